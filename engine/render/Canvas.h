@@ -1,0 +1,54 @@
+#pragma once
+// The drawing surface that nodes draw themselves on. Coordinates are node-local; the transform
+// maps them to design space (origin bottom-left, y up, 640 x 1138 by default).
+#include <string>
+#include <string_view>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Center, Bottom };
+
+struct TextStyle {
+  std::string fontName;  // a font file; empty means the default CJK font
+  float fontSize = 24;
+  TextHAlign hAlign = TextHAlign::Left;
+  TextVAlign vAlign = TextVAlign::Top;
+  bool bold = false;
+  float outlineSize = 0;
+  Color4B outlineColor{0, 0, 0, 255};
+  bool shadow = false;
+  Color4B shadowColor{0, 0, 0, 128};
+  Vec2 shadowOffset{2, -2};
+  float lineHeight = 0;  // 0: the font's own
+  bool wrap = false;      // wrap inside the box width
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual void fillRect(const AffineTransform& m, const Rect& local, Color4B color) = 0;
+  virtual void strokeRect(const AffineTransform& m, const Rect& local, Color4B color, float width) = 0;
+  virtual void drawLine(const AffineTransform& m, Vec2 from, Vec2 to, Color4B color, float width) = 0;
+  // A filled convex or concave polygon given in node space.
+  virtual void fillPolygon(const AffineTransform& m, const Vec2* points, int count, Color4B color) = 0;
+  virtual void drawText(const AffineTransform& m, const Rect& box, std::string_view utf8,
+                        const TextStyle& style, Color4B color) = 0;
+  // Draws a region of an image file; returns false when the file cannot be loaded (the caller
+  // then draws a placeholder).
+  virtual bool drawImage(const AffineTransform& m, const Rect& local, const std::string& file,
+                         const Rect& sourceRegion, Color4B tint) = 0;
+  // Clipping nests; the clip is the intersection of the transformed rectangles' bounds.
+  virtual void pushClip(const AffineTransform& m, const Rect& local) = 0;
+  virtual void popClip() = 0;
+};
+
+// Measures text as a renderer would draw it. The default measure approximates glyph widths so
+// headless layouts stay stable; the SDL renderer installs the real font metrics.
+struct TextMetrics {
+  Size size;
+};
+
+}  // namespace engine
