@@ -1,0 +1,15 @@
+#pragma once
+// Percent-encoding of query and form values.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Keeps the RFC 3986 unreserved characters (A-Z a-z 0-9 - . _ ~); every other byte becomes %XX
+// with upper-case digits (so a space is %20, never '+').
+std::string urlEncode(std::string_view text);
+// Reverses urlEncode; '+' is taken literally. A '%' not followed by two hex digits gives nullopt.
+std::optional<std::string> urlDecode(std::string_view text);
+
+}  // namespace engine
