@@ -1,0 +1,78 @@
+#pragma once
+// An image node. Sprite::create("#name") shows a sprite frame, anything else is an image file.
+// Frames are resolved through a hook (the sprite-frame cache installs it): a frame is either a
+// region of an image file or a placeholder (shape, colour, text) so that the game stays legible
+// without artwork. An unknown frame, or a file that cannot be drawn, shows a neutral
+// placeholder with the name on it and is logged once.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+enum class PlaceholderShape { Rect, RoundedRect, Circle };
+
+struct SpriteFrame {
+  enum class Kind { Image, Placeholder };
+  Kind kind = Kind::Placeholder;
+  // Image: `region` of `file` (pixels, origin top-left of the image). The trimmed region sits
+  // at `offset` (from the bottom-left) inside a frame of `originalSize`.
+  std::string file;
+  Rect region;
+  Vec2 offset;
+  Size originalSize;
+  // Placeholder: drawn in a rectangle of originalSize.
+  PlaceholderShape shape = PlaceholderShape::RoundedRect;
+  Color4B color{200, 200, 200, 255};
+  std::string text;
+};
+
+class Sprite : public Node {
+ public:
+  // Frame names are given without the leading '#'.
+  using FrameResolver = std::function<std::optional<SpriteFrame>(std::string_view frameName)>;
+  // Size of an image file in pixels, or nothing when it cannot be read.
+  using ImageSizer = std::function<std::optional<Size>(const std::string& file)>;
+  static constexpr Size kPlaceholderSize{64, 64};
+
+  Sprite();
+  static std::shared_ptr<Sprite> create();  // empty: draws nothing
+  static std::shared_ptr<Sprite> create(const std::string& name);
+  const char* getClassName() const override { return "Sprite"; }
+
+  static void setFrameResolver(FrameResolver resolver);
+  static void setImageSizer(ImageSizer sizer);
+
+  // "#name" or "name": a frame; the content size becomes the frame's size.
+  void setSpriteFrame(std::string_view name);
+  void setSpriteFrame(const SpriteFrame& frame, std::string_view name = {});
+  // An image file drawn whole.
+  void setTexture(const std::string& file);
+  const std::string& getResourceName() const { return resourceName_; }
+  const SpriteFrame& getSpriteFrame() const { return frame_; }
+  // True when neither the resolver nor the image sizer knew the name.
+  bool isMissing() const { return missing_; }
+
+  void setFlippedX(bool on) { flippedX_ = on; }
+  void setFlippedY(bool on) { flippedY_ = on; }
+  bool isFlippedX() const { return flippedX_; }
+  bool isFlippedY() const { return flippedY_; }
+
+  void draw(Canvas& canvas, const AffineTransform& world, uint8_t displayedOpacity) override;
+
+ private:
+  void drawPlaceholder(Canvas& canvas, const AffineTransform& m, Color4B tint) const;
+
+  SpriteFrame frame_;
+  std::string resourceName_;
+  bool hasContent_ = false;
+  bool missing_ = false;
+  bool flippedX_ = false;
+  bool flippedY_ = false;
+};
+
+}  // namespace engine
