@@ -73,6 +73,9 @@ void Director::mainLoopPrecise(double dt) {
   if (dt < 0) dt = 0;
   totalTime_ += dt;
   clock_->onSimulatedStep(dt);
+  // Actions started from here until the manager's update (network replies, timers) begin with
+  // this frame's update instead of receiving its whole dt.
+  actionManager_.beginFrame();
   if (networkPoller_) networkPoller_();
   if (!paused_) {
     scheduler_.tickGlobal(dt);

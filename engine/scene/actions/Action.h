@@ -47,12 +47,16 @@ class ActionInterval : public FiniteTimeAction {
   void startWithTarget(Node* target) override;
   void step(float dt) override;
   bool isDone() const override;
-  float getElapsed() const { return elapsed_; }
+  float getElapsed() const { return static_cast<float>(elapsed_); }
+
+  // Slack when comparing accumulated frame times with a duration, so that 30 steps of 1/30 s
+  // complete a 1 s action in the 30th frame and not one frame late.
+  static double timeEpsilon(double duration) { return 1e-5 + duration * 1e-7; }
 
  protected:
   explicit ActionInterval(float duration);
-  float elapsed_ = 0;
-  bool firstTick_ = true;
+  double elapsed_ = 0;     // double: a long action summed from float frame times must not drift
+  bool firstTick_ = true;  // true until the first step after a start
 };
 
 class ActionInstant : public FiniteTimeAction {
@@ -64,5 +68,11 @@ class ActionInstant : public FiniteTimeAction {
  protected:
   bool done_ = false;
 };
+
+// clone() keeps the dynamic type, so the copy can be handed back with the caller's static type.
+template <class T>
+std::shared_ptr<T> cloneAction(const T& action) {
+  return std::static_pointer_cast<T>(action.clone());
+}
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Runs every node's actions once per frame. Targets are plain pointers: a node removes its
 // actions when it is cleaned up or destroyed, so the manager never steps a dead target.
-// Adding or removing actions (even of the target being stepped) during update is safe.
+// Adding or removing actions (even of the target being stepped) during update is safe: a removed
+// action is stopped at once and released after the frame's update, so code on its stack survives.
 #include <cstddef>
 #include <memory>
 
@@ -30,6 +31,11 @@ class ActionManager {
   void resumeTarget(Node* target);
   void removeAllActions();
 
+  // Marks the start of a frame. An action added after this call and before update() in the same
+  // frame (say by a global timer) gets a zero-length first step there, since its time starts now;
+  // one added between frames gets the next frame's full dt. Actions added during update() are
+  // first stepped in the next frame.
+  void beginFrame();
   void update(float dt);
 
  private:
