@@ -1,0 +1,57 @@
+#pragma once
+// The desktop host: sets up files and the renderer, then drives the director. Three ways to
+// run: a window with a real-time event loop; headless (no window, no drawing); or a screenshot
+// (an off-screen frame after some simulated time, saved as PNG, no display needed).
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Scene;
+class SdlRenderer;
+}
+
+namespace desktop {
+
+struct HostOptions {
+  bool headless = false;
+  std::string screenshotPath;  // set: screenshot mode
+  double afterSeconds = -1;    // simulated time to run before the screenshot or headless exit
+  std::string dataDir;         // the writable folder; empty: the platform default
+  std::string resDir;          // the packaged resources; empty: the default below
+};
+
+struct ParsedArguments {
+  HostOptions options;
+  bool showHelp = false;
+  std::string error;  // non-empty: the command line was wrong
+};
+
+ParsedArguments parseArguments(int argc, const char* const* argv);
+std::string usage(const std::string& program);
+// The res/ folder of the source tree when it exists, otherwise ./res.
+std::string defaultResourceDir();
+
+class DesktopHost {
+ public:
+  using SceneFactory = std::function<std::shared_ptr<engine::Scene>()>;
+
+  explicit DesktopHost(HostOptions options);
+  ~DesktopHost();
+  DesktopHost(const DesktopHost&) = delete;
+  DesktopHost& operator=(const DesktopHost&) = delete;
+
+  // Builds the first scene once the renderer is in place and runs until the end; returns the
+  // process exit code.
+  int run(const SceneFactory& makeFirstScene);
+
+ private:
+  void setUpFiles();
+  int runScreenshot(const SceneFactory& makeFirstScene);
+  int runHeadless(const SceneFactory& makeFirstScene);
+  int runWindow(const SceneFactory& makeFirstScene);
+
+  HostOptions options_;
+};
+
+}  // namespace desktop

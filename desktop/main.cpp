@@ -1,0 +1,19 @@
+// The desktop program: parses the command line and hands over to the host.
+#include <iostream>
+
+#include "DemoScene.h"
+#include "DesktopHost.h"
+
+int main(int argc, char** argv) {
+  desktop::ParsedArguments args = desktop::parseArguments(argc, argv);
+  if (args.showHelp) {
+    std::cout << desktop::usage(argv[0]);
+    return 0;
+  }
+  if (!args.error.empty()) {
+    std::cerr << argv[0] << ": " << args.error << "\n" << desktop::usage(argv[0]);
+    return 2;
+  }
+  desktop::DesktopHost host(args.options);
+  return host.run([] { return desktop::DemoScene::create(); });
+}

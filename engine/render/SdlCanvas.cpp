@@ -1,0 +1,236 @@
+#include "engine/render/SdlCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/FontCache.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/TextCache.h"
+#include "engine/render/Triangulate.h"
+
+namespace engine {
+namespace {
+
+bool axisAligned(const AffineTransform& t) { return t.b == 0 && t.c == 0; }
+
+SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+Color4B withAlpha(Color4B c, uint8_t alpha) {
+  return {c.r, c.g, c.b, static_cast<uint8_t>((c.a * alpha + 127) / 255)};
+}
+
+SDL_Vertex vertex(Vec2 p, SDL_Color color, float u = 0, float v = 0) {
+  return SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{u, v}};
+}
+
+}  // namespace
+
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontCache> fonts)
+    : renderer_(renderer),
+      fonts_(std::move(fonts)),
+      texts_(std::make_unique<TextCache>(renderer, *fonts_)),
+      images_(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  setViewport(designSize_, 1, {0, 0});
+}
+
+SdlCanvas::~SdlCanvas() = default;
+
+void SdlCanvas::setViewport(Size designSize, float scale, Vec2 pixelOffset) {
+  designSize_ = designSize;
+  scale_ = scale > 0 ? scale : 1;
+  device_ = {scale_, 0, 0, -scale_, pixelOffset.x, pixelOffset.y + designSize.height * scale_};
+  viewport_ = {static_cast<int>(std::lround(pixelOffset.x)), static_cast<int>(std::lround(pixelOffset.y)),
+               static_cast<int>(std::lround(designSize.width * scale_)),
+               static_cast<int>(std::lround(designSize.height * scale_))};
+}
+
+void SdlCanvas::beginFrame(Color4B background, Color4B border) {
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect area{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  SDL_RenderFillRect(renderer_, &area);
+  applyClip();
+}
+
+SdlCanvas::PixelRect SdlCanvas::deviceBounds(const AffineTransform& device, const Rect& r) const {
+  Vec2 corners[4] = {device.apply({r.getMinX(), r.getMinY()}), device.apply({r.getMaxX(), r.getMinY()}),
+                     device.apply({r.getMaxX(), r.getMaxY()}), device.apply({r.getMinX(), r.getMaxY()})};
+  float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+  for (const Vec2& p : corners) {
+    x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+  }
+  int left = static_cast<int>(std::lround(x0)), top = static_cast<int>(std::lround(y0));
+  return {left, top, static_cast<int>(std::lround(x1)) - left, static_cast<int>(std::lround(y1)) - top};
+}
+
+void SdlCanvas::fillQuad(const AffineTransform& device, const Rect& r, Color4B color) {
+  if (axisAligned(device)) {
+    PixelRect b = deviceBounds(device, r);
+    if (b.w <= 0 || b.h <= 0) return;
+    SDL_Rect rect{b.x, b.y, b.w, b.h};
+    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRect(renderer_, &rect);
+    return;
+  }
+  SDL_Color c = toSdl(color);
+  SDL_Vertex v[4] = {vertex(device.apply({r.getMinX(), r.getMinY()}), c),
+                     vertex(device.apply({r.getMaxX(), r.getMinY()}), c),
+                     vertex(device.apply({r.getMaxX(), r.getMaxY()}), c),
+                     vertex(device.apply({r.getMinX(), r.getMaxY()}), c)};
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
+}
+
+void SdlCanvas::fillRect(const AffineTransform& m, const Rect& local, Color4B color) {
+  if (color.a == 0 || clippedOut()) return;
+  fillQuad(device_.concat(m), local, color);
+}
+
+void SdlCanvas::strokeRect(const AffineTransform& m, const Rect& r, Color4B color, float width) {
+  if (width <= 0) return;
+  float h = width / 2;
+  // Four bands that meet at the corners without overlapping, so translucent strokes stay even.
+  fillRect(m, Rect(r.getMinX() - h, r.getMinY() - h, r.size.width + width, width), color);
+  fillRect(m, Rect(r.getMinX() - h, r.getMaxY() - h, r.size.width + width, width), color);
+  if (r.size.height > width) {
+    fillRect(m, Rect(r.getMinX() - h, r.getMinY() + h, width, r.size.height - width), color);
+    fillRect(m, Rect(r.getMaxX() - h, r.getMinY() + h, width, r.size.height - width), color);
+  }
+}
+
+void SdlCanvas::drawLine(const AffineTransform& m, Vec2 from, Vec2 to, Color4B color, float width) {
+  Vec2 d = to - from;
+  float len = d.length();
+  if (len == 0 || color.a == 0) return;
+  AffineTransform device = device_.concat(m);
+  // Never thinner than a pixel, or hairlines vanish when scaled down.
+  float pixelsPerUnit = std::sqrt(std::fabs(device.a * device.d - device.b * device.c));
+  if (pixelsPerUnit > 0 && width * pixelsPerUnit < 1) width = 1 / pixelsPerUnit;
+  float h = width / 2;
+  if (d.x == 0 || d.y == 0) {
+    Rect band = d.x == 0 ? Rect(from.x - h, std::min(from.y, to.y), width, len)
+                         : Rect(std::min(from.x, to.x), from.y - h, len, width);
+    fillRect(m, band, color);
+    return;
+  }
+  Vec2 n{-d.y / len * h, d.x / len * h};
+  Vec2 pts[4] = {from + n, to + n, to - n, from - n};
+  fillPolygon(m, pts, 4, color);
+}
+
+void SdlCanvas::fillPolygon(const AffineTransform& m, const Vec2* points, int count, Color4B color) {
+  if (color.a == 0 || count < 3 || clippedOut()) return;
+  std::vector<int> tris = triangulatePolygon(points, count);
+  if (tris.empty()) return;
+  AffineTransform device = device_.concat(m);
+  SDL_Color c = toSdl(color);
+  std::vector<SDL_Vertex> v;
+  v.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) v.push_back(vertex(device.apply(points[i]), c));
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), count, tris.data(), static_cast<int>(tris.size()));
+}
+
+void SdlCanvas::drawTexture(const AffineTransform& device, const Rect& r, SDL_Texture* texture, float u0,
+                            float v0, float u1, float v1, Color4B color) {
+  if (color.a == 0 || clippedOut()) return;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (axisAligned(device) && tw > 0 && th > 0) {
+    // Straight copies keep text and pictures pixel-sharp.
+    Vec2 a = device.apply({r.getMinX(), r.getMaxY()}), b = device.apply({r.getMaxX(), r.getMinY()});
+    float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                 static_cast<int>(std::lround(std::fabs(b.x - a.x))), static_cast<int>(std::lround(std::fabs(b.y - a.y)))};
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
+    int flip = (device.a < 0 ? SDL_FLIP_HORIZONTAL : 0) | (device.d > 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(texture, color.a);
+    SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  SDL_Color c = toSdl(color);
+  SDL_Vertex v[4] = {vertex(device.apply({r.getMinX(), r.getMaxY()}), c, u0, v0),
+                     vertex(device.apply({r.getMaxX(), r.getMaxY()}), c, u1, v0),
+                     vertex(device.apply({r.getMaxX(), r.getMinY()}), c, u1, v1),
+                     vertex(device.apply({r.getMinX(), r.getMinY()}), c, u0, v1)};
+  static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
+}
+
+void SdlCanvas::drawText(const AffineTransform& m, const Rect& box, std::string_view utf8, const TextStyle& style,
+                         Color4B color) {
+  if (utf8.empty() || color.a == 0) return;
+  // Boxes are measured at one pixel per unit; glyphs rounded to another scale can come out a
+  // pixel or two wider, which must not push a word onto a line the box has no room for.
+  float slack = scale_ == 1 ? 1.0f : 1.02f;
+  int wrapWidth = style.wrap ? static_cast<int>(std::lround(box.size.width * scale_ * slack)) + (scale_ == 1 ? 0 : 1) : 0;
+  const TextTextures* text = texts_->get(utf8, style, scale_, wrapWidth);
+  if (!text) return;
+  // The block includes the outline, as the measured size of a label does, so it sits inside
+  // a box of that size.
+  float bw = text->width / scale_, bh = text->height / scale_;
+  float left = style.hAlign == TextHAlign::Left     ? box.getMinX()
+               : style.hAlign == TextHAlign::Center ? box.getMinX() + (box.size.width - bw) / 2
+                                                    : box.getMaxX() - bw;
+  float top = style.vAlign == TextVAlign::Top      ? box.getMaxY()
+              : style.vAlign == TextVAlign::Center ? box.getMinY() + (box.size.height + bh) / 2
+                                                   : box.getMinY() + bh;
+  Rect quad(left, top - bh, bw, bh);
+  AffineTransform device = device_.concat(m);
+  if (style.shadow) {
+    Rect shifted(quad.origin.x + style.shadowOffset.x, quad.origin.y + style.shadowOffset.y, bw, bh);
+    drawTexture(device, shifted, text->outline ? text->outline : text->fill, 0, 0, 1, 1,
+                withAlpha(style.shadowColor, color.a));
+  }
+  if (text->outline) drawTexture(device, quad, text->outline, 0, 0, 1, 1, withAlpha(style.outlineColor, color.a));
+  drawTexture(device, quad, text->fill, 0, 0, 1, 1, color);
+}
+
+bool SdlCanvas::drawImage(const AffineTransform& m, const Rect& local, const std::string& file,
+                          const Rect& sourceRegion, Color4B tint) {
+  const ImageTexture* image = images_.get(file);
+  if (!image || image->width <= 0 || image->height <= 0) return false;
+  Rect src = sourceRegion.size.width > 0 && sourceRegion.size.height > 0
+                 ? sourceRegion
+                 : Rect(0, 0, static_cast<float>(image->width), static_cast<float>(image->height));
+  float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+  drawTexture(device_.concat(m), local, image->texture, src.getMinX() / w, src.getMinY() / h, src.getMaxX() / w,
+              src.getMaxY() / h, tint);
+  return true;
+}
+
+void SdlCanvas::pushClip(const AffineTransform& m, const Rect& local) {
+  PixelRect b = deviceBounds(device_.concat(m), local);
+  const PixelRect& outer = clips_.empty() ? viewport_ : clips_.back();
+  int x0 = std::max(b.x, outer.x), y0 = std::max(b.y, outer.y);
+  int x1 = std::min(b.x + b.w, outer.x + outer.w), y1 = std::min(b.y + b.h, outer.y + outer.h);
+  clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+  applyClip();
+}
+
+void SdlCanvas::popClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  applyClip();
+}
+
+bool SdlCanvas::clippedOut() const { return !clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0); }
+
+void SdlCanvas::applyClip() {
+  const PixelRect& c = clips_.empty() ? viewport_ : clips_.back();
+  // An empty clip draws nothing; that is decided before drawing, since SDL reads a zero-sized
+  // rectangle as "no clipping".
+  if (c.w <= 0 || c.h <= 0) return;
+  SDL_Rect r{c.x, c.y, c.w, c.h};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlCanvas::setImagePathResolver(ImageCache::PathResolver resolver) { images_.setPathResolver(std::move(resolver)); }
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// A canvas that draws into an SDL renderer (a window's or an off-screen software one). Design
+// space (y up, origin bottom-left) is mapped to pixels by a scale and the pixel offset of the
+// design area, so a letterboxed window and a scaled screenshot draw the same picture.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Canvas.h"
+#include "engine/render/ImageCache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+class FontCache;
+class TextCache;
+
+class SdlCanvas final : public Canvas {
+ public:
+  SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontCache> fonts);
+  ~SdlCanvas() override;
+  SdlCanvas(const SdlCanvas&) = delete;
+  SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+  // scale: pixels per design unit; pixelOffset: the design area's top-left pixel.
+  void setViewport(Size designSize, float scale, Vec2 pixelOffset);
+  // Clears the whole target to `border`, the design area to `background`, and resets clipping.
+  void beginFrame(Color4B background, Color4B border);
+  float scale() const { return scale_; }
+  // Design point to pixel and back (the inverse is what input mapping needs).
+  Vec2 toPixel(Vec2 design) const { return device_.apply(design); }
+  Vec2 toDesign(Vec2 pixel) const { return device_.inverse().apply(pixel); }
+
+  void fillRect(const AffineTransform& m, const Rect& local, Color4B color) override;
+  void strokeRect(const AffineTransform& m, const Rect& local, Color4B color, float width) override;
+  void drawLine(const AffineTransform& m, Vec2 from, Vec2 to, Color4B color, float width) override;
+  void fillPolygon(const AffineTransform& m, const Vec2* points, int count, Color4B color) override;
+  void drawText(const AffineTransform& m, const Rect& box, std::string_view utf8, const TextStyle& style,
+                Color4B color) override;
+  bool drawImage(const AffineTransform& m, const Rect& local, const std::string& file, const Rect& sourceRegion,
+                 Color4B tint) override;
+  void pushClip(const AffineTransform& m, const Rect& local) override;
+  void popClip() override;
+
+  void setImagePathResolver(ImageCache::PathResolver resolver);
+  const TextCache& textCache() const { return *texts_; }
+
+ private:
+  struct PixelRect { int x = 0, y = 0, w = 0, h = 0; };
+  // A textured quad covering `local`, showing the texture's uv rectangle (v down).
+  void drawTexture(const AffineTransform& device, const Rect& local, SDL_Texture* texture, float u0, float v0,
+                   float u1, float v1, Color4B color);
+  void fillQuad(const AffineTransform& device, const Rect& local, Color4B color);
+  void applyClip();
+  // True inside an empty clip, where nothing may draw.
+  bool clippedOut() const;
+  PixelRect deviceBounds(const AffineTransform& device, const Rect& local) const;
+
+  SDL_Renderer* renderer_;
+  std::shared_ptr<FontCache> fonts_;
+  std::unique_ptr<TextCache> texts_;
+  ImageCache images_;
+  Size designSize_{640, 1138};
+  float scale_ = 1;
+  AffineTransform device_;
+  PixelRect viewport_;
+  std::vector<PixelRect> clips_;
+};
+
+}  // namespace engine
