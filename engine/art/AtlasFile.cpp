@@ -1,0 +1,201 @@
+#include "engine/art/AtlasFile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <unordered_set>
+
+#include "engine/platform/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::string_view kPlistSuffix = ".plist";
+constexpr std::string_view kAtlasSuffix = ".atlas.json";
+
+struct ShapeName {
+  std::string_view name;
+  PlaceholderShape shape;
+};
+constexpr ShapeName kShapes[] = {
+    {"rect", PlaceholderShape::Rect},
+    {"roundrect", PlaceholderShape::RoundedRect},
+    {"circle", PlaceholderShape::Circle},
+};
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Reads the fields of one frame, recording each problem under a label that names the frame.
+class FrameReader {
+ public:
+  FrameReader(std::string label, std::vector<std::string>& problems)
+      : label_(std::move(label)), problems_(problems) {}
+
+  void problem(std::string_view what) { problems_.push_back(label_ + ": " + std::string(what)); }
+
+  // N numbers under `key`; nothing when absent or malformed (a problem when it matters).
+  template <size_t N>
+  std::optional<std::array<float, N>> numbers(const json& obj, const char* key, bool required) {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+      if (required) problem(std::string("missing \"") + key + "\"");
+      return std::nullopt;
+    }
+    bool good = it->is_array() && it->size() == N;
+    std::array<float, N> out{};
+    for (size_t i = 0; good && i < N; ++i) {
+      good = (*it)[i].is_number();
+      if (good) out[i] = (*it)[i].template get<float>();
+    }
+    if (good) return out;
+    problem(std::string("\"") + key + "\" needs " + std::to_string(N) + " numbers");
+    return std::nullopt;
+  }
+
+  std::optional<Color4B> color(const json& obj, const char* key, bool required) {
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+      if (required) problem(std::string("missing \"") + key + "\"");
+      return std::nullopt;
+    }
+    std::optional<Color4B> c;
+    if (it->is_string()) c = parseAtlasColor(it->get_ref<const std::string&>());
+    if (!c) problem(std::string("\"") + key + "\" is not a #RRGGBBAA colour");
+    return c;
+  }
+
+ private:
+  std::string label_;
+  std::vector<std::string>& problems_;
+};
+
+void readRegion(const json& j, FrameReader& r, std::string_view folder, SpriteFrame& f) {
+  f.kind = SpriteFrame::Kind::Image;
+  const json& image = j["image"];
+  if (image.is_string() && isSafeRelativePath(image.get_ref<const std::string&>())) {
+    f.file = std::string(folder) + image.get<std::string>();
+  } else {
+    r.problem("\"image\" must be a file name relative to the sheet's folder");
+  }
+  auto rect = r.numbers<4>(j, "rect", true);
+  auto offset = r.numbers<2>(j, "offset", false);
+  auto original = r.numbers<2>(j, "originalSize", false);
+  if (!rect) return;
+  auto [x, y, w, h] = *rect;
+  if (x < 0 || y < 0 || w <= 0 || h <= 0) {
+    r.problem("\"rect\" needs x, y >= 0 and a positive size");
+    return;
+  }
+  f.region = Rect(x, y, w, h);
+  if (offset) f.offset = {(*offset)[0], (*offset)[1]};
+  f.originalSize = original ? Size((*original)[0], (*original)[1]) : Size(w, h);
+  if (f.offset.x < 0 || f.offset.y < 0 || f.offset.x + w > f.originalSize.width ||
+      f.offset.y + h > f.originalSize.height) {
+    r.problem("the region at \"offset\" does not fit in \"originalSize\"");
+  }
+}
+
+void readPlaceholder(const json& p, FrameReader& r, AtlasFrame& out) {
+  SpriteFrame& f = out.frame;
+  f.kind = SpriteFrame::Kind::Placeholder;
+  if (!p.is_object()) {
+    r.problem("\"placeholder\" must be an object");
+    return;
+  }
+  const ShapeName* known = nullptr;
+  if (auto shape = p.find("shape"); shape != p.end() && shape->is_string()) {
+    for (const auto& s : kShapes)
+      if (s.name == shape->get_ref<const std::string&>()) known = &s;
+  }
+  if (known) f.shape = known->shape;
+  else r.problem("\"shape\" must be rect, roundrect or circle");
+
+  if (auto size = r.numbers<2>(p, "size", true)) {
+    if ((*size)[0] > 0 && (*size)[1] > 0) f.originalSize = Size((*size)[0], (*size)[1]);
+    else r.problem("\"size\" must be positive");
+  }
+  if (auto fill = r.color(p, "fill", true)) f.color = *fill;
+  out.border = r.color(p, "border", false);
+  if (auto text = p.find("text"); text != p.end()) {
+    if (text->is_string()) f.text = text->get<std::string>();
+    else r.problem("\"text\" must be a string");
+  }
+}
+
+}  // namespace
+
+AtlasContents parseAtlas(std::string_view text, std::string_view imageFolder) {
+  AtlasContents out;
+  json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    out.problems.emplace_back("not valid JSON");
+    return out;
+  }
+  auto frames = doc.is_object() ? doc.find("frames") : doc.end();
+  if (frames == doc.end() || !frames->is_array()) {
+    out.problems.emplace_back("the file needs an object with a \"frames\" array");
+    return out;
+  }
+
+  std::unordered_set<std::string> seen;
+  out.frames.reserve(frames->size());
+  size_t index = 0;
+  for (const json& j : *frames) {
+    std::string label = "frame " + std::to_string(index++);
+    if (!j.is_object()) {
+      out.problems.push_back(label + ": must be an object");
+      continue;
+    }
+    AtlasFrame frame;
+    auto name = j.find("name");
+    if (name != j.end() && name->is_string()) {
+      frame.name = name->get<std::string>();
+      label += " \"" + frame.name + "\"";
+    }
+    FrameReader r(label, out.problems);
+    if (frame.name.empty() || frame.name.front() == '#') {
+      r.problem("needs a \"name\" without a leading '#'");
+    } else if (!seen.insert(frame.name).second) {
+      r.problem("the name appears twice in this sheet");
+    }
+
+    bool isImage = j.contains("image"), isPlaceholder = j.contains("placeholder");
+    if (isImage == isPlaceholder) r.problem("needs exactly one of \"image\" and \"placeholder\"");
+    else if (isImage) readRegion(j, r, imageFolder, frame.frame);
+    else readPlaceholder(j["placeholder"], r, frame);
+    out.frames.push_back(std::move(frame));
+  }
+  if (!out.problems.empty()) out.frames.clear();
+  return out;
+}
+
+std::vector<std::string> validateAtlasFile(std::string_view text) {
+  return parseAtlas(text).problems;
+}
+
+std::optional<Color4B> parseAtlasColor(std::string_view text) {
+  if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+  uint8_t c[4] = {0, 0, 0, 255};
+  for (size_t i = 1; i + 1 < text.size(); i += 2) {
+    int hi = hexDigit(text[i]), lo = hexDigit(text[i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    c[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
+  }
+  return Color4B(c[0], c[1], c[2], c[3]);
+}
+
+std::string atlasFileForSheet(std::string_view sheet) {
+  if (sheet.ends_with(kAtlasSuffix)) return std::string(sheet);
+  if (sheet.ends_with(kPlistSuffix)) sheet.remove_suffix(kPlistSuffix.size());
+  return std::string(sheet) + std::string(kAtlasSuffix);
+}
+
+}  // namespace engine
