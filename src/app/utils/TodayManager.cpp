@@ -1,0 +1,81 @@
+#include "src/app/utils/TodayManager.h"
+
+#include "src/app/utils/AppLog.h"
+#include "src/app/utils/KVTime.h"
+#include "src/app/utils/StoreHost.h"
+
+namespace app {
+
+TodayManager::TodayManager(StoreHost* host, const KVTime* time, std::optional<SaveFileKeys> keys)
+    : host_(host), time_(time), keys_(keys ? std::move(*keys) : SaveFileKeys::fromSettings()) {}
+
+TodayManager::~TodayManager() = default;
+
+TodayManager& TodayManager::shared() {
+  static TodayManager* store = [] {
+    auto* s = new TodayManager();  // never released: saves may be pending at exit
+    s->init();
+    return s;
+  }();
+  return *store;
+}
+
+const KVTime& TodayManager::time() const { return time_ ? *time_ : KVTime::shared(); }
+
+void TodayManager::init() {
+  if (state_) return;
+  StoreHost& host = host_ ? *host_ : storeHost();
+  state_ = GameState::create(keys_.xxteaKey, host.userDataSavePath() + std::string(kTodayDataFileName),
+                             keys_.secretKey);
+  std::optional<Value> loaded = state_->load();
+  if (!loaded || loaded->empty()) {
+    data_ = Value::object();
+    state_->delaySave(data_, kSaveDelay);  // creates the file
+    return;
+  }
+  data_ = std::move(*loaded);
+  dump(data_, "LocalData:");
+}
+
+std::int64_t TodayManager::lastTime() const {
+  const auto it = data_.find(std::string(kLastTimeKey));
+  if (it == data_.end() || !it->is_number()) return 0;
+  return it->is_number_float() ? static_cast<std::int64_t>(it->get<double>())
+                               : it->get<std::int64_t>();
+}
+
+bool TodayManager::isWrittenToday() const { return time().IsToday(lastTime()); }
+
+TodayManager::Value TodayManager::getValueForKey(std::string_view key, const Value& fallback) const {
+  if (!isWrittenToday()) return fallback;
+  const std::string k(key);
+  if (const auto it = data_.find(k); it != data_.end()) return *it;
+  if (!fallback.is_null()) return fallback;
+  const Value& defaults = DefaultValueMap();
+  if (const auto it = defaults.find(k); it != defaults.end()) return *it;
+  return nullptr;
+}
+
+void TodayManager::setValueForKey(std::string_view key, Value value) {
+  const std::int64_t now = time().GetCurrentTime();
+  if (!isWrittenToday()) data_ = Value::object();
+  const std::string k(key);
+  if (!value.is_object() && !value.is_array()) {
+    const auto it = data_.find(k);
+    if (it == data_.end() ? value.is_null() : *it == value) return;
+  }
+  data_[std::string(kLastTimeKey)] = now;
+  if (value.is_null()) {
+    data_.erase(k);
+  } else {
+    data_[k] = std::move(value);
+  }
+  state_->delaySave(data_, kSaveDelay);
+}
+
+void TodayManager::testClear() {
+  data_[std::string(kLastTimeKey)] = time().GetCurrentTime() - 86400;
+  state_->delaySave(data_, kSaveDelay);
+}
+
+}  // namespace app
