@@ -130,9 +130,18 @@ void ProgressTimer::draw(Canvas& canvas, const AffineTransform& world, uint8_t o
   }
   std::array<Vec2, 8> pts;
   int n = radialSector(percent_, midpoint_, reverse_, pts);
-  for (int i = 0; i < n; ++i) pts[i] = {pts[i].x * cs.width, pts[i].y * cs.height};
   const SpriteFrame& f = sprite_->getSpriteFrame();
   Color3B tint = getDisplayedColor();
+  if (f.kind == SpriteFrame::Kind::Image && !sprite_->isMissing() && ss.width > 0 && ss.height > 0) {
+    // The sector in the sprite's box, over the image placed as the sprite places it.
+    std::array<Vec2, 8> local;
+    for (int i = 0; i < n; ++i) local[i] = {pts[i].x * ss.width, pts[i].y * ss.height};
+    Rect placed = f.region.size.width > 0
+                      ? Rect(f.offset.x, f.offset.y, f.region.size.width, f.region.size.height)
+                      : Rect(0, 0, ss.width, ss.height);
+    if (canvas.drawImagePolygon(m, placed, f.file, f.region, local.data(), n, Color4B(tint, opacity))) return;
+  }
+  for (int i = 0; i < n; ++i) pts[i] = {pts[i].x * cs.width, pts[i].y * cs.height};
   Color4B base = f.kind == SpriteFrame::Kind::Placeholder && !sprite_->isMissing() ? f.color : Color4B(255, 255, 255, 255);
   Color4B fill{mul8(base.r, tint.r), mul8(base.g, tint.g), mul8(base.b, tint.b), mul8(base.a, opacity)};
   canvas.fillPolygon(world, pts.data(), n, fill);

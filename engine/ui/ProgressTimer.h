@@ -3,9 +3,9 @@
 // midpoint, counter-clockwise when reversed) or bar (a rectangle growing from the midpoint
 // along the axes the change rate names). ProgressTo/ProgressFromTo drive its percentage.
 //
-// A bar cuts the picture exactly. A radial sector of a placeholder is filled in the
-// placeholder's colour; of an image, in the tint colour, since the canvas draws images only as
-// rectangles.
+// A bar cuts the picture exactly. A radial sector of an image cuts the image where the canvas
+// can draw image polygons (the SDL one can); elsewhere, and for placeholders, the sector is
+// filled in the placeholder's (or the tint) colour.
 #include <array>
 #include <memory>
 

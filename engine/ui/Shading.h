@@ -1,17 +1,17 @@
 #pragma once
 // Gray and hue shading as a transform of the colours a subtree draws. ShadedCanvas wraps the
-// real canvas for the duration of a visit and rewrites every colour it forwards; it lives on
-// the stack, so shading costs nothing when it is off.
-// Image pixels are only tinted by the canvas, so an image is shaded through its tint.
+// real canvas for the duration of a visit; it lives on the stack, so shading costs nothing
+// when it is off.
+//
+// A canvas that transforms colours itself (the SDL one: images too, pixel by pixel) is handed
+// the transform and drawn through unchanged. Any other canvas gets every colour rewritten on
+// the way, so there an image is shaded only through its tint.
 #include "engine/render/Canvas.h"
+#include "engine/render/ColorTransform.h"
 
 namespace engine::ui {
 
-struct Shade {
-  bool gray = false;
-  float hueDegrees = 0;
-  bool active() const { return gray || hueDegrees != 0; }
-};
+using Shade = ColorTransform;
 
 // Luminance gray (Rec. 601 weights); alpha is kept.
 Color4B grayOf(Color4B c);
@@ -21,7 +21,13 @@ Color4B applyShade(const Shade& shade, Color4B c);
 
 class ShadedCanvas final : public Canvas {
  public:
-  ShadedCanvas(Canvas& inner, const Shade& shade) : inner_(inner), shade_(shade) {}
+  ShadedCanvas(Canvas& inner, const Shade& shade);
+  ~ShadedCanvas() override;
+  ShadedCanvas(const ShadedCanvas&) = delete;
+  ShadedCanvas& operator=(const ShadedCanvas&) = delete;
+
+  // True when the inner canvas does the shading.
+  bool passesThrough() const { return passThrough_; }
 
   void fillRect(const AffineTransform& m, const Rect& local, Color4B color) override;
   void strokeRect(const AffineTransform& m, const Rect& local, Color4B color, float width) override;
@@ -31,13 +37,23 @@ class ShadedCanvas final : public Canvas {
                 Color4B color) override;
   bool drawImage(const AffineTransform& m, const Rect& local, const std::string& file, const Rect& sourceRegion,
                  Color4B tint) override;
+  bool drawImagePolygon(const AffineTransform& m, const Rect& local, const std::string& file,
+                        const Rect& sourceRegion, const Vec2* points, int count, Color4B tint) override;
   void pushClip(const AffineTransform& m, const Rect& local) override { inner_.pushClip(m, local); }
   void popClip() override { inner_.popClip(); }
+  // Nested shading reaches the inner canvas only while it does the shading; otherwise the
+  // nested widget wraps this canvas again and the rewrites chain.
+  bool pushColorTransform(const ColorTransform& t) override { return passThrough_ && inner_.pushColorTransform(t); }
+  void popColorTransform() override {
+    if (passThrough_) inner_.popColorTransform();
+  }
 
  private:
-  Color4B shade(Color4B c) const { return applyShade(shade_, c); }
+  Color4B shade(Color4B c) const { return passThrough_ ? c : transformer_.apply(c); }
   Canvas& inner_;
   Shade shade_;
+  ColorTransformer transformer_;
+  bool passThrough_;
 };
 
 }  // namespace engine::ui
