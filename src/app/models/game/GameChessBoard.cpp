@@ -10,7 +10,9 @@ namespace game {
 
 using namespace GameConst;
 
-int chess_slot(int id) {
+namespace {
+
+int compute_chess_slot(int id) {
   const int color = GameOperator::check_chess_color(id);
   if ((color != RED_COLOR && color != BLUE_COLOR) || id / 10000 != 0) return -1;
   const int kind = GameOperator::check_chess_value(id);
@@ -21,6 +23,20 @@ int chess_slot(int id) {
     offset += kc.count;
   }
   return -1;
+}
+
+// Every id is below 2400; the search looks pieces up by id far too often to walk the kinds.
+constexpr int kSlotTableSize = 2400;
+
+}  // namespace
+
+int chess_slot(int id) {
+  static const auto table = [] {
+    std::array<std::int8_t, kSlotTableSize> t{};
+    for (int i = 0; i < kSlotTableSize; ++i) t[static_cast<size_t>(i)] = static_cast<std::int8_t>(compute_chess_slot(i));
+    return t;
+  }();
+  return id >= 0 && id < kSlotTableSize ? table[static_cast<size_t>(id)] : -1;
 }
 
 nlohmann::ordered_json OperationEntry::to_json() const {

@@ -31,19 +31,30 @@ std::string get_chess_small_widget(int kind, int side, int n) {
 // ---------------------------------------------------------------------------------------------
 // Combat
 
-CombatAnswer compare_chess_value(const GameChessBoard& board, const GameChess& attacker, const GameChess& defender) {
+CombatOutcome combat_outcome(const GameChessBoard& board, const GameChess& attacker, const GameChess& defender) {
   const int p = attacker.get_chess_id(), q = defender.get_chess_id();
   const int kp = check_chess_value(p), kq = check_chess_value(q);
   const int cp = check_chess_color(p), cq = check_chess_color(q);
-  if (board.is_fanfan_mode() && !defender.is_visible()) return {};
-  if (kq == JUNQI && cq != cp && board.get_side_chess_count(cq, DILEI) == 0) return {true, {q}};
-  if (cp == cq) return {};
-  if (kp == kq) return {true, {p, q}};
-  if ((kp == ZHADAN || kq == ZHADAN) && kq != JUNQI) return {true, {p, q}};
-  if (kp < 1 || kp > 10) return {};
-  if (kp == GONGBING && kq == DILEI) return {true, {q}};
-  if (kq == DILEI) return {};
-  if (kq < kp) return {true, {q}};
+  using enum CombatOutcome;
+  if (board.is_fanfan_mode() && !defender.is_visible()) return Refused;
+  if (kq == JUNQI && cq != cp && board.get_side_chess_count(cq, DILEI) == 0) return DefenderFalls;
+  if (cp == cq) return Refused;
+  if (kp == kq) return BothFall;
+  if ((kp == ZHADAN || kq == ZHADAN) && kq != JUNQI) return BothFall;
+  if (kp < 1 || kp > 10) return Refused;
+  if (kp == GONGBING && kq == DILEI) return DefenderFalls;
+  if (kq == DILEI) return Refused;
+  if (kq < kp) return DefenderFalls;
+  return Refused;
+}
+
+CombatAnswer compare_chess_value(const GameChessBoard& board, const GameChess& attacker, const GameChess& defender) {
+  const int p = attacker.get_chess_id(), q = defender.get_chess_id();
+  switch (combat_outcome(board, attacker, defender)) {
+    case CombatOutcome::DefenderFalls: return {true, {q}};
+    case CombatOutcome::BothFall: return {true, {p, q}};
+    case CombatOutcome::Refused: break;
+  }
   return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The rules module: id decoding and picture names, cell keys, the move search, combat, mobility,
 // the tap handling of both modes and the starts of a match. Plain functions over the one board.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ struct CombatAnswer {
   bool operator==(const CombatAnswer&) const = default;
 };
 CombatAnswer compare_chess_value(const GameChessBoard& board, const GameChess& attacker, const GameChess& defender);
+// The same judgement without building the list, for the computer opponents' hot paths.
+enum class CombatOutcome : std::uint8_t { Refused, DefenderFalls, BothFall };
+CombatOutcome combat_outcome(const GameChessBoard& board, const GameChess& attacker, const GameChess& defender);
 // The same by ids (0 or unknown ids: refused).
 CombatAnswer compare_chess_value(const GameChessBoard& board, int attackerId, int defenderId);
 
