@@ -1,6 +1,10 @@
 // Computer against computer over many seeded matches of both modes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "AiMatchSupport.h"
 #include "AiTestSupport.h"
 
@@ -12,36 +16,49 @@ using testing::AiMatch;
 using testing::AiMatchResult;
 using testing::BoardSnapshot;
 
-// Under the sanitizers a match takes tens of milliseconds; the benchmark plays 1,000 matches of
-// each mode in the optimised build.
-constexpr std::uint32_t kMatchesPerMode = 120;
+// 1,000 seeded matches of each mode, cut into blocks so CTest runs them side by side (a match
+// takes tens of milliseconds under the sanitizers).
+constexpr std::uint32_t kMatchesPerMode = 1000;
+constexpr std::uint32_t kMatchesPerBlock = 100;
 
-TEST(AiMatchTest, EveryMatchEndsByTheRulesWithNoActionRefused) {
+struct MatchBlock {
+  std::string_view mode;
+  std::uint32_t firstSeed;
+};
+
+class AiMatchBlockTest : public ::testing::TestWithParam<MatchBlock> {};
+
+TEST_P(AiMatchBlockTest, EveryMatchEndsByTheRulesWithNoActionRefused) {
+  const MatchBlock block = GetParam();
   AiMatch match;
-  for (std::string_view mode : {FANFAN_MODE, ANQI_MODE}) {
-    std::map<int, int> results;
-    long actions = 0, idle = 0;
-    for (std::uint32_t seed = 1; seed <= kMatchesPerMode; ++seed) {
-      const int level = DIFFICULTY_LEVEL_NONE + static_cast<int>(seed % 4);
-      const AiMatchResult r = match.play(testing::shipped_setting(), mode, level, seed);
-      ASSERT_NE(r.result, 99) << mode << " seed " << seed << " did not end after " << r.actions << " actions";
-      ASSERT_EQ(r.refused, 0) << mode << " seed " << seed;
-      ASSERT_TRUE(match.board().is_play_ended());
-      ++results[r.result];
-      actions += r.actions;
-      idle += r.idleTurns;
-    }
-    // Flip matches are won by either side: neither seat is crippled. Hidden-piece matches between
-    // two of these opponents lock up once the exposed captures are gone and end drawn.
-    if (mode == FANFAN_MODE) {
-      EXPECT_GT(results[WIN_RESULT], 0);
-      EXPECT_GT(results[LOSS_RESULT], 0);
-    }
-    RecordProperty(std::string(mode) + "_draws", results[PEACE_RESULT]);
-    RecordProperty(std::string(mode) + "_actions", static_cast<int>(actions));
-    RecordProperty(std::string(mode) + "_idle", static_cast<int>(idle));
+  std::map<int, int> results;
+  for (std::uint32_t seed = block.firstSeed; seed < block.firstSeed + kMatchesPerBlock; ++seed) {
+    const int level = DIFFICULTY_LEVEL_NONE + static_cast<int>(seed % 4);
+    const AiMatchResult r = match.play(testing::shipped_setting(), block.mode, level, seed);
+    ASSERT_NE(r.result, 99) << block.mode << " seed " << seed << " did not end after " << r.actions << " actions";
+    ASSERT_EQ(r.refused, 0) << block.mode << " seed " << seed;
+    ASSERT_TRUE(match.board().is_play_ended());
+    ++results[r.result];
+  }
+  // Flip matches are won by either side: neither seat is crippled. Hidden-piece matches between
+  // two of these opponents lock up once the exposed captures are gone and end drawn.
+  if (block.mode == FANFAN_MODE) {
+    EXPECT_GT(results[WIN_RESULT], 0);
+    EXPECT_GT(results[LOSS_RESULT], 0);
   }
 }
+
+std::vector<MatchBlock> allBlocks() {
+  std::vector<MatchBlock> blocks;
+  for (std::string_view mode : {FANFAN_MODE, ANQI_MODE})
+    for (std::uint32_t first = 1; first <= kMatchesPerMode; first += kMatchesPerBlock) blocks.push_back({mode, first});
+  return blocks;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AiMatchBlockTest, ::testing::ValuesIn(allBlocks()),
+                         [](const ::testing::TestParamInfo<MatchBlock>& info) {
+                           return std::string(info.param.mode) + "_from_" + std::to_string(info.param.firstSeed);
+                         });
 
 TEST(AiMatchTest, EverySearchLeavesTheBoardAsItWas) {
   AiMatch match;
