@@ -1,0 +1,19 @@
+#pragma once
+// The network runs on the game's one thread: every socket and HTTP completion is a handler that
+// waits until the frame loop calls poll(). Nothing in this module starts a thread that calls back.
+#include <functional>
+
+namespace engine::net {
+
+// Runs the handlers that are ready and returns at once; call it once per frame.
+void poll();
+
+// Runs network handlers, waiting for them in short slices, until done() holds or the time-out
+// passes. For tests and tools only: the game never waits on the network. True when done() held.
+bool runUntil(const std::function<bool()>& done, double timeoutSeconds);
+
+// Aborts every request and socket without reporting anything, then drains what was pending.
+// Live WebSocket objects are left Closed and can connect again.
+void shutdown();
+
+}  // namespace engine::net
