@@ -1,5 +1,7 @@
 #include "DesktopHost.h"
 
+#include "HostServices.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -88,6 +90,10 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
       if (const char* v = value("--data-dir")) o.dataDir = v;
     } else if (arg == "--res-dir") {
       if (const char* v = value("--res-dir")) o.resDir = v;
+#if !JUNQI_IS_RELEASE
+    } else if (arg == "--gallery") {
+      o.gallery = true;
+#endif
     } else {
       parsed.error = "unknown option " + arg;
     }
@@ -103,6 +109,9 @@ std::string usage(const std::string& program) {
          "  --after SECONDS        simulated time to run first (screenshot, or headless exit)\n"
          "  --data-dir DIR         the writable data folder (default ~/.local/share/junqi/)\n"
          "  --res-dir DIR          the packaged resources (default: the source tree's res/)\n"
+#if !JUNQI_IS_RELEASE
+         "  --gallery              show every widget kind (development builds)\n"
+#endif
          "  --help                 this text\n"
          "In the window: the left mouse button touches, Escape or Backspace is the back key.\n";
 }
@@ -133,20 +142,25 @@ void DesktopHost::setUpFiles() {
 
 int DesktopHost::run(const SceneFactory& makeFirstScene) {
   setUpFiles();
+  // Sound only with a window: screenshots and headless runs stay silent.
+  installHostServices(options_.screenshotPath.empty() && !options_.headless);
   int code = !options_.screenshotPath.empty() ? runScreenshot(makeFirstScene)
              : options_.headless             ? runHeadless(makeFirstScene)
                                              : runWindow(makeFirstScene);
   // Scenes, then the renderer and its SDL objects, go while SDL is still up; the host owns
   // SDL's lifetime, so it also shuts down what SDL started on the side (D-Bus and the like).
   Director::getInstance().reset();
+  shutdownHostServices();
   SDL_Quit();
   return code;
 }
 
 namespace {
 void installImageLookup(engine::SdlRenderer& renderer) {
-  renderer.canvas().setImagePathResolver(
-      [](const std::string& file) { return engine::FileUtils::getInstance().fullPathForFilename(file); });
+  auto lookup = [](const std::string& file) { return engine::FileUtils::getInstance().fullPathForFilename(file); };
+  renderer.canvas().setImagePathResolver(lookup);
+  // Font names go through the same search order ("fonts/font_use.ttf" in a resources folder).
+  renderer.canvas().setFontPathResolver(lookup);
 }
 }  // namespace
 
@@ -226,6 +240,7 @@ int DesktopHost::runWindow(const SceneFactory& makeFirstScene) {
   while (!quit && !director.shouldQuit()) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (handleTextInputEvent(e)) continue;
       switch (e.type) {
         case SDL_QUIT:
           quit = true;

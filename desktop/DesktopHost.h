@@ -19,6 +19,7 @@ struct HostOptions {
   double afterSeconds = -1;    // simulated time to run before the screenshot or headless exit
   std::string dataDir;         // the writable folder; empty: the platform default
   std::string resDir;          // the packaged resources; empty: the default below
+  bool gallery = false;        // development builds: the widget gallery instead of the game
 };
 
 struct ParsedArguments {

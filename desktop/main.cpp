@@ -3,6 +3,7 @@
 
 #include "DemoScene.h"
 #include "DesktopHost.h"
+#include "GalleryScene.h"
 
 int main(int argc, char** argv) {
   desktop::ParsedArguments args = desktop::parseArguments(argc, argv);
@@ -15,5 +16,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   desktop::DesktopHost host(args.options);
+#if !JUNQI_IS_RELEASE
+  if (args.options.gallery) return host.run([] { return desktop::GalleryScene::create(); });
+#endif
   return host.run([] { return desktop::DemoScene::create(); });
 }

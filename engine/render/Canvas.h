@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/base/Types.h"
+#include "engine/render/ColorTransform.h"
 
 namespace engine {
 
@@ -43,6 +44,22 @@ class Canvas {
   // Clipping nests; the clip is the intersection of the transformed rectangles' bounds.
   virtual void pushClip(const AffineTransform& m, const Rect& local) = 0;
   virtual void popClip() = 0;
+
+  // Everything drawn until the matching pop goes through `transform` (composed with the ones
+  // already pushed), images included. Returns false when this canvas cannot do that: then
+  // nothing was pushed, popColorTransform must not be called, and the caller rewrites colours
+  // itself (see ui::ShadedCanvas).
+  virtual bool pushColorTransform(const ColorTransform& transform) { return false; }
+  virtual void popColorTransform() {}
+
+  // The part of an image inside a polygon: the image is placed as drawImage(m, local, file,
+  // sourceRegion, tint) would place it, and only what lies inside `points` (node space, inside
+  // `local`) shows. Returns false when the canvas cannot (the caller then fills the polygon)
+  // or the file cannot be loaded.
+  virtual bool drawImagePolygon(const AffineTransform& m, const Rect& local, const std::string& file,
+                                const Rect& sourceRegion, const Vec2* points, int count, Color4B tint) {
+    return false;
+  }
 };
 
 // Measures text as a renderer would draw it. The default measure approximates glyph widths so

@@ -37,12 +37,24 @@ FontCache::~FontCache() { fonts_.clear(); }
 
 bool FontCache::ok() const { return lib_->ttf.ok(); }
 
+void FontCache::setPathResolver(PathResolver resolver) {
+  resolver_ = std::move(resolver);
+  resolved_.clear();
+}
+
 const std::string& FontCache::resolveFile(const std::string& fontName) {
   auto it = resolved_.find(fontName);
   if (it != resolved_.end()) return it->second;
-  std::string file = readable(fontName) ? fontName : std::string(kDefaultFontFile);
-  if (!fontName.empty() && file != fontName && reported_.insert(fontName).second)
-    log(LogLevel::Warning, "render", "font not found, using the default: " + fontName);
+  std::string file;
+  if (!fontName.empty()) {
+    if (resolver_) file = resolver_(fontName);
+    if (!readable(file)) file = readable(fontName) ? fontName : std::string();
+  }
+  if (file.empty()) {
+    file = kDefaultFontFile;
+    if (!fontName.empty() && fontName != kGameFontName && reported_.insert(fontName).second)
+      log(LogLevel::Warning, "render", "font not found, using the default: " + fontName);
+  }
   return resolved_.emplace(fontName, std::move(file)).first->second;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 // Open fonts keyed by (file, pixel size, bold, outline), plus the text metrics built on them.
-// Font files that cannot be opened fall back to the default CJK font and are reported once.
+//
+// Font names: a name is looked up through the path resolver (the game's file search order),
+// then as a path. The game's own font, "fonts/font_use.ttf", is used when a resources folder
+// has it; otherwise it maps, silently, to the CJK font the system package installs
+// (kDefaultFontFile; the font is not kept in the repository). Any other name that is not a
+// readable file ("Arial", system font names) falls back to the same default, reported once
+// per name.
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,6 +25,7 @@ using TTF_Font = _TTF_Font;
 namespace engine {
 
 inline constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+inline constexpr const char* kGameFontName = "fonts/font_use.ttf";
 
 // A paragraph laid out in pixels at one font size.
 struct TextBlockLayout {
@@ -34,6 +42,10 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
+  // Maps a font name to a path on disk, or "" when it knows none.
+  using PathResolver = std::function<std::string(const std::string&)>;
+  void setPathResolver(PathResolver resolver);
+
   bool ok() const;
   // nullptr when neither the requested nor the default font can be opened.
   TTF_Font* font(const std::string& file, int pixelSize, bool bold, int outline);
@@ -49,6 +61,7 @@ class FontCache {
   std::map<Key, std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>> fonts_;
   std::map<std::string, std::string, std::less<>> resolved_;
   std::set<std::string> reported_;
+  PathResolver resolver_;
 };
 
 int fontPixelSize(const TextStyle& style, float scale);

@@ -47,6 +47,8 @@ void SdlCanvas::setViewport(Size designSize, float scale, Vec2 pixelOffset) {
 
 void SdlCanvas::beginFrame(Color4B background, Color4B border) {
   clips_.clear();
+  transforms_.clear();
+  updateTransformer();
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, 255);
   SDL_RenderClear(renderer_);
@@ -88,7 +90,7 @@ void SdlCanvas::fillQuad(const AffineTransform& device, const Rect& r, Color4B c
 
 void SdlCanvas::fillRect(const AffineTransform& m, const Rect& local, Color4B color) {
   if (color.a == 0 || clippedOut()) return;
-  fillQuad(device_.concat(m), local, color);
+  fillQuad(device_.concat(m), local, shade(color));
 }
 
 void SdlCanvas::strokeRect(const AffineTransform& m, const Rect& r, Color4B color, float width) {
@@ -128,7 +130,7 @@ void SdlCanvas::fillPolygon(const AffineTransform& m, const Vec2* points, int co
   std::vector<int> tris = triangulatePolygon(points, count);
   if (tris.empty()) return;
   AffineTransform device = device_.concat(m);
-  SDL_Color c = toSdl(color);
+  SDL_Color c = toSdl(shade(color));
   std::vector<SDL_Vertex> v;
   v.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) v.push_back(vertex(device.apply(points[i]), c));
@@ -187,23 +189,67 @@ void SdlCanvas::drawText(const AffineTransform& m, const Rect& box, std::string_
   if (style.shadow) {
     Rect shifted(quad.origin.x + style.shadowOffset.x, quad.origin.y + style.shadowOffset.y, bw, bh);
     drawTexture(device, shifted, text->outline ? text->outline : text->fill, 0, 0, 1, 1,
-                withAlpha(style.shadowColor, color.a));
+                withAlpha(shade(style.shadowColor), color.a));
   }
-  if (text->outline) drawTexture(device, quad, text->outline, 0, 0, 1, 1, withAlpha(style.outlineColor, color.a));
-  drawTexture(device, quad, text->fill, 0, 0, 1, 1, color);
+  if (text->outline)
+    drawTexture(device, quad, text->outline, 0, 0, 1, 1, withAlpha(shade(style.outlineColor), color.a));
+  drawTexture(device, quad, text->fill, 0, 0, 1, 1, shade(color));
 }
 
 bool SdlCanvas::drawImage(const AffineTransform& m, const Rect& local, const std::string& file,
                           const Rect& sourceRegion, Color4B tint) {
-  const ImageTexture* image = images_.get(file);
+  const ImageTexture* image = images_.get(file, currentTransform());
   if (!image || image->width <= 0 || image->height <= 0) return false;
   Rect src = sourceRegion.size.width > 0 && sourceRegion.size.height > 0
                  ? sourceRegion
                  : Rect(0, 0, static_cast<float>(image->width), static_cast<float>(image->height));
   float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
   drawTexture(device_.concat(m), local, image->texture, src.getMinX() / w, src.getMinY() / h, src.getMaxX() / w,
-              src.getMaxY() / h, tint);
+              src.getMaxY() / h, shade(tint));
   return true;
+}
+
+bool SdlCanvas::drawImagePolygon(const AffineTransform& m, const Rect& local, const std::string& file,
+                                 const Rect& sourceRegion, const Vec2* points, int count, Color4B tint) {
+  const ImageTexture* image = images_.get(file, currentTransform());
+  if (!image || image->width <= 0 || image->height <= 0) return false;
+  if (tint.a == 0 || count < 3 || clippedOut() || local.size.width <= 0 || local.size.height <= 0) return true;
+  std::vector<int> tris = triangulatePolygon(points, count);
+  if (tris.empty()) return true;
+  Rect src = sourceRegion.size.width > 0 && sourceRegion.size.height > 0
+                 ? sourceRegion
+                 : Rect(0, 0, static_cast<float>(image->width), static_cast<float>(image->height));
+  float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+  AffineTransform device = device_.concat(m);
+  SDL_Color c = toSdl(shade(tint));
+  std::vector<SDL_Vertex> v;
+  v.reserve(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    // Node space is y up, the image's rows run down.
+    float fx = std::clamp((points[i].x - local.getMinX()) / local.size.width, 0.0f, 1.0f);
+    float fy = std::clamp((local.getMaxY() - points[i].y) / local.size.height, 0.0f, 1.0f);
+    v.push_back(vertex(device.apply(points[i]), c, (src.getMinX() + fx * src.size.width) / w,
+                       (src.getMinY() + fy * src.size.height) / h));
+  }
+  SDL_RenderGeometry(renderer_, image->texture, v.data(), count, tris.data(), static_cast<int>(tris.size()));
+  return true;
+}
+
+bool SdlCanvas::pushColorTransform(const ColorTransform& transform) {
+  transforms_.push_back(currentTransform().composedWith(transform));
+  updateTransformer();
+  return true;
+}
+
+void SdlCanvas::popColorTransform() {
+  if (!transforms_.empty()) transforms_.pop_back();
+  updateTransformer();
+}
+
+void SdlCanvas::updateTransformer() {
+  ColorTransform t = currentTransform();
+  if (t.active()) transformer_.emplace(t);
+  else transformer_.reset();
 }
 
 void SdlCanvas::pushClip(const AffineTransform& m, const Rect& local) {
@@ -232,5 +278,9 @@ void SdlCanvas::applyClip() {
 }
 
 void SdlCanvas::setImagePathResolver(ImageCache::PathResolver resolver) { images_.setPathResolver(std::move(resolver)); }
+
+void SdlCanvas::setFontPathResolver(std::function<std::string(const std::string&)> resolver) {
+  fonts_->setPathResolver(std::move(resolver));
+}
 
 }  // namespace engine

@@ -2,7 +2,12 @@
 // A canvas that draws into an SDL renderer (a window's or an off-screen software one). Design
 // space (y up, origin bottom-left) is mapped to pixels by a scale and the pixel offset of the
 // design area, so a letterboxed window and a scaled screenshot draw the same picture.
+//
+// Colour transforms: fills and text change colour; images are drawn from a transformed copy
+// of their texture (made once per file and transform), tinted by the transformed tint.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +48,15 @@ class SdlCanvas final : public Canvas {
                  Color4B tint) override;
   void pushClip(const AffineTransform& m, const Rect& local) override;
   void popClip() override;
+  bool pushColorTransform(const ColorTransform& transform) override;
+  void popColorTransform() override;
+  // Points outside `local` show the edge of the source region.
+  bool drawImagePolygon(const AffineTransform& m, const Rect& local, const std::string& file,
+                        const Rect& sourceRegion, const Vec2* points, int count, Color4B tint) override;
 
   void setImagePathResolver(ImageCache::PathResolver resolver);
+  // Where font names are looked up (see FontCache); shared with the label measuring.
+  void setFontPathResolver(std::function<std::string(const std::string&)> resolver);
   const TextCache& textCache() const { return *texts_; }
 
  private:
@@ -57,6 +69,9 @@ class SdlCanvas final : public Canvas {
   // True inside an empty clip, where nothing may draw.
   bool clippedOut() const;
   PixelRect deviceBounds(const AffineTransform& device, const Rect& local) const;
+  Color4B shade(Color4B c) const { return transformer_ ? transformer_->apply(c) : c; }
+  ColorTransform currentTransform() const { return transforms_.empty() ? ColorTransform{} : transforms_.back(); }
+  void updateTransformer();
 
   SDL_Renderer* renderer_;
   std::shared_ptr<FontCache> fonts_;
@@ -67,6 +82,8 @@ class SdlCanvas final : public Canvas {
   AffineTransform device_;
   PixelRect viewport_;
   std::vector<PixelRect> clips_;
+  std::vector<ColorTransform> transforms_;  // each one already composed with those below
+  std::optional<ColorTransformer> transformer_;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ using Shade = ColorTransform;
 
 // Luminance gray (Rec. 601 weights); alpha is kept.
 Color4B grayOf(Color4B c);
-// Rotates the hue around the gray axis, keeping the luminance roughly.
+// Rotates the hue around the gray axis (120 degrees: red to green, green to blue).
 Color4B rotateHue(Color4B c, float degrees);
 Color4B applyShade(const Shade& shade, Color4B c);
 

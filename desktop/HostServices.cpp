@@ -1,0 +1,94 @@
+#include "HostServices.h"
+
+#include <SDL2/SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/net/NetLoop.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/TextInput.h"
+#include "src/app/utils/bridge/BridgeServices.h"
+
+extern char** environ;
+
+namespace desktop {
+namespace {
+
+// The address goes to xdg-open as one argument, never through a shell. The bridge has already
+// refused anything but http and https.
+bool openWithSystem(std::string_view url) {
+  std::string arg(url);
+  char program[] = "xdg-open";
+  char* argv[] = {program, arg.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
+  // xdg-open hands over and exits quickly; reap it so no zombie is left.
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+void installHostServices(bool withAudio) {
+  engine::Director::getInstance().setNetworkPoller(&engine::net::poll);
+  if (withAudio) engine::AudioEngine::getInstance().useSdlMixer();
+
+  auto& services = app::bridge::bridgeServices();
+  services.setClipboardText = [](std::string_view text) {
+    return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+  };
+  services.getClipboardText = []() -> std::optional<std::string> {
+    char* text = SDL_GetClipboardText();
+    if (!text) return std::nullopt;
+    std::string copy = text;
+    SDL_free(text);
+    return copy;
+  };
+  services.openUrl = &openWithSystem;
+
+  engine::ui::TextInput::instance().setKeyboardHook([](bool on, engine::Rect) {
+    if (on) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  });
+}
+
+bool handleTextInputEvent(const SDL_Event& e) {
+  auto& input = engine::ui::TextInput::instance();
+  if (e.type == SDL_TEXTINPUT) return input.insertText(e.text.text);
+  if (e.type != SDL_KEYDOWN || !input.hasFocus()) return false;
+  // While a box has the focus these keys edit text instead of reaching the game.
+  switch (e.key.keysym.sym) {
+    case SDLK_BACKSPACE:
+      input.deleteBackward();
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      input.submit();
+      return true;
+    case SDLK_ESCAPE:
+      input.blur();
+      return true;
+    case SDLK_v:
+      if (!(e.key.keysym.mod & KMOD_CTRL)) return false;
+      if (char* text = SDL_GetClipboardText()) {
+        input.insertText(text);
+        SDL_free(text);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+void shutdownHostServices() {
+  engine::AudioEngine::getInstance().reset();
+  engine::net::shutdown();
+  engine::ui::TextInput::instance().setKeyboardHook({});
+}
+
+}  // namespace desktop
