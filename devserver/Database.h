@@ -1,0 +1,97 @@
+#pragma once
+// A thin RAII layer over SQLite: one connection, prepared statements with bound values only,
+// and schema migrations applied by version number (PRAGMA user_version).
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace devserver {
+
+class Statement {
+ public:
+  Statement() = default;
+  Statement(Statement&& other) noexcept;
+  Statement& operator=(Statement&& other) noexcept;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement();
+
+  bool valid() const { return stmt_ != nullptr; }
+  // Parameters are numbered from 1, as SQLite numbers them.
+  Statement& bind(int index, int64_t value);
+  Statement& bind(int index, std::string_view value);
+  Statement& bindNull(int index);
+  // true while a row is available; false at the end or on failure (see failed()).
+  bool step();
+  // Runs to completion; false on failure.
+  bool run();
+  void reset();
+  bool failed() const { return failed_; }
+
+  int64_t getInt(int column) const;
+  std::string getText(int column) const;
+  bool isNull(int column) const;
+
+ private:
+  friend class Database;
+  explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  sqlite3_stmt* stmt_ = nullptr;
+  bool failed_ = false;
+};
+
+class Database {
+ public:
+  // ":memory:" opens a private in-memory database.
+  static std::unique_ptr<Database> open(const std::string& path, std::string* error = nullptr);
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // A statement of fixed text; values always go through bind().
+  Statement prepare(std::string_view sql);
+  // For fixed schema text only, never for text that came from a request.
+  bool exec(const char* sql);
+  bool begin() { return exec("BEGIN IMMEDIATE"); }
+  bool commit() { return exec("COMMIT"); }
+  bool rollback() { return exec("ROLLBACK"); }
+
+  int64_t lastInsertId() const;
+  int changes() const;
+  std::string lastError() const;
+
+  int userVersion();
+  // migrations[i] brings the schema from version i to i + 1; each runs in its own transaction.
+  bool migrate(const std::vector<const char*>& migrations);
+
+ private:
+  explicit Database(sqlite3* db) : db_(db) {}
+  sqlite3* db_ = nullptr;
+};
+
+// Commits on commit(); rolls back when left without it.
+class Transaction {
+ public:
+  explicit Transaction(Database& db) : db_(db), open_(db.begin()) {}
+  ~Transaction() {
+    if (open_) db_.rollback();
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+  bool commit() {
+    if (!open_) return false;
+    open_ = false;
+    return db_.commit();
+  }
+
+ private:
+  Database& db_;
+  bool open_;
+};
+
+}  // namespace devserver

@@ -1,0 +1,69 @@
+#include "devserver/Frames.h"
+
+#include "engine/crypto/Md5.h"
+
+namespace devserver {
+
+std::string sessionText(const nlohmann::json& session) {
+  return session.is_string() ? session.get<std::string>() : session.dump();
+}
+
+ParsedFrame parseRequestFrame(std::string_view text) {
+  ParsedFrame out;
+  nlohmann::json outer = nlohmann::json::parse(text, nullptr, false);
+  if (outer.is_discarded() || !outer.is_object()) {
+    out.error = FrameError::Malformed;
+    return out;
+  }
+  RequestFrame& f = out.frame;
+  auto proId = outer.find("proId");
+  if (proId != outer.end() && proId->is_number_integer()) f.proId = proId->get<int64_t>();
+  auto tp = outer.find("tp");
+  auto sign = outer.find("sign");
+  auto body = outer.find("body");
+  if (!f.proId || tp == outer.end() || !tp->is_number_integer() || sign == outer.end() || !sign->is_string() ||
+      body == outer.end() || !body->is_string()) {
+    out.error = FrameError::Malformed;
+    return out;
+  }
+  f.tp = tp->get<int64_t>();
+  f.sign = sign->get<std::string>();
+  f.body = body->get<std::string>();
+  if (auto s = outer.find("session"); s != outer.end() && !s->is_null()) f.session = sessionText(*s);
+
+  nlohmann::json inner = nlohmann::json::parse(f.body, nullptr, false);
+  if (inner.is_discarded() || !inner.is_object()) {
+    out.error = FrameError::BadBody;
+    return out;
+  }
+  auto name = inner.find("F");
+  if (name != inner.end() && name->is_string()) f.name = name->get<std::string>();
+  auto data = inner.find("D");
+  if (data == inner.end() || data->is_null()) {
+    f.data = nlohmann::json::object();
+  } else if (data->is_object()) {
+    f.data = *data;
+  } else {
+    out.error = FrameError::BadBody;
+    return out;
+  }
+  if (f.name.empty()) out.error = FrameError::BadBody;
+  return out;
+}
+
+std::string frameSignature(const RequestFrame& frame, const std::string& key) {
+  std::string text = frame.body;
+  text += std::to_string(frame.tp);
+  text += std::to_string(frame.proId.value_or(0));
+  if (frame.session) text += *frame.session;
+  text += key;
+  return engine::md5Hex(text);
+}
+
+std::string buildReplyFrame(int64_t proId, int code, const std::string& name, const nlohmann::json& data) {
+  nlohmann::json body = {{"E", code}, {"F", name}, {"D", data}};
+  nlohmann::json frame = {{"proId", proId}, {"body", body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}};
+  return frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace devserver

@@ -1,0 +1,39 @@
+#pragma once
+// The game server's frames: request frames {tp, sign, session?, proId, body} where body is the
+// JSON text of {D, F}, and reply frames {proId, body} where body is the JSON text of {E, F, D}.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace devserver {
+
+struct RequestFrame {
+  std::optional<int64_t> proId;  // known whenever the outer object decoded with a whole number
+  int64_t tp = 0;
+  std::string sign;
+  std::string body;                    // exactly as received: the signed text
+  std::optional<std::string> session;  // the session as text, when the frame carries one
+  std::string name;                    // F
+  nlohmann::json data;                 // D, always an object when parsed
+};
+
+enum class FrameError { None, Malformed, BadBody };
+
+struct ParsedFrame {
+  FrameError error = FrameError::None;
+  RequestFrame frame;
+};
+
+ParsedFrame parseRequestFrame(std::string_view text);
+
+// The session as it enters the signature: a string as it is, anything else as its JSON text.
+std::string sessionText(const nlohmann::json& session);
+// md5 of body + tp + proId + session (when held) + key, in that order.
+std::string frameSignature(const RequestFrame& frame, const std::string& key);
+
+std::string buildReplyFrame(int64_t proId, int code, const std::string& name, const nlohmann::json& data);
+
+}  // namespace devserver

@@ -1,0 +1,325 @@
+#include "devserver/GameService.h"
+
+#include <algorithm>
+
+#include "devserver/Frames.h"
+#include "devserver/ResultCodes.h"
+#include "devserver/ServerData.h"
+#include "devserver/Store.h"
+
+namespace devserver {
+namespace {
+
+using nlohmann::json;
+
+Reply fail(int code) { return Reply{code, json::object()}; }
+
+std::optional<int64_t> intField(const json& data, const char* key) {
+  auto it = data.find(key);
+  if (it == data.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<int64_t>();
+}
+
+std::string textField(const json& data, const char* key) {
+  auto it = data.find(key);
+  return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Daily task groups: 1 rewards taken, 2 videos watched, 3 matches played, 4 matches won.
+std::string taskCounter(int group) { return "task_" + std::to_string(group); }
+std::string taskLevel(int group) { return "task_lv_" + std::to_string(group); }
+
+}  // namespace
+
+GameService::GameService(Store& store, const ServerData& data, const Keys& keys, std::function<int64_t()> clock,
+                         std::map<std::string, int> forcedCodes)
+    : store_(store), data_(data), keys_(keys), clock_(std::move(clock)), forcedCodes_(std::move(forcedCodes)) {
+  routes_ = {
+      {"Auth", {&GameService::auth, false}},
+      {"Reconnect", {&GameService::reconnect, false}},
+      {"Switch", {&GameService::switchServer, true}},
+      {"FetchData", {&GameService::fetchData, true}},
+      {"ht", {&GameService::heartbeat, true}},
+      {"RtOpenMatch", {&GameService::openMatch, true}},
+      {"RtCompleteMatch", {&GameService::completeMatch, true}},
+      {"OpenAd", {&GameService::openAd, true}},
+      {"FetchTaskData", {&GameService::fetchTaskData, true}},
+      {"AuthId", {&GameService::authId, true}},
+      {"RcNewPlayerAmount", {&GameService::newPlayerAmount, true}},
+  };
+}
+
+std::string GameService::onText(ConnectionState& conn, std::string_view text) {
+  if (text == "ping") return "pong";
+  ParsedFrame parsed = parseRequestFrame(text);
+  RequestFrame& frame = parsed.frame;
+  if (parsed.error == FrameError::Malformed)
+    return buildReplyFrame(frame.proId.value_or(0), code::kBadParameter, frame.name, json::object());
+
+  int64_t proId = *frame.proId;
+  Reply reply;
+  if (proId != conn.nextProId) {
+    // A replayed or skipped counter does not move the connection's own.
+    reply = fail(code::kBadCounter);
+  } else {
+    ++conn.nextProId;
+    if (frameSignature(frame, keys_.socketSignKey) != frame.sign) reply = fail(code::kBadSignature);
+    else if (parsed.error == FrameError::BadBody) reply = fail(code::kBadParameter);
+    else reply = dispatch(conn, frame);
+  }
+  if (reply.data.is_object()) reply.data["svr_tp"] = clock_();
+  return buildReplyFrame(proId, reply.code, frame.name, reply.data);
+}
+
+Reply GameService::dispatch(ConnectionState& conn, const RequestFrame& frame) {
+  if (auto forced = forcedCodes_.find(frame.name); forced != forcedCodes_.end()) return fail(forced->second);
+  auto route = routes_.find(frame.name);
+  if (route == routes_.end()) return fail(code::kUnknownRequest);
+  if (route->second.needsLogin) {
+    if (!conn.pid) return fail(code::kNotLoggedIn);
+    // Another connection logged the same account in since: this one is out.
+    if (store_.sessionOf(*conn.pid).value_or("") != conn.session) return fail(code::kOtherDevice);
+    if (frame.session.value_or("") != conn.session) return fail(code::kNotLoggedIn);
+  }
+  Context c{conn, frame.data, clock_()};
+  return (this->*route->second.handler)(c);
+}
+
+Reply GameService::auth(Context& c) {
+  int64_t t = intField(c.data, "t").value_or(0);
+  std::string key;
+  if (t == 3) {
+    std::string ticket = textField(c.data, "svr_ticket");
+    if (!ticket.empty()) key = "sdk:" + ticket;
+  } else {
+    std::string udid = textField(c.data, "udid");
+    if (!udid.empty()) key = "udid:" + udid;
+  }
+  if (key.empty()) return fail(code::kBadParameter);
+
+  std::optional<int64_t> pid = store_.findAccountByKey(key);
+  if (!pid) {
+    const json& player = data_.server.value("player", json::object());
+    Account initial;
+    initial.name = player.value("name_prefix", "");
+    initial.regTp = c.now;
+    initial.groupTag = player.value("group_tag", "a");
+    initial.headId = 1 + static_cast<int>(c.now % std::max(1, player.value("head_count", 6)));
+    pid = store_.createAccount(key, initial);
+    if (!pid) return fail(code::kServerError);
+  }
+  std::optional<std::string> session = store_.issueSession(*pid, c.now);
+  if (!session) return fail(code::kServerError);
+  c.conn.pid = pid;
+  c.conn.session = *session;
+  return Reply{code::kOk, {{"session", *session}, {"playerURL", httpBase_ + "player/" + std::to_string(*pid)}}};
+}
+
+Reply GameService::reconnect(Context& c) {
+  auto it = c.data.find("session");
+  std::optional<int64_t> pid = intField(c.data, "pid");
+  if (it == c.data.end() || it->is_null() || !pid) return fail(code::kBadParameter);
+  std::string session = sessionText(*it);
+  std::optional<int64_t> owner = store_.pidForSession(session);
+  if (!owner || *owner != *pid) return fail(code::kNotLoggedIn);
+  c.conn.pid = owner;
+  c.conn.session = session;
+  return Reply{code::kOk, {{"session", session}}};
+}
+
+Reply GameService::switchServer(Context&) { return Reply{}; }
+Reply GameService::heartbeat(Context&) { return Reply{}; }
+
+Reply GameService::fetchData(Context& c) {
+  int64_t pid = *c.conn.pid;
+  int64_t day = dayOf(c.now);
+  store_.noteLoginDay(pid, day);
+  std::optional<Account> a = store_.account(pid);
+  if (!a) return fail(code::kServerError);
+  MatchTotals totals = store_.totals(pid);
+  std::optional<MatchRecord> open = store_.openMatchOf(pid);
+
+  json player = {{"pid", a->pid},
+                 {"name", a->name},
+                 {"head_id", a->headId},
+                 {"level", a->level},
+                 {"exp", a->exp},
+                 {"amount", a->amount},
+                 {"reg_tp", a->regTp},
+                 {"login_day_total", a->loginDayTotal},
+                 {"sign_total", a->signTotal},
+                 {"ad_total", a->adTotal},
+                 {"add_amount_total", a->addAmountTotal},
+                 {"new_amount_flag", a->newAmountFlag},
+                 {"group_tag", a->groupTag},
+                 {"sign_act_rec_list", json::array()},
+                 {"phone", a->phone},
+                 {"id_card", a->idCard}};
+  json match = {{"match_total", totals.total},
+                {"match_win_total", totals.win},
+                {"match_lose_total", totals.lose},
+                {"match_tie_total", totals.tie},
+                {"match_id", open ? open->matchId : 0},
+                {"room_id", open ? open->roomId : 0},
+                {"match_status", open ? 1 : 0},
+                {"d_rc_task_a_tl", store_.dayCounter(pid, day, "rc_task_a")},
+                {"d_rc_delay_a_tl", store_.dayCounter(pid, day, "rc_delay_a")},
+                {"d_rc_chess_a_total", store_.dayCounter(pid, day, "rc_chess_a")}};
+  json box = data_.param("setting", "amount_box");
+  json wheel = data_.param("setting", "luck_draw");
+  // No opening is used before the box and wheel requests exist, so both show their full counts.
+  json amountBox = {{"rem_count", box.value("rem_count", 5)},
+                    {"rec_time", 0},
+                    {"end_time", -1},
+                    {"recover_time", 0},
+                    {"max_amount", box.value("max_amount", 88)}};
+  json luckDraw = {
+      {"rem_count", wheel.value("rem_count", 5)}, {"rec_time", 0}, {"end_time", -1}, {"recover_time", 0}};
+  return Reply{code::kOk,
+               {{"player", player},
+                {"match", match},
+                {"mail", {{"red_dot_count", 0}}},
+                {"amount_box", amountBox},
+                {"luck_draw", luckDraw}}};
+}
+
+int GameService::levelForExp(int64_t exp) const {
+  int level = 1;
+  auto it = data_.gameConfigs.find("level");
+  if (it == data_.gameConfigs.end()) return level;
+  for (const auto& row : *it)
+    if (row.value("exp", int64_t{0}) <= exp) level = std::max(level, row.value("level", 1));
+  return level;
+}
+
+int64_t GameService::expForLevel(int level) const {
+  auto it = data_.gameConfigs.find("level");
+  if (it == data_.gameConfigs.end()) return 0;
+  for (const auto& row : *it)
+    if (row.value("level", 0) == level) return row.value("exp", int64_t{0});
+  return 0;
+}
+
+Reply GameService::openMatch(Context& c) {
+  int64_t pid = *c.conn.pid;
+  auto roomIt = c.data.find("room_id");
+  if (roomIt != c.data.end() && !roomIt->is_number_integer()) return fail(code::kBadParameter);
+  int roomId = roomIt == c.data.end() ? 1 : roomIt->get<int>();
+  if (store_.openMatchOf(pid)) return fail(code::kMatchAlreadyOpen);
+  std::optional<Account> a = store_.account(pid);
+  std::optional<int64_t> matchId = store_.createMatch(pid, roomId, c.now);
+  if (!a || !matchId) return fail(code::kServerError);
+
+  // The opponent sits near the player's own level; which one is fixed by the match id.
+  const json& robots = data_.server.value("robots", json::array());
+  json robot = robots.empty() ? json{{"name", "电脑"}, {"head", 1}} : robots[*matchId % robots.size()];
+  int maxLevel = levelForExp(INT64_MAX);
+  int level = std::clamp(a->level + static_cast<int>(*matchId % 3) - 1, 1, maxLevel);
+  json robotData = {{"name", robot.value("name", "电脑")},
+                    {"level", level},
+                    {"exp", expForLevel(level)},
+                    {"head", robot.value("head", 1)},
+                    {"ai_lv", roomId}};
+  return Reply{code::kOk,
+               {{"match_id", *matchId}, {"room_id", roomId}, {"match_status", 1}, {"robot_data", robotData}}};
+}
+
+Reply GameService::completeMatch(Context& c) {
+  int64_t pid = *c.conn.pid;
+  std::optional<int64_t> result = intField(c.data, "result");
+  std::optional<int64_t> matchId = intField(c.data, "match_id");
+  std::optional<int64_t> reason = intField(c.data, "reason");
+  if (!result || !matchId || !reason || *result < -1 || *result > 1) return fail(code::kBadParameter);
+  std::optional<MatchRecord> m = store_.match(*matchId);
+  if (!m || m->pid != pid) return fail(code::kWrongMatch);
+  if (m->status != MatchStatus::Open) return fail(code::kMatchSettled);
+  std::optional<Account> a = store_.account(pid);
+  if (!a) return fail(code::kServerError);
+
+  // Leaving, resigning or timing out costs more points than a lost game played to its end.
+  const char* row = *result == 1 ? "/win" : *result == 0 ? "/tie" : *reason < 0 ? "/abandon" : "/lose";
+  Settlement s;
+  s.result = static_cast<int>(*result);
+  s.reason = static_cast<int>(*reason);
+  s.addAmount = data_.amount(std::string(row) + "/add_amount");
+  s.newExp = std::max<int64_t>(0, a->exp + data_.amount(std::string(row) + "/add_exp"));
+  s.addExp = s.newExp - a->exp;
+  s.newLevel = levelForExp(s.newExp);
+  if (!store_.settleMatch(*matchId, s, c.now)) {
+    std::optional<MatchRecord> again = store_.match(*matchId);
+    return fail(again && again->status != MatchStatus::Open ? code::kMatchSettled : code::kServerError);
+  }
+  int64_t day = dayOf(c.now);
+  if (*reason > 0) {
+    store_.addDayCounter(pid, day, taskCounter(3), 1);
+    if (*result == 1) store_.addDayCounter(pid, day, taskCounter(4), 1);
+  }
+  a = store_.account(pid);
+  MatchTotals totals = store_.totals(pid);
+  return Reply{code::kOk,
+               {{"match_id", *matchId},
+                {"result", *result},
+                {"match_total", totals.total},
+                {"match_win_total", totals.win},
+                {"match_lose_total", totals.lose},
+                {"match_tie_total", totals.tie},
+                {"amount", a->amount},
+                {"sign_total", a->signTotal},
+                {"ad_total", a->adTotal},
+                {"exp", a->exp},
+                {"level", a->level},
+                {"add_amount", s.addAmount},
+                {"add_exp", s.addExp}}};
+}
+
+Reply GameService::openAd(Context& c) {
+  int64_t pid = *c.conn.pid;
+  int64_t day = dayOf(c.now);
+  // Finished videos count up to the day's limit; each one may pay one video reward later.
+  if (store_.dayCounter(pid, day, taskCounter(2)) < data_.amount("/open_ad_max_per_day", 50)) {
+    if (!store_.addAdTotal(pid, 1)) return fail(code::kServerError);
+    store_.addDayCounter(pid, day, taskCounter(2), 1);
+  }
+  std::optional<Account> a = store_.account(pid);
+  if (!a) return fail(code::kServerError);
+  return Reply{code::kOk, {{"ad_total", a->adTotal}}};
+}
+
+Reply GameService::fetchTaskData(Context& c) {
+  int64_t pid = *c.conn.pid;
+  int64_t day = dayOf(c.now);
+  json list = json::array();
+  for (int group = 1; group <= 4; ++group)
+    list.push_back({{"group", group},
+                    {"last_lv", store_.dayCounter(pid, day, taskLevel(group))},
+                    {"condition", store_.dayCounter(pid, day, taskCounter(group))}});
+  return Reply{code::kOk, {{"daily_task_list", list}}};
+}
+
+Reply GameService::authId(Context& c) {
+  int64_t pid = *c.conn.pid;
+  std::string name = textField(c.data, "name");
+  std::string id = textField(c.data, "id");
+  if (name.empty() || id.size() != 18) return fail(code::kBadParameter);
+  std::optional<Account> a = store_.account(pid);
+  if (!a) return fail(code::kServerError);
+  if (!a->idCard.empty()) return fail(code::kAlreadyVerified);
+  if (!store_.setIdentity(pid, name, id)) return fail(code::kServerError);
+  return Reply{};
+}
+
+
+Reply GameService::newPlayerAmount(Context& c) {
+  int64_t pid = *c.conn.pid;
+  int64_t amount = data_.amount("/new_player_amount", 100);
+  if (!store_.takeNewPlayerAmount(pid, amount, c.now)) {
+    std::optional<Account> a = store_.account(pid);
+    return fail(a && a->newAmountFlag ? code::kNewPlayerTaken : code::kServerError);
+  }
+  store_.addDayCounter(pid, dayOf(c.now), taskCounter(1), 1);
+  std::optional<Account> a = store_.account(pid);
+  if (!a) return fail(code::kServerError);
+  return Reply{code::kOk, {{"amount", a->amount}, {"add_amount", amount}}};
+}
+
+}  // namespace devserver

@@ -1,0 +1,146 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "DevServerFixture.h"
+#include "devserver/ResourceFiles.h"
+#include "engine/crypto/ByteTransform.h"
+
+namespace dstest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ResourceServerTest : public DevServerTest {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("junqi-devserver-res-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "regeng/1.0/100002/src");
+    fs::create_directories(dir / "static");
+    write(dir / "regeng/1.0/100002/flist.zip", "zlib bytes");
+    write(dir / "regeng/1.0/100002/src/game.lua", "print('hi')");
+    write(dir / "static/share_icon.png", "\x89PNG");
+    write(dir / "secret.txt", "outside");
+    devserver::ServerOptions o;
+    o.regengDir = (dir / "regeng").string();
+    o.staticDir = (dir / "static").string();
+    startServer(o);
+    salt = keysFile().at("kGameMd5Salt");
+  }
+  void TearDown() override {
+    DevServerTest::TearDown();
+    fs::remove_all(dir);
+  }
+  static void write(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+  HttpResult get(const std::string& target) { return httpGet(io, server->httpPort(), target); }
+  json decoded(const std::string& target) {
+    HttpResult r = get(target);
+    EXPECT_EQ(r.status, 200) << target;
+    return json::parse(engine::keyedByteDecode(r.body, salt), nullptr, false);
+  }
+
+  fs::path dir;
+  std::string salt;
+};
+
+TEST_F(ResourceServerTest, InfoPointsAtThisServersOwnPorts) {
+  json info = decoded("/resfile/brumvale/dev/info.json");
+  ASSERT_TRUE(info.is_object());
+  EXPECT_EQ(info["login_list"][0]["addr"], "ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/");
+  EXPECT_EQ(info["login_list"][0]["wt"], 1);
+  std::string http = "http://127.0.0.1:" + std::to_string(server->httpPort());
+  EXPECT_TRUE(info["dt_log_list"][0]["addr"].get<std::string>().starts_with(http));
+  EXPECT_TRUE(info["sdk_login_list"][0]["addr"].get<std::string>().starts_with(http));
+  EXPECT_GE(info["data_ver_num"].get<int>(), 1);
+  EXPECT_GE(info["cust_ver_num"].get<int>(), 1);
+  EXPECT_TRUE(info["res_ver"]["1.0"]["res_code"].is_number());
+  EXPECT_TRUE(info.contains("lastForceVer"));
+  EXPECT_TRUE(info.contains("newSmallResLimit"));
+  // The environment folder is the launcher's choice; both serve the same.
+  EXPECT_EQ(decoded("/resfile/brumvale/pdenv/info.json"), info);
+}
+
+TEST_F(ResourceServerTest, TablesAndCustomisationDecodeToTheirMembers) {
+  json info = decoded("/resfile/brumvale/dev/info.json");
+  int dataVer = info["data_ver_num"], custVer = info["cust_ver_num"];
+  json tables = decoded("/resfile/brumvale/dev/data/GameConfigs" + std::to_string(dataVer) + ".json");
+  ASSERT_TRUE(tables.is_object());
+  for (const char* name : {"alert_config", "setting", "client_param", "level", "sign", "withdraw_opt", "daily_task",
+                           "match_task", "luck_draw", "sign_activity", "invite_task", "wd_free_task"})
+    EXPECT_TRUE(tables[name].is_array() && !tables[name].empty()) << name;
+  // Setting values are JSON text of an object, as the client decodes them.
+  for (const auto& row : tables["setting"])
+    EXPECT_TRUE(json::parse(row["value"].get<std::string>(), nullptr, false).is_object()) << row["id"];
+  // The level ladder rises.
+  int64_t last = -1;
+  for (const auto& row : tables["level"]) {
+    EXPECT_GT(row["exp"].get<int64_t>(), last);
+    last = row["exp"];
+  }
+  json cust = decoded("/resfile/brumvale/dev/data/CustDatas" + std::to_string(custVer) + ".json");
+  EXPECT_TRUE(cust["sdk_config"].is_array());
+  EXPECT_TRUE(cust["upd_config"].is_array());
+  EXPECT_EQ(get("/resfile/brumvale/dev/data/GameConfigs" + std::to_string(dataVer + 1) + ".json").status, 404);
+}
+
+TEST_F(ResourceServerTest, NoticeIsPlainJson) {
+  HttpResult r = get("/resfile/brumvale/dev/login_block_notice.json");
+  ASSERT_EQ(r.status, 200);
+  json notice = json::parse(r.body, nullptr, false);
+  ASSERT_TRUE(notice.is_object());
+  EXPECT_EQ(notice["content"], "");
+}
+
+TEST_F(ResourceServerTest, HotUpdateAndPicturesComeFromTheirFolders) {
+  struct Case {
+    std::string target;
+    int status;
+    std::string body;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"/resfile/brumvale/dev/res/1.0/100002/flist.zip", 200, "zlib bytes"},
+           {"/resfile/brumvale/dev/res/1.0/100002/src/game.lua?t=1", 200, "print('hi')"},
+           {"/resfile/brumvale/static/share_icon.png", 200, "\x89PNG"},
+           {"/resfile/brumvale/dev/res/1.0/100003/flist.zip", 404, ""},
+       }) {
+    HttpResult r = get(k.target);
+    EXPECT_EQ(r.status, k.status) << k.target;
+    if (k.status == 200) EXPECT_EQ(r.body, k.body) << k.target;
+  }
+}
+
+TEST_F(ResourceServerTest, PathsOutsideTheFoldersAreRefused) {
+  fs::create_symlink(dir / "secret.txt", dir / "static/link.txt");
+  for (const char* target : {
+           "/resfile/brumvale/static/../secret.txt",
+           "/resfile/brumvale/dev/res/../../secret.txt",
+           "/resfile/brumvale/dev/res/1.0/100002/../../../secret.txt",
+           "/resfile/brumvale/static/%2e%2e/secret.txt",
+           "/resfile/brumvale/static/..%2fsecret.txt",
+           "/resfile/brumvale/static/..\\secret.txt",
+           "/resfile/brumvale/static//etc/passwd",
+           "/resfile/brumvale/static/./share_icon.png",
+           "/resfile/brumvale/static/link.txt",
+           "/resfile/brumvale/../brumvale/dev/info.json",
+           "/resfile/brumvale/dev/../../static/share_icon.png",
+           "/etc/passwd",
+       }) {
+    EXPECT_EQ(get(target).status, 404) << target;
+  }
+}
+
+TEST(SafePathTest, AcceptsOnlyPlainRelativeSegments) {
+  struct Case {
+    const char* path;
+    bool safe;
+  };
+  for (Case k : {Case{"a/b.png", true}, Case{"src/app/x.lua", true}, Case{"", false}, Case{"/abs", false},
+                 Case{"a//b", false}, Case{"a/../b", false}, Case{"..", false}, Case{"./a", false},
+                 Case{"a\\b", false}, Case{"a%2fb", false}, Case{"c:/x", false}, Case{"a/", false}})
+    EXPECT_EQ(devserver::isSafeRelativePath(k.path), k.safe) << k.path;
+}
+
+}  // namespace
+}  // namespace dstest
