@@ -14,6 +14,7 @@
 //    widgets keep theirs.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
