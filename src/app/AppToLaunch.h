@@ -1,0 +1,72 @@
+#pragma once
+// What the game reads of the launcher: the globals it leaves behind and the few operations the
+// game calls on it. The launcher installs its own AppToLaunch when it hands over; until then (and
+// in tests) the defaults below answer as a launcher that downloaded nothing.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+using LaunchValue = nlohmann::ordered_json;
+
+inline constexpr int DESIGN_WIDTH = 640;
+inline constexpr int DESIGN_HEIGHT = 1138;
+inline constexpr int kLaunchPackagedResVersion = 100001;
+
+// Key of the launcher's store under which the splash switch is written.
+inline constexpr std::string_view kLuanchSplashOpen = "splashOpen";
+// Names of the launcher store's test keys.
+struct LaunchTestKeys {
+  std::string_view TestTimeOut = "TestTimeOut";
+};
+inline constexpr LaunchTestKeys LauchTestKey{};
+
+struct LaunchReportFlags {
+  bool role_loaded = false;
+  bool role_play = false;
+};
+
+struct LaunchGlobals {
+  std::string regengPath;                // kRegengPath: writable folder + "regeng/"
+  int resVersion = kLaunchPackagedResVersion;  // kResVersion
+  int dataVerNum = 0;                    // LaunchDataVerNum: 0 until the launcher learns it
+  std::string srvPath = "pdenv";         // LaunchSrvPath ("dev": the development server)
+  std::string paramHttpUrl;              // LaunchParamHttpUrl: resource server + srvPath
+  std::optional<std::int64_t> deviceNo;  // LaunchDeviceNo
+  LaunchReportFlags reportState;         // LaunchReportState
+};
+
+LaunchGlobals& launchGlobals();
+void resetLaunchGlobals();
+
+class AppToLaunch {
+ public:
+  virtual ~AppToLaunch() = default;
+
+  // The parameter tables downloaded and decoded during this start (table name -> table), or
+  // none when the launcher downloaded none.
+  virtual std::optional<LaunchValue> getGameParam() { return std::nullopt; }
+  // The channel's entry of the customisation data's "sdk_config", or an empty record.
+  virtual LaunchValue getSdkConfig() { return LaunchValue::object(); }
+  // Stores a value in the launcher's own store. The default keeps it in memory.
+  virtual void setValueForKey(std::string_view key, LaunchValue value);
+  virtual void autoShowUpdateAlert() {}
+
+  // What the default store holds (none when the key was never set).
+  std::optional<LaunchValue> storedValue(std::string_view key) const;
+
+ private:
+  std::map<std::string, LaunchValue, std::less<>> store_;
+};
+
+AppToLaunch& appToLaunch();
+// Null puts back the default.
+void setAppToLaunch(std::unique_ptr<AppToLaunch> launcher);
+
+}  // namespace app
