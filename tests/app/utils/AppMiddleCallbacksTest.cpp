@@ -224,11 +224,13 @@ TEST_F(HostCallbacks, ChessLinesHaveTheirOwnKeyAndNames) {
   EXPECT_EQ(recorder.heard[1].name, "E_MIDDLE_REMIND_CHESS");
 }
 
+#if !JUNQI_IS_RELEASE
 TEST_F(HostCallbacks, DevelopmentHookInjectsALineAsTheHostWould) {
   app::injectHostCallback("Event_callBack", "on.share_result|200");
   runFor(0.1);
   ASSERT_EQ(recorder.heard.size(), 1u);
   EXPECT_EQ(recorder.heard[0].name, "E_MIDDLE_PYQ_SHARE_RESULT");
 }
+#endif
 
 }  // namespace
