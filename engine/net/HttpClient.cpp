@@ -33,16 +33,6 @@ std::unordered_map<HttpRequestId, std::shared_ptr<HttpCall>>& calls() {
   return map;
 }
 
-bool isToken(std::string_view s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s) {
-    if (c <= 0x20 || c >= 0x7f || std::string_view("()<>@,;:\\\"/[]?={}").find(char(c)) != std::string_view::npos) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // A header value must not be able to start a new header line.
 bool isFieldValue(std::string_view s) {
   return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
@@ -65,9 +55,9 @@ class HttpCall : public detail::Abortable, public std::enable_shared_from_this<H
       return failWith("bad url: " + request_.url);
     }
     url_ = std::move(*url);
-    if (!isToken(request_.method)) return failWith("bad method: " + request_.method);
+    if (!isHttpToken(request_.method)) return failWith("bad method: " + request_.method);
     for (const auto& [name, value] : request_.headers) {
-      if (!isToken(name) || !isFieldValue(value)) return failWith("bad header: " + name);
+      if (!isHttpToken(name) || !isFieldValue(value)) return failWith("bad header: " + name);
     }
     buildRequest();
     deadline_.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(

@@ -23,4 +23,7 @@ struct Url {
 // that have no place in a URL (controls, spaces, non-ASCII).
 std::optional<Url> parseUrl(std::string_view text);
 
+// An HTTP token (a method or a header name): visible ASCII without separators.
+bool isHttpToken(std::string_view s);
+
 }  // namespace engine::net

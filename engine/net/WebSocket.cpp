@@ -93,16 +93,6 @@ class WsConnection : public Abortable, public std::enable_shared_from_this<WsCon
 
 namespace {
 
-bool isToken(std::string_view s) {
-  if (s.empty()) return false;
-  for (unsigned char c : s) {
-    if (c <= 0x20 || c >= 0x7f || std::string_view("()<>@,;:\\\"/[]?={}").find(char(c)) != std::string_view::npos) {
-      return false;
-    }
-  }
-  return true;
-}
-
 template <class D>
 asio::steady_timer::duration toTimerDuration(D seconds) {
   return std::chrono::duration_cast<asio::steady_timer::duration>(seconds);
@@ -170,7 +160,7 @@ class WsConnectionImpl final : public detail::WsConnection {
     if (phase_ != Phase::Connecting) return;
     if (!url || (url->scheme != "ws" && url->scheme != "wss")) return failWith("bad url: " + rawUrl);
     for (const auto& [name, value] : headers) {
-      if (!isToken(name) || value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+      if (!isHttpToken(name) || value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
         return failWith("bad header: " + name);
       }
     }
