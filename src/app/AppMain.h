@@ -1,0 +1,13 @@
+#pragma once
+// The game's entry once the launcher has finished: initialises everything, creates the
+// application object and runs it. The desktop host calls it once.
+#include <memory>
+
+namespace app {
+
+class GameApp;
+
+// The application object, which the caller keeps for the rest of the process.
+std::unique_ptr<GameApp> appMain();
+
+}  // namespace app

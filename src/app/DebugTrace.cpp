@@ -1,0 +1,88 @@
+#include "src/app/DebugTrace.h"
+
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "src/app/AppHooks.h"
+#include "src/app/configs/BuildConfig.h"
+#include "src/app/utils/AppLog.h"
+#include "src/app/utils/MsgManager.h"
+
+namespace app {
+namespace {
+
+bool& busInstalled() {
+  static bool installed = false;
+  return installed;
+}
+
+// A listener of "on.debug" that fails would call us again through the bus.
+bool& handling() {
+  static bool inside = false;
+  return inside;
+}
+
+struct HandlingScope {
+  HandlingScope() { handling() = true; }
+  ~HandlingScope() { handling() = false; }
+};
+
+std::string sceneName() {
+  const auto& hook = appHooks().runningSceneName;
+  return hook ? hook() : std::string();
+}
+
+}  // namespace
+
+std::string captureStackTrace(int skipFrames) {
+  void* frames[64];
+  const int count = ::backtrace(frames, 64);
+  std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, count), &std::free);
+  std::string trace = "stack traceback:";
+  for (int i = skipFrames + 1; i < count; ++i) {  // +1: this function
+    trace += "\n\t";
+    trace += symbols ? symbols.get()[i] : "?";
+  }
+  return trace;
+}
+
+std::string debugTrace(std::string_view message, std::string_view trace) {
+  const std::string stack = trace.empty() ? captureStackTrace(1) : std::string(trace);
+  std::string text;
+  text.reserve(kDebugTracePrefix.size() + message.size() + stack.size() + 1);
+  text.append(kDebugTracePrefix).append(message).append("\n").append(stack);
+
+  printInfo(text);
+  std::fprintf(stderr, "%s\n", text.c_str());
+  if (handling()) return text;
+  HandlingScope scope;
+
+  if (const auto& report = appHooks().stLEClientError) {
+    ClientErrorReport r;
+    r.sceneName = sceneName();
+    r.text = std::string(message) + "\n" + stack;
+    report(r);
+  }
+  if (busInstalled()) {
+    sendMsg(kDebugMsgName, Payload{{"msg", text}});
+    if constexpr (!kIsRelease) {
+      if (const auto& alert = appHooks().showErrorAlert) alert(kDebugAlertTitle, text);
+    }
+  }
+  return text;
+}
+
+void installDebugTrace() {
+  MsgManager::shared().setErrorHook([](std::string_view message) { debugTrace(message); });
+  busInstalled() = true;
+}
+
+void uninstallDebugTrace() {
+  MsgManager::shared().setErrorHook({});
+  busInstalled() = false;
+}
+
+}  // namespace app

@@ -1,0 +1,192 @@
+#include "src/app/init.h"
+
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
+#include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "src/app/AppHooks.h"
+#include "src/app/AppToLaunch.h"
+#include "src/app/DebugTrace.h"
+#include "src/app/configs/Keys.h"
+#include "src/app/manager.h"
+#include "src/app/utils/AppLog.h"
+#include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/AudioManager.h"
+#include "src/app/utils/KVTime.h"
+#include "src/app/utils/MsgManager.h"
+#include "src/app/utils/NetworkManager.h"
+#include "src/app/utils/OnlineParamManager.h"
+#include "src/app/utils/TodayManager.h"
+#include "src/app/utils/UserDefaultManager.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kParamsTable = "GameParamsConfig";
+constexpr int kBackAfterSeconds = 1;
+
+void step(const InitTrace& trace, std::string_view name, void (*fn)()) {
+  fn();
+  if (trace) trace(name);
+}
+
+void call(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+}  // namespace
+
+std::string_view targetPlatformName() {
+#if defined(__ANDROID__)
+  return "android";
+#elif defined(__APPLE__)
+#if TARGET_OS_IPHONE
+  return "ios";
+#else
+  return "mac";
+#endif
+#elif defined(_WIN32)
+  return "windows";
+#else
+  return "linux";
+#endif
+}
+
+StartGlobals& startGlobals() {
+  static StartGlobals globals;
+  return globals;
+}
+
+// Our engine needs no script framework; the node extensions are plain functions.
+void initFramework() {}
+
+void initRegistry() { gMgr(); }
+
+void initUIScale() {
+  startGlobals().uiScale =
+      engine::Director::getInstance().getWinSize().width / static_cast<float>(DESIGN_WIDTH);
+}
+
+void initLaunchBridges() { appToLaunch(); }
+
+// The tables are fixed for the run at their first reading.
+void initConfigTables() { gMgr().getConfigs(kParamsTable); }
+
+void initStoreKeys() { Keys::shared(); }
+
+void initHostBridge(std::string_view platformName) {
+  setAppMiddleMgr(createAppMiddleManager(platformName));
+  gAppMiddleMgr().init();
+}
+
+void initAudioSuffix() { startGlobals().audioFileSuffix = gAppMiddleMgr().getAudioFileSuffix(); }
+
+void initLog() { AppLog::shared(); }
+
+void initMsgBus() {
+  MsgManager::shared();
+  installDebugTrace();
+}
+
+void initTimeAndUtils() { KVTime::shared(); }
+
+// Opening the stores reads their three save files.
+void initStores() {
+  gMgr().getUserDefaultManager();
+  gMgr().getTodayManager();
+  gMgr().getOnlineParamManager();
+}
+
+void initAudio() { gAudioMgr().setAudioFileSuffix(startGlobals().audioFileSuffix); }
+
+void initNetworkPoll() { gNetworkManager().startLinstener(); }
+
+void initUtils(const InitTrace& trace) {
+  step(trace, "initStoreKeys", initStoreKeys);
+  initHostBridge(targetPlatformName());
+  if (trace) trace("initHostBridge");
+  step(trace, "initAudioSuffix", initAudioSuffix);
+  step(trace, "initLog", initLog);
+  step(trace, "initMsgBus", initMsgBus);
+  step(trace, "initTimeAndUtils", initTimeAndUtils);
+  step(trace, "initStores", initStores);
+  step(trace, "initAudio", initAudio);
+  step(trace, "initNetworkPoll", initNetworkPoll);
+}
+
+void initNetworkLayer() { call(appHooks().initNetworkLayer); }
+void initUiKit() { call(appHooks().initUiKit); }
+// The platform clock with fractions of a second is the director's clock; nothing to set up.
+void initSocketClock() {}
+void initStatisticsManager() { call(appHooks().createStatisticsManager); }
+// The online switches are the online-parameter store opened with the other stores.
+void initParamsManager() { gMgr().getOnlineParamManager(); }
+void initBackAfterTime() { startGlobals().backAfterTime = kBackAfterSeconds; }
+// Both tables are compile-time constants.
+void initStartTables() {}
+
+void initSearchPaths() {
+  auto& files = engine::FileUtils::getInstance();
+  files.addSearchPath(std::string(kIconSearchPath), true);
+  // The hot-update copy goes in front, so an updated icon wins.
+  if (const auto& regeng = launchGlobals().regengPath; !regeng.empty()) {
+    files.addSearchPath(regeng + std::string(kIconSearchPath), true);
+  }
+}
+
+// Plain functions of this module.
+void initStorageShortcuts() {}
+
+void initPublishManagers() { gMgr().initPublishListener(); }
+
+void startStatisticsFlush() { call(appHooks().startSendEventScheduler); }
+
+void initGame(const InitTrace& trace) {
+  step(trace, "initFramework", initFramework);
+  step(trace, "initRegistry", initRegistry);
+  step(trace, "initUIScale", initUIScale);
+  step(trace, "initLaunchBridges", initLaunchBridges);
+  step(trace, "initConfigTables", initConfigTables);
+  initUtils(trace);
+  step(trace, "initNetworkLayer", initNetworkLayer);
+  step(trace, "initUiKit", initUiKit);
+  step(trace, "initSocketClock", initSocketClock);
+  step(trace, "initStatisticsManager", initStatisticsManager);
+  step(trace, "initParamsManager", initParamsManager);
+  step(trace, "initBackAfterTime", initBackAfterTime);
+  step(trace, "initStartTables", initStartTables);
+  step(trace, "initSearchPaths", initSearchPaths);
+  step(trace, "initStorageShortcuts", initStorageShortcuts);
+  step(trace, "initPublishManagers", initPublishManagers);
+  step(trace, "startStatisticsFlush", startStatisticsFlush);
+}
+
+// ---- storage shortcuts ----
+
+StoreValue getValue(std::string_view key, const StoreValue& fallback) {
+  return gMgr().getUserDefaultManager().getValueForKey(key, fallback);
+}
+
+void setValue(std::string_view key, StoreValue value) {
+  gMgr().getUserDefaultManager().setValueForKey(key, std::move(value));
+}
+
+StoreValue getTodayValue(std::string_view key, const StoreValue& fallback) {
+  return gMgr().getTodayManager().getValueForKey(key, fallback);
+}
+
+void setTodayValue(std::string_view key, StoreValue value) {
+  gMgr().getTodayManager().setValueForKey(key, std::move(value));
+}
+
+StoreValue getParamValue(std::string_view key, const StoreValue& fallback) {
+  const auto* table = gMgr().getConfigs(kParamsTable);
+  if (!table || !table->is_object()) return fallback;
+  const auto it = table->find(key);
+  if (it == table->end() || it->is_null() || (it->is_boolean() && !it->get<bool>())) return fallback;
+  return *it;
+}
+
+}  // namespace app
