@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/CallbackGuard.h"
 #include "engine/base/Log.h"
 
 namespace boost::asio::ssl {
@@ -35,13 +36,7 @@ bool prepareTlsPeer(void* nativeSsl, const std::string& host, bool isIpLiteral);
 template <class F, class... Args>
 void invokeGuarded(std::string_view what, const F& callback, Args&&... args) {
   if (!callback) return;
-  try {
-    callback(std::forward<Args>(args)...);
-  } catch (const std::exception& e) {
-    engine::log(LogLevel::Error, "net", std::string(what) + " callback threw: " + e.what());
-  } catch (...) {
-    engine::log(LogLevel::Error, "net", std::string(what) + " callback threw");
-  }
+  guardCallback(what, callback, std::forward<Args>(args)...);
 }
 
 }  // namespace engine::net::detail

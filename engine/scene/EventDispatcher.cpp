@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/base/CallbackGuard.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -141,7 +142,7 @@ std::vector<std::shared_ptr<EventListener>> EventDispatcher::collect(EventListen
 void EventDispatcher::dispatchCustomEvent(std::string_view name, void* userData) {
   EventCustom event(name, userData);
   for (auto& l : collect(EventListener::Type::Custom, false, name)) {
-    if (isActive(*l, false)) static_cast<EventListenerCustom&>(*l).invoke(event);
+    if (isActive(*l, false)) guardCallback("event", [&] { static_cast<EventListenerCustom&>(*l).invoke(event); });
   }
 }
 
@@ -150,7 +151,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!isActive(*l, true)) continue;
     auto& k = static_cast<EventListenerKeyboard&>(*l);
     auto& fn = pressed ? k.onKeyPressed : k.onKeyReleased;
-    if (fn) fn(key);
+    if (fn) guardCallback("key", fn, key);
   }
 }
 
@@ -164,7 +165,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 location) {
       for (auto& l : collect(EventListener::Type::TouchOneByOne, true)) {
         if (!isActive(*l, true)) continue;
         auto t = std::static_pointer_cast<EventListenerTouchOneByOne>(l);
-        if (t->onTouchBegan && t->onTouchBegan(touch_)) {
+        bool claims = false;
+        if (t->onTouchBegan) guardCallback("touch", [&] { claims = t->onTouchBegan(touch_); });
+        if (claims) {
           claimed_.push_back(t);
           if (t->isSwallowTouches()) break;
         }
@@ -179,7 +182,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 location) {
       auto claimants = claimed_;
       for (auto& l : claimants) {
         if (!touchActive_) break;
-        if (l->registered_ && l->enabled_ && l->onTouchMoved) l->onTouchMoved(touch_);
+        if (l->registered_ && l->enabled_ && l->onTouchMoved) guardCallback("touch", l->onTouchMoved, touch_);
       }
       break;
     }
@@ -193,7 +196,7 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 location) {
       for (auto& l : claimants) {
         if (!l->registered_ || !l->enabled_) continue;
         if (phase == TouchPhase::Ended) {
-          if (l->onTouchEnded) l->onTouchEnded(touch_);
+          if (l->onTouchEnded) guardCallback("touch", l->onTouchEnded, touch_);
         } else {
           deliverCancel(*l);
         }
@@ -204,8 +207,8 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 location) {
 }
 
 void EventDispatcher::deliverCancel(EventListenerTouchOneByOne& l) {
-  if (l.onTouchCancelled) l.onTouchCancelled(touch_);
-  else if (l.onTouchEnded) l.onTouchEnded(touch_);
+  if (l.onTouchCancelled) guardCallback("touch", l.onTouchCancelled, touch_);
+  else if (l.onTouchEnded) guardCallback("touch", l.onTouchEnded, touch_);
 }
 
 void EventDispatcher::cancelActiveTouch() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/CallbackGuard.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -139,7 +140,7 @@ void Scheduler::tickNodes(double dt) {
     Node* target = updates_[i].target;
     if (updates_[i].dead || !target->isRunning()) continue;
     auto keep = target->weak_from_this().lock();
-    target->update(static_cast<float>(dt));
+    guardCallback("update", [&] { target->update(static_cast<float>(dt)); });
   }
   --ticking_;
   if (updatesDirty_ && !ticking_) {
@@ -186,7 +187,7 @@ void Scheduler::tick(std::vector<std::unique_ptr<Timer>>& list, double dt, bool 
     }
     std::shared_ptr<Node> keep;
     if (t->target) keep = t->target->weak_from_this().lock();
-    t->fn(arg);
+    guardCallback("timer", t->fn, arg);
   }
   firing.clear();
   if (due_.capacity() < firing.capacity()) due_.swap(firing);

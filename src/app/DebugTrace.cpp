@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
+#include "engine/base/CallbackGuard.h"
 #include "src/app/AppHooks.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/AppLog.h"
@@ -77,11 +79,16 @@ std::string debugTrace(std::string_view message, std::string_view trace) {
 
 void installDebugTrace() {
   MsgManager::shared().setErrorHook([](std::string_view message) { debugTrace(message); });
+  // Timers, updates, input, actions and network callbacks report through the engine's guard.
+  engine::setCallbackErrorHandler([](std::string_view where, std::string_view what) {
+    debugTrace(std::string(where) + ": " + std::string(what));
+  });
   busInstalled() = true;
 }
 
 void uninstallDebugTrace() {
   MsgManager::shared().setErrorHook({});
+  engine::setCallbackErrorHandler({});
   busInstalled() = false;
 }
 

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/base/CallbackGuard.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -12,13 +13,7 @@ namespace {
 
 template <class Fn>
 void guarded(const Fn& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    log(LogLevel::Error, "actions", std::string("callback failed: ") + e.what());
-  } catch (...) {
-    log(LogLevel::Error, "actions", "callback failed with an unknown exception");
-  }
+  guardCallback("actions", fn);
 }
 
 }  // namespace
