@@ -50,4 +50,13 @@ const nlohmann::ordered_json& DefaultValueMap() {
   return kDefaults;
 }
 
+nlohmann::ordered_json valueWithDefaults(const nlohmann::ordered_json& stored, const std::string& key,
+                                         const nlohmann::ordered_json& fallback) {
+  if (const auto it = stored.find(key); it != stored.end()) return *it;
+  if (!fallback.is_null()) return fallback;
+  const auto& defaults = DefaultValueMap();
+  if (const auto it = defaults.find(key); it != defaults.end()) return *it;
+  return nullptr;
+}
+
 }  // namespace app

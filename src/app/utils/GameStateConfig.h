@@ -102,5 +102,9 @@ std::span<const StoredKeyName> storedKeyNames();
 
 // Values for unset keys when the caller gives no default.
 const nlohmann::ordered_json& DefaultValueMap();
+// The stores' read rule: the stored value, else the caller's fallback, else DefaultValueMap's
+// entry, else null.
+nlohmann::ordered_json valueWithDefaults(const nlohmann::ordered_json& stored, const std::string& key,
+                                         const nlohmann::ordered_json& fallback);
 
 }  // namespace app

@@ -48,12 +48,7 @@ bool TodayManager::isWrittenToday() const { return time().IsToday(lastTime()); }
 
 TodayManager::Value TodayManager::getValueForKey(std::string_view key, const Value& fallback) const {
   if (!isWrittenToday()) return fallback;
-  const std::string k(key);
-  if (const auto it = data_.find(k); it != data_.end()) return *it;
-  if (!fallback.is_null()) return fallback;
-  const Value& defaults = DefaultValueMap();
-  if (const auto it = defaults.find(k); it != defaults.end()) return *it;
-  return nullptr;
+  return valueWithDefaults(data_, std::string(key), fallback);
 }
 
 void TodayManager::setValueForKey(std::string_view key, Value value) {

@@ -95,12 +95,7 @@ void UserDefaultManager::init() {
 
 UserDefaultManager::Value UserDefaultManager::getValueForKey(std::string_view key,
                                                              const Value& fallback) const {
-  const std::string k(key);
-  if (const auto it = data_.find(k); it != data_.end()) return *it;
-  if (!fallback.is_null()) return fallback;
-  const Value& defaults = DefaultValueMap();
-  if (const auto it = defaults.find(k); it != defaults.end()) return *it;
-  return nullptr;
+  return valueWithDefaults(data_, std::string(key), fallback);
 }
 
 void UserDefaultManager::setValueForKey(std::string_view key, Value value) {

@@ -11,6 +11,7 @@
 #include "engine/scene/Clock.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/Utc8Time.h"
+#include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
 namespace {
@@ -18,25 +19,7 @@ namespace {
 // Zones the process may be in; none of them may change what the game computes.
 const char* const kZones[] = {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "CST-8", "NZST-12NZDT,M9.5.0,M4.1.0/3"};
 
-class ProcessZone {
- public:
-  explicit ProcessZone(const char* tz) {
-    if (const char* old = std::getenv("TZ")) old_ = old;
-    ::setenv("TZ", tz, 1);
-    ::tzset();
-  }
-  ~ProcessZone() {
-    if (old_) {
-      ::setenv("TZ", old_->c_str(), 1);
-    } else {
-      ::unsetenv("TZ");
-    }
-    ::tzset();
-  }
-
- private:
-  std::optional<std::string> old_;
-};
+using testing::ProcessZone;
 
 // Reference: how a UTC+8 clock reads, through the C library's UTC conversion.
 std::string referenceFormat(const char* pattern, std::int64_t t) {
