@@ -1,6 +1,9 @@
 #include "DesktopHost.h"
 
 #include "HostServices.h"
+#include "engine/art/SpriteFrameCache.h"
+#include "engine/ui/LayoutKinds.h"
+#include "engine/ui/ScrollLayoutKinds.h"
 
 #include <SDL2/SDL.h>
 
@@ -93,6 +96,8 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
 #if !JUNQI_IS_RELEASE
     } else if (arg == "--gallery") {
       o.gallery = true;
+      // An optional page name follows.
+      if (i + 1 < argc && argv[i + 1][0] != '-') o.galleryPage = argv[++i];
 #endif
     } else {
       parsed.error = "unknown option " + arg;
@@ -110,7 +115,9 @@ std::string usage(const std::string& program) {
          "  --data-dir DIR         the writable data folder (default ~/.local/share/junqi/)\n"
          "  --res-dir DIR          the packaged resources (default: the source tree's res/)\n"
 #if !JUNQI_IS_RELEASE
-         "  --gallery              show every widget kind (development builds)\n"
+         "  --gallery [PAGE]       show every widget kind, or one page of the game's views:\n"
+         "                         alert, toasts, loading, redpoints, buttons, richtext\n"
+         "                         (development builds)\n"
 #endif
          "  --help                 this text\n"
          "In the window: the left mouse button touches, Escape or Backspace is the back key.\n";
@@ -138,6 +145,10 @@ void DesktopHost::setUpFiles() {
   engine::Sprite::setImageSizer([](const std::string& file) -> std::optional<engine::Size> {
     return engine::readImageSize(engine::FileUtils::getInstance().fullPathForFilename(file));
   });
+  // "#name" sprites find their frames among the loaded sheets.
+  engine::SpriteFrameCache::installAsSpriteResolver();
+  engine::ui::registerLayoutKinds();
+  engine::ui::registerScrollLayoutKinds();
 }
 
 int DesktopHost::run(const SceneFactory& makeFirstScene) {
@@ -162,6 +173,11 @@ void installImageLookup(engine::SdlRenderer& renderer) {
   // Font names go through the same search order ("fonts/font_use.ttf" in a resources folder).
   renderer.canvas().setFontPathResolver(lookup);
 }
+
+// A factory that answers no scene has started its own through the director (the game does).
+void startFirstScene(const DesktopHost::SceneFactory& makeFirstScene) {
+  if (auto scene = makeFirstScene()) Director::getInstance().runWithScene(std::move(scene));
+}
 }  // namespace
 
 int DesktopHost::runScreenshot(const SceneFactory& makeFirstScene) {
@@ -176,7 +192,7 @@ int DesktopHost::runScreenshot(const SceneFactory& makeFirstScene) {
   Director& director = Director::getInstance();
   director.setFrameSize(engine::SdlRenderer::kDesignSize);
   director.setRenderer(std::move(renderer));
-  director.runWithScene(makeFirstScene());
+  startFirstScene(makeFirstScene);
   director.runFor(std::max(0.0, options_.afterSeconds));
   engine::Node* root = director.getRenderRoot();
   if (!root || !shots->saveScreenshot(*root, options_.screenshotPath)) {
@@ -189,7 +205,7 @@ int DesktopHost::runScreenshot(const SceneFactory& makeFirstScene) {
 int DesktopHost::runHeadless(const SceneFactory& makeFirstScene) {
   Director& director = Director::getInstance();
   director.setRenderer(std::make_unique<engine::HeadlessRenderer>());
-  director.runWithScene(makeFirstScene());
+  startFirstScene(makeFirstScene);
   if (options_.afterSeconds >= 0) {
     director.runFor(options_.afterSeconds);
     return 0;
@@ -227,7 +243,7 @@ int DesktopHost::runWindow(const SceneFactory& makeFirstScene) {
   };
   updateFrameSize();
   director.setRenderer(std::move(renderer));
-  director.runWithScene(makeFirstScene());
+  startFirstScene(makeFirstScene);
 
   bool mouseDown = false, background = false, quit = false;
   auto touch = [&](engine::TouchPhase phase, int x, int y) {

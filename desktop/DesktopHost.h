@@ -20,6 +20,7 @@ struct HostOptions {
   std::string dataDir;         // the writable folder; empty: the platform default
   std::string resDir;          // the packaged resources; empty: the default below
   bool gallery = false;        // development builds: the widget gallery instead of the game
+  std::string galleryPage;     // with gallery: one page of the game's views; empty: the widgets
 };
 
 struct ParsedArguments {
@@ -43,7 +44,7 @@ class DesktopHost {
   DesktopHost& operator=(const DesktopHost&) = delete;
 
   // Builds the first scene once the renderer is in place and runs until the end; returns the
-  // process exit code.
+  // process exit code. A factory may answer none when it has run its own scene already.
   int run(const SceneFactory& makeFirstScene);
 
  private:

@@ -78,10 +78,7 @@ void GalleryScene::onEnter() {
 }
 
 void GalleryScene::build() {
-  SpriteFrameCache::installAsSpriteResolver();
   loadSheets();
-  ui::registerLayoutKinds();
-  ui::registerScrollLayoutKinds();
 
   LayoutResult layout = LayoutLoader::getInstance().load(kGalleryLayout);
   if (!layout) {
