@@ -1,0 +1,85 @@
+#pragma once
+// The coupon badge of a purchase button: "减N元" (the deduction in whole yuan) on a small tag
+// when the player holds a coupon that applies to the button's goods. The component is a hidden
+// child of the button; the badge is another child, at z order 10. Coupon look-ups go through
+// the coupon source, which this build leaves empty, so by default no badge appears.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "src/app/packages/mvc/NodeBase.h"
+
+namespace app::views {
+
+struct CouponGoods {
+  bool enableCoupon = false;
+  std::optional<double> rmb;  // price in yuan
+};
+
+struct CouponItem {
+  int id = 0;
+  bool operator==(const CouponItem&) const = default;
+};
+
+// What the bag and item managers would answer.
+struct CouponSource {
+  std::function<std::optional<CouponItem>(std::int64_t priceFen)> couponForPrice;
+  std::function<std::int64_t(int couponId)> deductibleFen;
+  // The coupon's picture from its item configuration; none: no such record, no badge.
+  std::function<std::optional<std::string>(int couponId)> couponIcon;
+};
+void setCouponSource(CouponSource source);
+const CouponSource& couponSource();
+
+// "减%d元" of a deduction in fen, rounded down to whole yuan.
+std::string couponBadgeText(std::int64_t deductibleFen);
+
+class CouponButtonProtocal : public mvc::NodeBase {
+ public:
+  static constexpr std::string_view kComponentName = "root";
+  static constexpr std::string_view kBadgeName = "couponBadge";
+  static constexpr int kBadgeZ = 10;
+  using UpdateCallback = std::function<void(const std::optional<CouponItem>&)>;
+
+  // Attaches the component to `button` (once: a second call gives the same component).
+  static CouponButtonProtocal* exportMethods(engine::Node& button);
+  // The component attached to `button`, or null.
+  static CouponButtonProtocal* of(const engine::Node& button);
+  const char* getClassName() const override { return "CouponButtonProtocal"; }
+
+  void initCouponParams(float scale, float x, float y, float fontSize);
+  void resetGoodsDataForCoupon(std::optional<CouponGoods> goods, float scale, float x, float y, float fontSize);
+  void updateGoodsDataForCoupon(std::optional<CouponGoods> goods);
+  void updateCoupon();
+  const std::optional<CouponItem>& getCouponItemData() const { return coupon_; }
+  // From now on the badge shows only while the button is enabled (checked every frame, and at
+  // once when the badge is built).
+  void bindingShowAndEnabled();
+  void setUpdateCouponCallback(UpdateCallback fn) { callback_ = std::move(fn); }
+
+  engine::Node* getBadge() const { return badge_.get(); }
+  // The deduction in fen of the current coupon (0 without one).
+  std::int64_t currentDeductibleFen() const;
+
+  void update(float dt) override;
+  void cleanup() override;
+
+ protected:
+  void registerMessages() override;
+
+ private:
+  engine::Node* button() const { return getParent(); }
+  void updateCouponItemData(const std::optional<CouponItem>& item);
+  void syncVisibility();
+
+  std::optional<CouponGoods> goods_;
+  float scale_ = 1, x_ = 0, y_ = 0, fontSize_ = 16;
+  std::optional<CouponItem> coupon_;
+  std::shared_ptr<engine::Node> badge_;
+  UpdateCallback callback_;
+  bool bound_ = false;
+};
+
+}  // namespace app::views
