@@ -116,7 +116,7 @@ std::string usage(const std::string& program) {
          "  --res-dir DIR          the packaged resources (default: the source tree's res/)\n"
 #if !JUNQI_IS_RELEASE
          "  --gallery [PAGE]       show every widget kind, or one page of the game's views:\n"
-         "                         alert, toasts, loading, redpoints, buttons, richtext\n"
+         "                         alert, toasts, loading, redpoints, buttons, richtext, grid\n"
          "                         (development builds)\n"
 #endif
          "  --help                 this text\n"

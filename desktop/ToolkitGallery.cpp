@@ -13,6 +13,8 @@
 #include "engine/scene/Sprite.h"
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
+#include "src/app/uikit/grid/GridButtonCell.h"
+#include "src/app/uikit/grid/GridView.h"
 #include "src/app/uikit/richlabel/RichLabel.h"
 #include "src/app/views/public/LoadingLayer.h"
 #include "src/app/views/public/NormalAlertLayer.h"
@@ -155,10 +157,45 @@ std::shared_ptr<Scene> richTextPage() {
   return scene;
 }
 
+// Makes the grid page's cells: a tile with its number, pressable like the game's own cells.
+class GridCells : public Node, public app::uikit::GridViewDelegate {
+ public:
+  static constexpr Size kCell{170, 110};
+
+  std::shared_ptr<Node> gridCellAtIndex(app::uikit::GridViewLayer&, int index) override {
+    auto cell = app::uikit::GridButtonCell::create(kCell);
+    cell->addChild(LayerColor::create({70, 86, 110, 255}, kCell.width, kCell.height));
+    cell->addChild(caption("格 " + std::to_string(index), 28, {kCell.width / 2, kCell.height / 2}), 1);
+    return cell;
+  }
+};
+
+std::shared_ptr<Scene> gridPage() {
+  auto scene = pageScene("网格 Grid", "24 格三列，每帧建 3 格，超出可上下拖动");
+  // The grid asks its target for cells and holds it weakly: the scene keeps it.
+  auto cells = std::make_shared<GridCells>();
+  scene->addChild(cells);
+  auto grid = app::uikit::GridViewLayer::create();
+  grid->setTarget(cells.get());
+  grid->setSize({570, 860});
+  grid->setColumn(3);
+  grid->setCellNumber(24);
+  grid->setCellSize(GridCells::kCell);
+  grid->setCellPaddingSize({20, 20});
+  grid->setIsFillLeftRight(true);
+  grid->setAutoEnableScroll(true);
+  grid->setOnceUpdateCellCount(3);
+  grid->setPosition((kScreen.width - 570) / 2, kScreen.height - 140 - 860);
+  scene->addChild(grid);
+  grid->reloadView();
+  return scene;
+}
+
 const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>>& pages() {
   static const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>> all = {
       {"alert", alertPage},   {"toasts", toastPage},   {"loading", loadingPage},
       {"redpoints", redPointPage}, {"buttons", buttonPage}, {"richtext", richTextPage},
+      {"grid", gridPage},
   };
   return all;
 }
@@ -166,7 +203,7 @@ const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>
 }  // namespace
 
 const std::vector<std::string>& toolkitPageNames() {
-  static const std::vector<std::string> names = {"alert", "toasts", "loading", "redpoints", "buttons", "richtext"};
+  static const std::vector<std::string> names = {"alert", "toasts", "loading", "redpoints", "buttons", "richtext", "grid"};
   return names;
 }
 
