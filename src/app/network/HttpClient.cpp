@@ -208,8 +208,10 @@ void HttpClient::onFinished(int counter, const HttpResponse& response) {
     }
   }
   const bool loginAgain = code != reply.end() && code->is_number_integer() && code->get<int>() == kLoginAgain;
-  if (waiting.callback) waiting.callback(reply);
-  if (loginAgain && loginAgain_) loginAgain_();
+  delayed_.run([this, callback = std::move(waiting.callback), reply = std::move(reply), loginAgain] {
+    if (callback) callback(reply);
+    if (loginAgain && loginAgain_) loginAgain_();
+  });
 }
 
 bool HttpClient::sendSdkShareServer(const HttpPayload& params, ShareCallback callback) {

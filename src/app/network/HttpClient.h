@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/HttpClient.h"
+#include "src/app/network/NetDelay.h"
 
 namespace app {
 
@@ -69,6 +70,8 @@ class HttpClient {
   void setSessionStore(std::function<void(const HttpPayload&)> store) { storeSession_ = std::move(store); }
   // Refusals ("请求的数据是nil类型"); the HTTP log by default.
   void setRefusalHook(std::function<void(std::string_view)> hook) { refusal_ = std::move(hook); }
+  // Development builds: seconds to hold back each reply's handler (the session is taken at once).
+  void setReplyDelaySource(NetDelaySource delay) { delayed_.setSource(std::move(delay)); }
 
   // --- requests; each returns false (and sends nothing) when refused
   // data {authType, ticket, platform, appId, svrTicket}
@@ -118,6 +121,7 @@ class HttpClient {
   std::function<void()> loginAgain_;
   std::function<void(const HttpPayload&)> storeSession_;
   std::function<void(std::string_view)> refusal_;
+  DelayedReplies delayed_;
 
   int counter_ = 0;
   std::map<int, Waiting> waiting_;

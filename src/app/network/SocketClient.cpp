@@ -233,9 +233,11 @@ void SocketClient::responseFromServer(std::int64_t proId, const NetPayload* body
   }
   print_socket("reply {} to {}", entry.name, proId);
   const bool reconnected = entry.name == "Reconnect" && isReplySuccess(reply);
-  entry.request->handleResponse(reply);
-  // A resumed connection needs its heartbeat as much as a fresh login.
-  if (reconnected && isOpen()) startSendHeadbeat();
+  delayed_.run([this, request = std::move(entry.request), reply = std::move(reply), reconnected] {
+    request->handleResponse(reply);
+    // A resumed connection needs its heartbeat as much as a fresh login.
+    if (reconnected && isOpen()) startSendHeadbeat();
+  });
 }
 
 void SocketClient::webSocketClose(SocketChannel* from) {

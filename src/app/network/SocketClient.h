@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/scene/Scheduler.h"
+#include "src/app/network/NetDelay.h"
 #include "src/app/network/RequestBase.h"
 
 namespace app {
@@ -87,6 +88,8 @@ class SocketClient {
   void setLoginFlagSource(std::function<bool()> isLogin) { isLogin_ = std::move(isLogin); }
   // Server-corrected seconds; KVTime by default.
   void setTimeSource(std::function<std::int64_t()> now) { now_ = std::move(now); }
+  // Development builds: seconds to hold back each reply's handler (the session is taken at once).
+  void setReplyDelaySource(NetDelaySource delay) { delayed_.setSource(std::move(delay)); }
 
   // --- state
   bool hasSocket() const { return socket_ != nullptr; }
@@ -130,6 +133,7 @@ class SocketClient {
   std::vector<engine::TimerId> localReplies_;
   std::function<bool()> isLogin_;
   std::function<std::int64_t()> now_;
+  DelayedReplies delayed_;
 };
 
 inline SocketClient& gSocketClient() { return SocketClient::getInstance(); }

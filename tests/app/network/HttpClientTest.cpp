@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/crypto/Md5.h"
+#include "engine/scene/Director.h"
 #include "src/app/configs/Keys.h"
 #include "tests/app/network/FakeHttpTransport.h"
 
@@ -182,6 +183,20 @@ TEST_F(HttpClientTest, CodeTwoAsksForOneNewLoginAfterTheReplyHandler) {
   fake_.answer(0, 200, R"({"E":2,"D":{}})");
   fake_.answer(1, 500, R"({"E":2,"D":{}})");  // a failed transport says nothing about the login
   EXPECT_EQ(events_, (std::vector<std::string>{"reply", "auth", "reply"}));
+}
+
+TEST_F(HttpClientTest, NetDelayHoldsBackTheHandlerAndTheNewLoginButNotTheSession) {
+  engine::Director::getInstance().reset();
+  client_.setReplyDelaySource([] { return 1.5; });
+  client_.send_text_request("http://127.0.0.1:1/", {{"a", 1}}, record(), "n");
+  fake_.answer(0, 200, R"({"E":0,"D":{"session":"s"}})");
+  client_.send_text_request("http://127.0.0.1:1/", {{"a", 1}}, record(), "n");
+  fake_.answer(1, 200, R"({"E":2,"D":{}})");
+  EXPECT_EQ(stored_.size(), 1u);
+  EXPECT_TRUE(events_.empty());
+  engine::Director::getInstance().runFor(1.6);
+  EXPECT_EQ(events_, (std::vector<std::string>{"reply", "reply", "auth"}));
+  engine::Director::getInstance().reset();
 }
 
 TEST_F(HttpClientTest, DestroyingTheClientCancelsWhatIsStillRunning) {

@@ -376,5 +376,25 @@ TEST_F(SocketClientTest, LocalRepliesArriveAfterATenthOfASecond) {
   EXPECT_EQ(codes, (std::vector<int>{200}));
 }
 
+TEST_F(SocketClientTest, NetDelayHoldsBackHandlersButTakesTheSessionAtOnce) {
+  FakeChannel& socket = openSocket();
+  client.setReplyDelaySource([] { return 2.0; });
+  std::vector<int> codes;
+  ASSERT_TRUE(client.sendGameServer(NetPayload::object(), record(codes), "Auth"));
+  socket.receive(reply(1, 0, "Auth", {{"session", "s1"}}));
+  EXPECT_EQ(client.getHostSesstion(), NetPayload("s1"));
+  EXPECT_EQ(client.pendingCount(), 0u);
+  engine::Director::getInstance().runFor(1.9);
+  EXPECT_TRUE(codes.empty());
+  engine::Director::getInstance().runFor(0.2);
+  EXPECT_EQ(codes, (std::vector<int>{200}));
+
+  // No delay, or a zero one: at once.
+  client.setReplyDelaySource([] { return 0.0; });
+  ASSERT_TRUE(client.sendGameServer(NetPayload::object(), record(codes), "Mail"));
+  socket.receive(reply(2, 0, "Mail"));
+  EXPECT_EQ(codes.size(), 2u);
+}
+
 }  // namespace
 }  // namespace app
