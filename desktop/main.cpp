@@ -1,10 +1,11 @@
 // The desktop program: parses the command line and hands over to the host.
 #include <iostream>
 
-#include "DemoScene.h"
 #include "DesktopHost.h"
 #include "GalleryScene.h"
 #include "ToolkitGallery.h"
+#include "src/app/AppMain.h"
+#include "src/app/GameApp.h"
 
 int main(int argc, char** argv) {
   desktop::ParsedArguments args = desktop::parseArguments(argc, argv);
@@ -31,5 +32,11 @@ int main(int argc, char** argv) {
     return host.run([&] { return desktop::makeToolkitPage(page); });
   }
 #endif
-  return host.run([] { return desktop::DemoScene::create(); });
+  // The game runs its own scenes through the director; its application object lives as long
+  // as the host runs.
+  std::unique_ptr<app::GameApp> game;
+  return host.run([&]() -> std::shared_ptr<engine::Scene> {
+    game = app::appMain();
+    return nullptr;
+  });
 }

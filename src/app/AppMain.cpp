@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "src/app/FrameServices.h"
 #include "src/app/GameApp.h"
 #include "src/app/init.h"
 
@@ -9,6 +10,7 @@ namespace app {
 
 std::unique_ptr<GameApp> appMain() {
   std::fputs("AppMain:start\n", stderr);
+  installFrameServices();
   initGame();
   std::fputs("app.init\n", stderr);
   auto game = GameApp::create();

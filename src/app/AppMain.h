@@ -1,6 +1,7 @@
 #pragma once
-// The game's entry once the launcher has finished: initialises everything, creates the
-// application object and runs it. The desktop host calls it once.
+// The game's entry once the launcher has finished: connects the frame to the game's services,
+// initialises everything, creates the application object and runs it, which opens the
+// authorisation scene. The desktop host calls it once.
 #include <memory>
 
 namespace app {

@@ -1,0 +1,94 @@
+#include "src/app/FrameServices.h"
+
+#include "src/app/AppHooks.h"
+#include "src/app/GameApp.h"
+#include "src/app/GameController.h"
+#include "src/app/configs/BuildConfig.h"
+#include "src/app/models/login/LoginManager.h"
+#include "src/app/models/st/STManager.h"
+#include "src/app/network/HttpClient.h"
+#include "src/app/network/RequestBase.h"
+#include "src/app/network/SocketClient.h"
+#include "src/app/scenes/SceneFactory.h"
+#include "src/app/utils/AppLog.h"
+#include "src/app/utils/GameStateConfig.h"
+#include "src/app/utils/UserDefaultManager.h"
+#include "src/app/views/advertisement/ADTestAlertLayer.h"
+#include "src/app/views/public/PublicViews.h"
+#include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/views/root/RootLayerViews.h"
+#include "src/app/views/standins/PlaceholderAlertLayer.h"
+
+namespace app {
+namespace {
+
+double storedNetDelay() {
+  const auto value = UserDefaultManager::shared().getValueForKey(kTestNetDelayKey, 0);
+  if (value.is_number()) return value.get<double>();
+  // The debug panel stores what was typed.
+  if (value.is_string()) {
+    try {
+      return std::stod(value.get<std::string>());
+    } catch (...) {
+      return 0;
+    }
+  }
+  return 0;
+}
+
+void toastOnController(std::string_view text) {
+  auto* game = currentApp();
+  if (auto controller = game ? game->getController() : nullptr) controller->addToast(text);
+  else printInfo("toast without a screen: {}", std::string(text));
+}
+
+// Logged in elsewhere: the session is over, and only a new authorisation starts another.
+void endSession() {
+  getLoginManager().closeConnect();
+  UserDefaultManager::shared().setValueForKey(kLoginType, nullptr);
+  if (auto* game = currentApp()) game->enterScene("AuthorizeScene");
+}
+
+}  // namespace
+
+void registerAllViews() {
+  views::registerPublicViews();
+  views::registerRootLayerViews();
+  views::registerAlertRootLayerView();
+  views::registerAdvertisementViews();
+  // Last: a placeholder never takes the name of a real view.
+  views::registerStandinViews();
+}
+
+void initNetworkServices() {
+  RequestRules rules;
+  rules.toast = [](std::string_view text, double) { toastOnController(text); };
+  rules.endSession = endSession;
+  rules.debugToastEnabled = [] {
+    const auto on = UserDefaultManager::shared().getValueForKey(kShowDebugToastKey, false);
+    return on.is_boolean() && on.get<bool>() && currentApp() && currentApp()->getController();
+  };
+  RequestBase::setRules(rules);
+  if constexpr (!kIsRelease) {
+    gSocketClient().setReplyDelaySource(storedNetDelay);
+    gHttpClient().setReplyDelaySource(storedNetDelay);
+  }
+  gHttpClient().setLoginAgainHook([] { getLoginManager().loginAgain(true); });
+  getLoginManager();  // binds the socket client's login flag
+}
+
+void installFrameServices() {
+  AppHooks& hooks = appHooks();
+  hooks.initUiKit = registerAllViews;
+  hooks.initNetworkLayer = initNetworkServices;
+  installSceneHooks();
+  installStatisticsHooks();
+  hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
+  hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };
+  hooks.closeConnect = [] { getLoginManager().closeConnect(); };
+  hooks.stopSendHeadbeat = [] { gSocketClient().stopSendHeadbeat(); };
+  hooks.startSendHeadbeat = [] { gSocketClient().startSendHeadbeat(); };
+  // The error alert comes from the controller's "on.debug" listener; showErrorAlert stays empty.
+}
+
+}  // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+// Points the application frame's hooks at the game's own services: the views and scenes, the
+// login manager, the socket and HTTP clients, the statistics manager. The program calls it once
+// before the start-up sequence; tests that want a bare frame leave it out.
+#include <string_view>
+
+namespace app {
+
+// Development-build store keys read by the network layer.
+inline constexpr std::string_view kTestNetDelayKey = "testNetDelay";
+inline constexpr std::string_view kShowDebugToastKey = "kIsShowDebugToast";
+
+void installFrameServices();
+
+// The start-up step behind the UI-kit hook: every view class under its name.
+void registerAllViews();
+// The start-up step behind the network-layer hook: the reply rules and the clients' hooks.
+void initNetworkServices();
+
+}  // namespace app

@@ -1,0 +1,165 @@
+#include "src/app/controllers/protocals/AlertLayerProtocal.h"
+
+#include <utility>
+
+#include "src/app/GameApp.h"
+#include "src/app/GameController.h"
+#include "src/app/configs/AlertIdConfig.h"
+#include "src/app/controllers/LobbyController.h"
+#include "src/app/models/st/STManager.h"
+#include "src/app/utils/AppLog.h"
+#include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/views/public/AlertLayerBase.h"
+#include "src/app/views/public/NormalAlertLayer.h"
+
+namespace app {
+namespace {
+
+// The share statistic carries the top pet level, and this game has no pets.
+constexpr std::string_view kShareStatValue = "0";
+
+RoutingServices defaultRoutingServices() {
+  RoutingServices s;
+  s.currentController = []() -> std::shared_ptr<GameController> {
+    GameApp* app = currentApp();
+    return app ? app->getController() : nullptr;
+  };
+  s.enterScene = [](std::string_view scene, const RoutingPayload& args,
+                    std::optional<std::string> transition) {
+    if (GameApp* app = currentApp()) {
+      app->enterScene(scene, args, std::move(transition));
+    } else {
+      print_app("enterScene {}: no application", std::string(scene));
+    }
+  };
+  s.exitApp = [] {
+    if (GameApp* app = currentApp()) {
+      app->exit();
+    } else if (!gAppMiddleMgr().app_exit()) {
+      print_app("exit: no application and the host refused");
+    }
+  };
+  s.copyString = [](std::string_view text) { return gAppMiddleMgr().device_copyString(text); };
+  // No game manager is registered in this build; the match screen ends its own match.
+  s.didUserLeaveTable = [] { print_app("didUserLeaveTable: no game manager"); };
+  s.didUserDrop = [] { print_app("didUserDrop: no game manager"); };
+  s.stShareGameAlertClicked = [](std::string_view value) { gKVSTMgr().stLEShareGameAlertClicked(value); };
+  s.openUrl = [](std::string_view url) { return bridge::openUrl(url); };
+  s.toast = [](std::string_view text) {
+    GameApp* app = currentApp();
+    if (auto controller = app ? app->getController() : nullptr) controller->addToast(text);
+  };
+  return s;
+}
+
+// The text an alert's addInfo gives to copy; empty when it has none.
+std::string addInfoText(const views::AlertLayerBase& alert) {
+  const auto* normal = dynamic_cast<const views::NormalAlertLayer*>(&alert);
+  if (!normal) return {};
+  const auto& info = normal->getAddInfo();
+  if (info.is_string()) return info.get<std::string>();
+  if (info.is_null()) return {};
+  return info.dump();
+}
+
+// The start-alert chain of a controller, or empty when it has none. The lobby's controller offers
+// it without the interface, so it is looked for by its class as well.
+std::function<void(int)> startAlertChainOf(GameController* controller) {
+  if (auto* chain = dynamic_cast<StartAlertChain*>(controller))
+    return [chain](int step) { chain->showStartAlert(step); };
+  if (auto* lobby = dynamic_cast<LobbyController*>(controller))
+    return [lobby](int step) { lobby->showStartAlert(step); };
+  return {};
+}
+
+}  // namespace
+
+RoutingServices& routingServices() {
+  static RoutingServices services = defaultRoutingServices();
+  return services;
+}
+
+void resetRoutingServices() { routingServices() = defaultRoutingServices(); }
+
+void AlertLayerProtocal::alertDidClickedClose(views::AlertLayerBase& alert) {
+  stClose(alert);
+  const std::optional<int> id = alert.getId();
+  // The controller is taken first: hiding may end the last reference elsewhere.
+  const std::shared_ptr<GameController> current = routingServices().currentController();
+  const std::function<void(int)> chain = startAlertChainOf(current.get());
+
+  std::optional<int> step;
+  if (!id || *id == AlertId::kNewPetHongzuan) {
+    if (chain) step = kChainStepDefault;
+  } else if (*id == AlertId::kGotItems) {
+    step = kChainStepGotItems;
+  } else if (*id == AlertId::kRegisterHongzuan) {
+    step = kChainStepRegisterHongzuan;
+  } else if (*id == AlertId::kHongzuan) {
+    step = kChainStepHongzuan;
+  }
+  // Off the stack before the chain runs, so the chain counts only the others.
+  alert.hide();
+  if (step && chain) chain(*step);
+}
+
+void AlertLayerProtocal::alertDidClickedLeft(views::AlertLayerBase& alert, engine::Node* button) {
+  stLeft(alert);
+  const std::optional<int> id = alert.getId();
+  if (id == AlertId::kNetworkError) {
+    routingServices().enterScene(
+        "LobbyScene", RoutingPayload{{"failedCode", kOfflineFailedCode}, {"toast", kOfflineToast}},
+        std::nullopt);
+  } else if (!id) {
+    if (const auto* carrier = dynamic_cast<const LvupLayerCarrier*>(&alert)) {
+      if (LvupConformHandler* lvup = carrier->getLvupLayer()) lvup->onLvupConform();
+    }
+  }
+  alert.hide();
+}
+
+void AlertLayerProtocal::alertDidClickedRight(views::AlertLayerBase& alert, engine::Node* button) {
+  stRight(alert);
+  RoutingServices& s = routingServices();
+  switch (alert.getId().value_or(0)) {
+    case AlertId::kExit1:
+      // The application's exit asks the host itself; asking here as well would ask twice.
+    case AlertId::kLoginRefuse:
+    case AlertId::kRestartGame:
+    case AlertId::kDataError:
+      alert.hide();
+      s.exitApp();
+      break;
+    case AlertId::kLeaveLoseTable:
+      s.didUserLeaveTable();
+      alert.hide();
+      s.enterScene("LobbyScene", nullptr, std::string());
+      break;
+    case AlertId::kDropLoseConfirm:
+      s.didUserDrop();
+      alert.hide();
+      break;
+    case AlertId::kNetworkError:
+      s.enterScene("AuthorizeScene", nullptr, std::string());
+      alert.hide();
+      break;
+    case AlertId::kShareGame:
+      copyShareText(alert);
+      alert.hide();
+      break;
+    default:
+      alert.hide();
+      break;
+  }
+}
+
+void AlertLayerProtocal::copyShareText(views::AlertLayerBase& alert) {
+  RoutingServices& s = routingServices();
+  s.stShareGameAlertClicked(kShareStatValue);
+  std::string text = addInfoText(alert);
+  if (text.empty()) text = kShareTextMissing;
+  s.toast(s.copyString(text) ? kCopyDone : kCopyFailed);
+}
+
+}  // namespace app

@@ -1,0 +1,114 @@
+#pragma once
+// What happens when the player closes an alert or presses one of its buttons: the controller's
+// alert callbacks land here and act by the alert's id. The routing keeps no state; it acts on the
+// alert it is given and on the application's current controller (during a scene change that may
+// already be the next scene's).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Node;
+}
+
+namespace app {
+
+class ControllerBase;
+class GameController;
+
+namespace views {
+class AlertLayerBase;
+}
+
+using RoutingPayload = nlohmann::ordered_json;
+
+// The lobby's start-alert chain; a controller that offers it implements this.
+class StartAlertChain {
+ public:
+  virtual ~StartAlertChain() = default;
+  virtual void showStartAlert(int step) = 0;
+};
+
+// An id-less alert whose left button confirms a level-up.
+class LvupConformHandler {
+ public:
+  virtual ~LvupConformHandler() = default;
+  virtual void onLvupConform() = 0;
+};
+class LvupLayerCarrier {
+ public:
+  virtual ~LvupLayerCarrier() = default;
+  // Null when the alert carries none.
+  virtual LvupConformHandler* getLvupLayer() const = 0;
+};
+
+// What the routing and the event actions reach outside their controller. Each member has a
+// working default (resetRoutingServices); tests record instead.
+struct RoutingServices {
+  // The application's current controller; null when there is none.
+  std::function<std::shared_ptr<GameController>()> currentController;
+  // GameApp::enterScene; an absent transition is the default one, an empty text none.
+  std::function<void(std::string_view scene, const RoutingPayload& args,
+                     std::optional<std::string> transition)>
+      enterScene;
+  // The application's exit (which asks the host and ends the program itself when refused).
+  std::function<void()> exitApp;
+  // The host's clipboard; false when the copy failed.
+  std::function<bool(std::string_view text)> copyString;
+  // The game manager ends the open match as lost: leaving the table, dropping out.
+  std::function<void()> didUserLeaveTable;
+  std::function<void()> didUserDrop;
+  // The share-alert statistic (event 160).
+  std::function<void(std::string_view value)> stShareGameAlertClicked;
+  // Opens an address with the system; only called with http and https addresses.
+  std::function<bool(std::string_view url)> openUrl;
+  // A toast on the current controller.
+  std::function<void(std::string_view text)> toast;
+};
+
+RoutingServices& routingServices();
+void resetRoutingServices();
+
+class AlertLayerProtocal {
+ public:
+  // Steps of the lobby's start-alert chain that closing an alert continues with.
+  static constexpr int kChainStepDefault = 20;
+  static constexpr int kChainStepGotItems = 23;
+  static constexpr int kChainStepRegisterHongzuan = 24;
+  static constexpr int kChainStepHongzuan = 25;
+
+  static constexpr std::string_view kOfflineToast = "当前未登录账号,只能进行单机游戏";
+  static constexpr int kOfflineFailedCode = 9;
+  static constexpr std::string_view kShareTextMissing = "分享内容未设置";
+  static constexpr std::string_view kCopyDone = "拷贝成功";
+  static constexpr std::string_view kCopyFailed = "拷贝失败";
+
+  explicit AlertLayerProtocal(ControllerBase& target) : target_(target) {}
+  virtual ~AlertLayerProtocal() = default;
+  AlertLayerProtocal(const AlertLayerProtocal&) = delete;
+  AlertLayerProtocal& operator=(const AlertLayerProtocal&) = delete;
+
+  ControllerBase& getTarget() const { return target_; }
+
+  // Closed by its close button, the back key or a tap outside.
+  void alertDidClickedClose(views::AlertLayerBase& alert);
+  void alertDidClickedLeft(views::AlertLayerBase& alert, engine::Node* button);
+  void alertDidClickedRight(views::AlertLayerBase& alert, engine::Node* button);
+
+ protected:
+  // Statistics hooks, told first with the alert; they do nothing here.
+  virtual void stClose(views::AlertLayerBase& alert) {}
+  virtual void stLeft(views::AlertLayerBase& alert) {}
+  virtual void stRight(views::AlertLayerBase& alert) {}
+
+ private:
+  void copyShareText(views::AlertLayerBase& alert);
+
+  ControllerBase& target_;
+};
+
+}  // namespace app

@@ -1,0 +1,156 @@
+#include "src/app/controllers/protocals/ConnectProtocal.h"
+
+#include <string>
+
+#include "engine/scene/WeakRef.h"
+
+#include "src/app/GameApp.h"
+#include "src/app/configs/AlertIdConfig.h"
+#include "src/app/configs/UmengConfig.h"
+#include "src/app/controllers/ControllerBase.h"
+#include "src/app/models/login/LoginManager.h"
+#include "src/app/network/SocketClient.h"
+#include "src/app/utils/AppLog.h"
+#include "src/app/utils/NetworkManager.h"
+#include "src/app/utils/OnlineParamManager.h"
+#include "src/app/views/public/LoadingLayer.h"
+#include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/views/root/LoadingRootLayer.h"
+
+namespace app {
+namespace {
+
+bool isLoggedIn(const nlohmann::ordered_json& event) {
+  const auto it = event.find("isLogin");
+  return it != event.end() && it->is_boolean() && it->get<bool>();
+}
+
+}  // namespace
+
+ControllerBase& ConnectProtocal::current() const {
+  if (auto* game = currentApp()) {
+    if (auto* controller = dynamic_cast<ControllerBase*>(game->getController().get())) return *controller;
+  }
+  return target_;
+}
+
+void ConnectProtocal::hideLoading() const {
+  if (auto* loading = current().getLoadingRootLayer()) loading->hideLoading();
+}
+
+bool ConnectProtocal::getIsLogin() const { return getLoginManager().getIsLogin(); }
+
+bool ConnectProtocal::checkConnectStatus() {
+  if (gNetworkManager().getNetStatus() == 0) {
+    showConnectFailed(kReasonNoNetwork);
+    return false;
+  }
+  return true;
+}
+
+void ConnectProtocal::connectAgain() {
+  auto& login = getLoginManager();
+  if (login.loginAgain(false) && login.getIsLogining()) showConnecting(kConnectingSeconds);
+}
+
+void ConnectProtocal::autoConnectAgain() {
+  ControllerBase& controller = current();
+  if (!controller.getEnableAutoLogin()) {
+    showConnectFailed(kReasonSceneNoAuto);
+    return;
+  }
+  std::string reason;
+  if (!getLoginManager().autoLoginAgain(&reason)) {
+    // A connect the socket refused (one a second) is no failure yet: the timer of the earlier
+    // attempt, or the next connection event, ends it.
+    if (!reason.empty() && reason != LoginManager::kReasonConnectRefused) showConnectFailed(reason);
+    return;
+  }
+  auto* alerts = controller.getAlertRootLayer();
+  if (alerts && alerts->getAlertLayerWithId(AlertId::kNetworkError)) {
+    alerts->popAllAlertLayer();
+    showConnecting(kConnectingSeconds);
+  }
+}
+
+void ConnectProtocal::socketClosed(const json& event) {
+  hideLoading();
+  if (isLoggedIn(event)) getLoginManager().setMaxReconnectCount(kAllowedAttempts);
+  autoConnectAgain();
+}
+
+void ConnectProtocal::socketConnectFailed(const json&) {
+  hideLoading();
+  auto& login = getLoginManager();
+  if (login.getMaxReconnectCount() > login.getReconnectCount()) {
+    autoConnectAgain();
+  } else {
+    showConnectFailed(kReasonConnectFailed);
+  }
+}
+
+void ConnectProtocal::socketReconnectFailed() {
+  hideLoading();
+  showConnectFailed(kReasonReconnectFailed);
+}
+
+void ConnectProtocal::socketReconnectSucceeded() {
+  ControllerBase& controller = current();
+  if (auto* loading = controller.getLoadingRootLayer()) loading->hideLoading();
+  if (auto* alerts = controller.getAlertRootLayer()) alerts->removeAlertLayerWithId(AlertId::kNetworkError);
+  // The heartbeat stopped with the dropped socket.
+  auto& socket = gSocketClient();
+  socket.stopSendHeadbeat();
+  socket.startSendHeadbeat();
+}
+
+void ConnectProtocal::httpRequestFailed(const json&) {
+  hideLoading();
+  showConnectFailed(kReasonHttpFailed);
+}
+
+void ConnectProtocal::reconnectTimeout() { showConnectFailed(kReasonTimeout); }
+
+void ConnectProtocal::networkStatusChanged(int status) {
+  printInfo("ConnectProtocal:networkStatusChanged {}", status);
+  getLoginManager().setMaxReconnectCount(kAllowedAttempts);
+  autoConnectAgain();
+}
+
+void ConnectProtocal::showConnecting(float seconds) {
+  ControllerBase& controller = current();
+  auto* loading = controller.getLoadingRootLayer();
+  if (!loading) return;
+  views::LoadingOptions options;
+  options.delayShowTime = 0;
+  options.needBlock = false;
+  options.text = std::string(kConnectingText);
+  options.delayTime = seconds;
+  // The cover's time-out ends in the failure on the controller that shows it.
+  options.callBack = [owner = engine::WeakRef<engine::Node>(&controller)](views::LoadingLayer&) {
+    if (auto* shown = dynamic_cast<ControllerBase*>(owner.get())) {
+      shown->getConnectProtocal().showConnectFailed(kReasonTimeout);
+    }
+  };
+  loading->showLoading(options);
+}
+
+void ConnectProtocal::showConnectSuccessful() { current().addToast(kConnectSuccessfulToast); }
+
+void ConnectProtocal::showConnectFailed(std::string_view reason) {
+  printInfo("ConnectProtocal:showConnectFailed {}", std::string(reason));
+  getLoginManager().initReconnect();
+  ControllerBase& controller = current();
+  if (auto* loading = controller.getLoadingRootLayer()) loading->hideLoading();
+  if (auto* alerts = controller.getAlertRootLayer()) alerts->showNetworkError(std::string(reason));
+}
+
+void ConnectProtocal::showConnectFailedToast() {
+  getLoginManager().initReconnect();
+  ControllerBase& controller = current();
+  if (auto* loading = controller.getLoadingRootLayer()) loading->hideLoading();
+  const bool single = gParamsManager().getBoolValue(kConfigSingleOpen);
+  controller.addToast(single ? kNoNetworkSingleToast : kNoNetworkToast);
+}
+
+}  // namespace app

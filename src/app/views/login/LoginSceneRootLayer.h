@@ -1,0 +1,37 @@
+#pragma once
+// The login screen: the shared loading background with its percent bar, behind everything the
+// controller adds.
+#include <memory>
+#include <string_view>
+
+#include "src/app/views/root/SceneRootLayer.h"
+
+namespace app::views {
+
+class LoadingBackgroundMediator;
+
+class LoginSceneRootLayer : public SceneRootLayer {
+ public:
+  static constexpr std::string_view kLayout = "ccs/app/login/scene_login";
+
+  explicit LoginSceneRootLayer(const mvc::ViewArgs& args = nullptr);
+  ~LoginSceneRootLayer() override;
+  const char* getClassName() const override { return "LoginSceneRootLayer"; }
+
+  // Moves the bar to `fraction` (0 to 1) over `seconds`; at once for no time or a fraction not
+  // above the current one.
+  void setProgressValueTo(float fraction, float seconds);
+  // Holds the bar where it is now.
+  void stopProgress();
+  // Nothing visible.
+  void onLoginFailed();
+
+  // Percent shown now; 0 without the layout.
+  float getProgress() const;
+  LoadingBackgroundMediator* getLoadingBackground() const { return bg_.get(); }
+
+ private:
+  std::unique_ptr<LoadingBackgroundMediator> bg_;
+};
+
+}  // namespace app::views
