@@ -57,9 +57,10 @@ class Database {
   Statement prepare(std::string_view sql);
   // For fixed schema text only, never for text that came from a request.
   bool exec(const char* sql);
-  bool begin() { return exec("BEGIN IMMEDIATE"); }
-  bool commit() { return exec("COMMIT"); }
-  bool rollback() { return exec("ROLLBACK"); }
+  // Savepoints, so that a request can wrap several store operations that each keep their own.
+  bool begin() { return exec("SAVEPOINT tx"); }
+  bool commit() { return exec("RELEASE tx"); }
+  bool rollback() { return exec("ROLLBACK TO tx; RELEASE tx"); }
 
   int64_t lastInsertId() const;
   int changes() const;
@@ -74,7 +75,8 @@ class Database {
   sqlite3* db_ = nullptr;
 };
 
-// Commits on commit(); rolls back when left without it.
+// Commits on commit(); rolls back when left without it. Nests: an inner commit only joins the
+// outer one, and the outer rollback undoes it.
 class Transaction {
  public:
   explicit Transaction(Database& db) : db_(db), open_(db.begin()) {}

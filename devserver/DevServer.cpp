@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "devserver/GameService.h"
+#include "devserver/HttpApi.h"
 #include "devserver/Hub.h"
 #include "devserver/ResourceFiles.h"
 #include "devserver/ServerData.h"
@@ -64,6 +65,7 @@ std::unique_ptr<DevServer> DevServer::create(ServerOptions options, std::string*
                                                 server->options_.clock, server->options_.forcedCodes);
   server->files_ = std::make_unique<ResourceFiles>(*server->data_, *server->keys_, server->options_.regengDir,
                                                    server->options_.staticDir);
+  server->api_ = std::make_unique<HttpApi>(*server->store_, *server->keys_, *server->data_, server->options_.clock);
   return server;
 }
 
@@ -74,13 +76,15 @@ bool DevServer::start(boost::asio::io_context& io, std::string* error) {
     if (error) *error = "already started";
     return false;
   }
-  auto hub = std::make_shared<Hub>(io, options_, *game_, *files_);
+  auto hub = std::make_shared<Hub>(io, options_, *game_, *files_, *api_);
   if (!listen(hub->httpAcceptor, options_.host, options_.httpPort, error) ||
       !listen(hub->wsAcceptor, options_.host, options_.wsPort, error))
     return false;
   hub_ = hub;
   files_->setAddresses(options_.host, httpPort(), wsPort());
-  game_->setHttpBase("http://" + options_.host + ":" + std::to_string(httpPort()) + "/");
+  std::string base = "http://" + options_.host + ":" + std::to_string(httpPort()) + "/";
+  game_->setHttpBase(base);
+  api_->setLinkBase(base);
   acceptHttp(hub_);
   acceptWs(hub_);
   return true;

@@ -16,6 +16,7 @@ namespace devserver {
 
 class Store;
 class GameService;
+class HttpApi;
 class ResourceFiles;
 struct ServerData;
 struct Keys;
@@ -43,6 +44,7 @@ class DevServer {
   Store& store() { return *store_; }
   GameService& game() { return *game_; }
   const ResourceFiles& files() const { return *files_; }
+  HttpApi& api() { return *api_; }
 
  private:
   DevServer() = default;
@@ -52,6 +54,7 @@ class DevServer {
   std::unique_ptr<Store> store_;
   std::unique_ptr<GameService> game_;
   std::unique_ptr<ResourceFiles> files_;
+  std::unique_ptr<HttpApi> api_;
   std::shared_ptr<Hub> hub_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devserver/Frames.h"
+#include "devserver/RequestFields.h"
 #include "devserver/ResultCodes.h"
 #include "devserver/ServerData.h"
 #include "devserver/Store.h"
@@ -11,23 +12,6 @@ namespace devserver {
 namespace {
 
 using nlohmann::json;
-
-Reply fail(int code) { return Reply{code, json::object()}; }
-
-std::optional<int64_t> intField(const json& data, const char* key) {
-  auto it = data.find(key);
-  if (it == data.end() || !it->is_number_integer()) return std::nullopt;
-  return it->get<int64_t>();
-}
-
-std::string textField(const json& data, const char* key) {
-  auto it = data.find(key);
-  return it != data.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-// Daily task groups: 1 rewards taken, 2 videos watched, 3 matches played, 4 matches won.
-std::string taskCounter(int group) { return "task_" + std::to_string(group); }
-std::string taskLevel(int group) { return "task_lv_" + std::to_string(group); }
 
 }  // namespace
 
@@ -46,6 +30,50 @@ GameService::GameService(Store& store, const ServerData& data, const Keys& keys,
       {"FetchTaskData", {&GameService::fetchTaskData, true}},
       {"AuthId", {&GameService::authId, true}},
       {"RcNewPlayerAmount", {&GameService::newPlayerAmount, true}},
+      {"Upload", {&GameService::plainSuccess, true}},
+      {"ChangeName", {&GameService::changeName, true}},
+      {"GetVemoWithdrawData", {&GameService::vemoWithdrawData, true}},
+      {"FetchWithdrawData", {&GameService::fetchWithdrawData, true}},
+      {"WxWithdraw", {&GameService::wxWithdraw, true}},
+      {"AliPayWithdraw", {&GameService::aliPayWithdraw, true}},
+      {"VemoWithdraw", {&GameService::vemoWithdraw, true}},
+      {"FetchWithdrawOrders", {&GameService::fetchWithdrawOrders, true}},
+      {"GetAmountBoxData", {&GameService::amountBoxData, true}},
+      {"GetAmountBoxReward", {&GameService::amountBoxReward, true}},
+      {"GetLuckDrawData", {&GameService::luckDrawData, true}},
+      {"GetLuckDrawReward", {&GameService::luckDrawReward, true}},
+      {"RcCompleteMatchReward", {&GameService::completeMatchReward, true}},
+      {"RcMatchDelayAmount", {&GameService::matchDelayAmount, true}},
+      {"RcMatchAmountChessReward", {&GameService::matchChessReward, true}},
+      {"RcCompleteMatchAmount", {&GameService::completeMatchAmount, true}},
+      {"RecoverCompleteMatchExp", {&GameService::recoverMatchExp, true}},
+      {"RcIncStageReward", {&GameService::incStageReward, true}},
+      {"FetchTaskFreeData", {&GameService::fetchTaskFreeData, true}},
+      {"RcTaskFreeReward", {&GameService::taskFreeReward, true}},
+      {"RcAgainTaskFreeReward", {&GameService::againTaskFreeReward, true}},
+      {"RcWxTaskFreeWithdraw", {&GameService::wxTaskFreeWithdraw, true}},
+      {"RcAliPayTaskFreeWithdraw", {&GameService::aliPayTaskFreeWithdraw, true}},
+      {"VemoTaskFreeWithdraw", {&GameService::vemoTaskFreeWithdraw, true}},
+      {"FetchWdActivityData", {&GameService::fetchWdActivityData, true}},
+      {"RcWdActivityTaskReward", {&GameService::wdActivityTaskReward, true}},
+      {"RcDailyTaskReward", {&GameService::dailyTaskReward, true}},
+      {"RcDailyMatchTaskReward", {&GameService::dailyMatchTaskReward, true}},
+      {"RcMatchTaskAmount", {&GameService::matchTaskAmount, true}},
+      {"GetSignReward", {&GameService::signReward, true}},
+      {"GetSignActivityReward", {&GameService::signActivityReward, true}},
+      {"FetchInviteData", {&GameService::fetchInviteData, true}},
+      {"FetchInviteTaskData", {&GameService::fetchInviteTaskData, true}},
+      {"AcceptInvite", {&GameService::acceptInvite, true}},
+      {"RcInviteTaskReward", {&GameService::inviteTaskReward, true}},
+      {"FetchInviteChildList", {&GameService::inviteChildList, true}},
+      {"getRedPacketInviteCount", {&GameService::redPacketInviteCount, true}},
+      {"FetchMails", {&GameService::fetchMails, true}},
+      {"ReadMail", {&GameService::readMail, true}},
+      {"RcMailAttachment", {&GameService::mailAttachment, true}},
+      {"feedback", {&GameService::feedback, true}},
+      {"FetchPublicMsgList", {&GameService::publicMessages, true}},
+      {"RummyRtOpenMatch", {&GameService::rummyOpenMatch, true}},
+      {"RummyRtCompleteMatch", {&GameService::rummyCompleteMatch, true}},
   };
 }
 
@@ -89,8 +117,12 @@ Reply GameService::auth(Context& c) {
   int64_t t = intField(c.data, "t").value_or(0);
   std::string key;
   if (t == 3) {
+    // Partner logins hold a ticket that the SDK authorisation issued; any other is refused.
     std::string ticket = textField(c.data, "svr_ticket");
-    if (!ticket.empty()) key = "sdk:" + ticket;
+    if (ticket.empty()) return fail(code::kBadParameter);
+    std::optional<SdkUser> user = store_.sdkUserByServerTicket(ticket);
+    if (!user) return fail(code::kLoginRefused);
+    key = "sdk:" + user->uuid;
   } else {
     std::string udid = textField(c.data, "udid");
     if (!udid.empty()) key = "udid:" + udid;
@@ -107,7 +139,18 @@ Reply GameService::auth(Context& c) {
     initial.headId = 1 + static_cast<int>(c.now % std::max(1, player.value("head_count", 6)));
     pid = store_.createAccount(key, initial);
     if (!pid) return fail(code::kServerError);
+    // Every new account finds the welcome mails of the packaged data.
+    for (const json& m : data_.server.value("mails", json::array())) {
+      Mail mail;
+      mail.t = m.value("t", 1);
+      mail.tp = c.now;
+      mail.title = m.value("title", "");
+      mail.content = m.value("content", "");
+      mail.attachment = m.value("attachment", json::array()).dump();
+      store_.addMail(*pid, mail);
+    }
   }
+  store_.noteLogin(*pid, c.now);
   std::optional<std::string> session = store_.issueSession(*pid, c.now);
   if (!session) return fail(code::kServerError);
   c.conn.pid = pid;
@@ -162,25 +205,18 @@ Reply GameService::fetchData(Context& c) {
                 {"match_id", open ? open->matchId : 0},
                 {"room_id", open ? open->roomId : 0},
                 {"match_status", open ? 1 : 0},
-                {"d_rc_task_a_tl", store_.dayCounter(pid, day, "rc_task_a")},
-                {"d_rc_delay_a_tl", store_.dayCounter(pid, day, "rc_delay_a")},
-                {"d_rc_chess_a_total", store_.dayCounter(pid, day, "rc_chess_a")}};
-  json box = data_.param("setting", "amount_box");
-  json wheel = data_.param("setting", "luck_draw");
-  // No opening is used before the box and wheel requests exist, so both show their full counts.
-  json amountBox = {{"rem_count", box.value("rem_count", 5)},
-                    {"rec_time", 0},
-                    {"end_time", -1},
-                    {"recover_time", 0},
-                    {"max_amount", box.value("max_amount", 88)}};
-  json luckDraw = {
-      {"rem_count", wheel.value("rem_count", 5)}, {"rec_time", 0}, {"end_time", -1}, {"recover_time", 0}};
+                {"d_rc_task_a_tl", store_.dayCounter(pid, day, kDayTaskAmount)},
+                {"d_rc_delay_a_tl", store_.dayCounter(pid, day, kDayDelayAmount)},
+                {"d_rc_chess_a_total", store_.dayCounter(pid, day, kDayChessAmount)}};
+  json signed_ = json::array();
+  for (const auto& [total, tp] : store_.marks(pid, "sign_act")) signed_.push_back(total);
+  player["sign_act_rec_list"] = signed_;
   return Reply{code::kOk,
                {{"player", player},
                 {"match", match},
-                {"mail", {{"red_dot_count", 0}}},
-                {"amount_box", amountBox},
-                {"luck_draw", luckDraw}}};
+                {"mail", {{"red_dot_count", store_.unreadMails(pid)}}},
+                {"amount_box", openingJson(openingNow(pid, "box", c.now), "box")},
+                {"luck_draw", openingJson(openingNow(pid, "wheel", c.now), "wheel")}}};
 }
 
 int GameService::levelForExp(int64_t exp) const {
@@ -275,10 +311,17 @@ Reply GameService::completeMatch(Context& c) {
 Reply GameService::openAd(Context& c) {
   int64_t pid = *c.conn.pid;
   int64_t day = dayOf(c.now);
-  // Finished videos count up to the day's limit; each one may pay one video reward later.
+  auto positionIt = c.data.find("positionId");
+  if (positionIt != c.data.end() && !positionIt->is_number_integer()) return fail(code::kBadParameter);
+  // Finished videos count up to the day's limit; each one, reported with its ad position, may pay
+  // one reward of that position. Past the limit a video counts for nothing.
   if (store_.dayCounter(pid, day, taskCounter(2)) < data_.amount("/open_ad_max_per_day", 50)) {
-    if (!store_.addAdTotal(pid, 1)) return fail(code::kServerError);
-    store_.addDayCounter(pid, day, taskCounter(2), 1);
+    Transaction tx = store_.transaction();
+    if (!store_.addAdTotal(pid, 1) || !store_.addDayCounter(pid, day, taskCounter(2), 1))
+      return fail(code::kServerError);
+    if (positionIt != c.data.end() && !store_.putVideo(pid, positionIt->get<int>(), c.now))
+      return fail(code::kServerError);
+    if (!tx.commit()) return fail(code::kServerError);
   }
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
@@ -312,11 +355,45 @@ Reply GameService::authId(Context& c) {
 Reply GameService::newPlayerAmount(Context& c) {
   int64_t pid = *c.conn.pid;
   int64_t amount = data_.amount("/new_player_amount", 100);
-  if (!store_.takeNewPlayerAmount(pid, amount, c.now)) {
-    std::optional<Account> a = store_.account(pid);
-    return fail(a && a->newAmountFlag ? code::kNewPlayerTaken : code::kServerError);
+  std::optional<Account> a = store_.account(pid);
+  if (!a) return fail(code::kServerError);
+  if (a->newAmountFlag) return fail(code::kNewPlayerTaken);
+  Transaction tx = store_.transaction();
+  if (!store_.takeVideo(pid, adpos::kRegister)) return fail(code::kVideoNotWatched);
+  if (!store_.takeNewPlayerAmount(pid, amount, c.now)) return fail(code::kNewPlayerTaken);
+  if (!store_.addDayCounter(pid, dayOf(c.now), taskCounter(1), 1) || !tx.commit()) return fail(code::kServerError);
+  a = store_.account(pid);
+  if (!a) return fail(code::kServerError);
+  return Reply{code::kOk, {{"amount", a->amount}, {"add_amount", amount}}};
+}
+
+Reply GameService::plainSuccess(Context&) { return Reply{}; }
+
+int64_t GameService::pick(int lo, int hi) {
+  if (hi <= lo) return lo;
+  return std::uniform_int_distribution<int64_t>(lo, hi)(rng_);
+}
+
+size_t GameService::pickWeighted(const std::vector<int>& weights) {
+  int64_t sum = 0;
+  for (int w : weights) sum += std::max(0, w);
+  if (sum <= 0) return 0;
+  int64_t r = std::uniform_int_distribution<int64_t>(1, sum)(rng_);
+  for (size_t i = 0; i < weights.size(); ++i) {
+    r -= std::max(0, weights[i]);
+    if (r <= 0) return i;
   }
-  store_.addDayCounter(pid, dayOf(c.now), taskCounter(1), 1);
+  return weights.size() - 1;
+}
+
+Reply GameService::payVideoReward(Context& c, int position, int64_t amount, const std::string& reason,
+                                  bool rewardStep) {
+  int64_t pid = *c.conn.pid;
+  Transaction tx = store_.transaction();
+  if (!store_.takeVideo(pid, position)) return fail(code::kVideoNotWatched);
+  if (amount != 0 && !store_.credit(pid, amount, reason, c.now)) return fail(code::kServerError);
+  if (rewardStep && !store_.addDayCounter(pid, dayOf(c.now), taskCounter(1), 1)) return fail(code::kServerError);
+  if (!tx.commit()) return fail(code::kServerError);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   return Reply{code::kOk, {{"amount", a->amount}, {"add_amount", amount}}};

@@ -7,12 +7,14 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
 namespace devserver {
 
 class Store;
+struct Opening;
 struct ServerData;
 struct Keys;
 struct RequestFrame;
@@ -68,9 +70,87 @@ class GameService {
   Reply fetchTaskData(Context& c);
   Reply authId(Context& c);
   Reply newPlayerAmount(Context& c);
+  Reply plainSuccess(Context& c);
+
+  // Player record and social (GameSocial.cpp).
+  Reply changeName(Context& c);
+  Reply vemoWithdrawData(Context& c);
+  Reply feedback(Context& c);
+  Reply fetchInviteData(Context& c);
+  Reply fetchInviteTaskData(Context& c);
+  Reply acceptInvite(Context& c);
+  Reply inviteTaskReward(Context& c);
+  Reply inviteChildList(Context& c);
+  Reply redPacketInviteCount(Context& c);
+  Reply fetchMails(Context& c);
+  Reply readMail(Context& c);
+  Reply mailAttachment(Context& c);
+  Reply publicMessages(Context& c);
+  Reply rummyOpenMatch(Context& c);
+  Reply rummyCompleteMatch(Context& c);
+
+  // Video rewards, box, wheel, sign-in and daily tasks (GameRewards.cpp).
+  Reply amountBoxData(Context& c);
+  Reply amountBoxReward(Context& c);
+  Reply luckDrawData(Context& c);
+  Reply luckDrawReward(Context& c);
+  Reply completeMatchReward(Context& c);
+  Reply completeMatchAmount(Context& c);
+  Reply recoverMatchExp(Context& c);
+  Reply incStageReward(Context& c);
+  Reply matchDelayAmount(Context& c);
+  Reply matchChessReward(Context& c);
+  Reply dailyTaskReward(Context& c);
+  Reply dailyMatchTaskReward(Context& c);
+  Reply matchTaskAmount(Context& c);
+  Reply signReward(Context& c);
+  Reply signActivityReward(Context& c);
+
+  // Withdrawals and the no-threshold activity (GameCashout.cpp).
+  Reply fetchWithdrawData(Context& c);
+  Reply wxWithdraw(Context& c);
+  Reply aliPayWithdraw(Context& c);
+  Reply vemoWithdraw(Context& c);
+  Reply fetchWithdrawOrders(Context& c);
+  Reply fetchTaskFreeData(Context& c);
+  Reply taskFreeReward(Context& c);
+  Reply againTaskFreeReward(Context& c);
+  Reply wxTaskFreeWithdraw(Context& c);
+  Reply aliPayTaskFreeWithdraw(Context& c);
+  Reply vemoTaskFreeWithdraw(Context& c);
+  Reply fetchWdActivityData(Context& c);
+  Reply wdActivityTaskReward(Context& c);
 
   int levelForExp(int64_t exp) const;
   int64_t expForLevel(int level) const;
+
+  // Box or wheel openings as of now: a new day refills them, a recovery returns one.
+  Opening openingNow(int64_t pid, const char* kind, int64_t now);
+  nlohmann::json openingJson(const Opening& o, const char* kind) const;
+  Reply takeOpening(Context& c, const char* kind, int position);
+  // A cash reward paid for a finished video: consumes the pending video of that position, credits
+  // the amount, counts the reward step, all at once. Refused with its code, nothing changed.
+  Reply payVideoReward(Context& c, int position, int64_t amount, const std::string& reason, bool rewardStep);
+  // A match red packet: a day counter under a limit of the "match" setting, paid for a video.
+  struct DayPacket {
+    const char* counter;
+    const char* limitKey;
+    int limitDefault;
+    int position;
+    int refusal;
+    const char* replyKey;
+  };
+  Reply payDayPacket(Context& c, const DayPacket& p, int64_t amount);
+  Reply dailyTask(Context& c, int group);
+  Reply withdrawTier(Context& c, const char* method, int t, const std::string& apName, const std::string& apAccount);
+  Reply freeWithdraw(Context& c, const char* method, int t, const std::string& apName, const std::string& apAccount);
+  nlohmann::json inviteProgress(int64_t pid) const;
+  // A WeChat red-packet code of the paid order.
+  std::string redPacketCode();
+  int64_t pick(int lo, int hi);
+  int64_t pick(std::pair<int, int> range) { return pick(range.first, range.second); }
+  // 0-based index of a weighted choice; weights ≤ 0 never win, all ≤ 0 gives 0.
+  size_t pickWeighted(const std::vector<int>& weights);
 
   Store& store_;
   const ServerData& data_;
@@ -79,6 +159,7 @@ class GameService {
   std::map<std::string, int> forcedCodes_;
   std::map<std::string, Route, std::less<>> routes_;
   std::string httpBase_;
+  std::mt19937_64 rng_{std::random_device{}()};
 };
 
 }  // namespace devserver

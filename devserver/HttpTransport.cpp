@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "devserver/HttpApi.h"
 #include "devserver/Hub.h"
 #include "devserver/ResourceFiles.h"
 
@@ -54,8 +55,12 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     auto hub = hub_.lock();
     if (!hub) return close();
     HttpAnswer a;
+    std::string_view target(req.target().data(), req.target().size());
     if (req.method() == http::verb::get || req.method() == http::verb::head) {
-      a = hub->files.get(std::string_view(req.target().data(), req.target().size()));
+      a = hub->files.get(target);
+    } else if (req.method() == http::verb::post) {
+      std::optional<HttpAnswer> posted = hub->api.post(target, req.body());
+      a = posted ? std::move(*posted) : HttpAnswer{404, "text/plain", "not found"};
     } else {
       a = HttpAnswer{405, "text/plain", "method not allowed"};
     }

@@ -14,16 +14,19 @@
 namespace devserver {
 
 class GameService;
+class HttpApi;
 class ResourceFiles;
 
 struct Hub {
-  Hub(boost::asio::io_context& io, const ServerOptions& options, GameService& game, const ResourceFiles& files)
-      : io(io), options(options), game(game), files(files), httpAcceptor(io), wsAcceptor(io) {}
+  Hub(boost::asio::io_context& io, const ServerOptions& options, GameService& game, const ResourceFiles& files,
+      HttpApi& api)
+      : io(io), options(options), game(game), files(files), api(api), httpAcceptor(io), wsAcceptor(io) {}
 
   boost::asio::io_context& io;
   const ServerOptions& options;
   GameService& game;
   const ResourceFiles& files;
+  HttpApi& api;
   boost::asio::ip::tcp::acceptor httpAcceptor;
   boost::asio::ip::tcp::acceptor wsAcceptor;
   // Closers of the live connections, so that stop() can end them.

@@ -83,6 +83,17 @@ int ServerData::amount(const std::string& pointer, int fallback) const {
   return v.is_number_integer() ? v.get<int>() : fallback;
 }
 
+std::pair<int, int> ServerData::range(const std::string& pointer, std::pair<int, int> fallback) const {
+  auto amounts = server.find("amounts");
+  if (amounts == server.end()) return fallback;
+  nlohmann::json::json_pointer ptr(pointer);
+  if (!amounts->contains(ptr)) return fallback;
+  const auto& v = (*amounts)[ptr];
+  if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer()) return fallback;
+  std::pair<int, int> r{v[0].get<int>(), v[1].get<int>()};
+  return r.first <= r.second ? r : fallback;
+}
+
 std::optional<ServerData> loadServerData(const std::string& dir, std::string* error) {
   std::string base = dir.empty() ? std::string(JUNQI_SOURCE_DIR) + "/devserver/data" : dir;
   ServerData data;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace devserver {
 
@@ -31,6 +32,8 @@ struct ServerData {
   nlohmann::json groupRows(const char* table, const std::string& group) const;
   // An amount of server.json "amounts", by a JSON pointer such as "/win/add_amount".
   int amount(const std::string& pointer, int fallback = 0) const;
+  // A [lo, hi] pair of "amounts" by pointer; the fallback when absent or out of order.
+  std::pair<int, int> range(const std::string& pointer, std::pair<int, int> fallback) const;
 };
 
 // dir empty: the packaged devserver/data.

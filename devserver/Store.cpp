@@ -66,6 +66,91 @@ CREATE TABLE day_counters (
   PRIMARY KEY (pid, day, name)
 );
 )sql",
+    R"sql(
+ALTER TABLE accounts ADD COLUMN rename_count INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN parent_pid INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN invite_tp INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN last_login_tp INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN ap_account TEXT NOT NULL DEFAULT '';
+ALTER TABLE accounts ADD COLUMN ap_name TEXT NOT NULL DEFAULT '';
+ALTER TABLE accounts ADD COLUMN free_amount INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN free_wd_total INTEGER NOT NULL DEFAULT 0;
+CREATE INDEX accounts_by_name ON accounts(name);
+ALTER TABLE matches ADD COLUMN reward_taken INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE pending_videos (
+  pid INTEGER NOT NULL REFERENCES accounts(pid),
+  position INTEGER NOT NULL,
+  tp INTEGER NOT NULL,
+  PRIMARY KEY (pid, position)
+);
+CREATE TABLE marks (
+  pid INTEGER NOT NULL REFERENCES accounts(pid),
+  kind TEXT NOT NULL,
+  key INTEGER NOT NULL,
+  value INTEGER NOT NULL,
+  tp INTEGER NOT NULL,
+  PRIMARY KEY (pid, kind, key)
+);
+CREATE TABLE openings (
+  pid INTEGER NOT NULL REFERENCES accounts(pid),
+  kind TEXT NOT NULL,
+  day INTEGER NOT NULL,
+  rem_count INTEGER NOT NULL,
+  rec_time INTEGER NOT NULL,
+  recover_time INTEGER NOT NULL,
+  PRIMARY KEY (pid, kind)
+);
+CREATE TABLE withdrawals (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  pid INTEGER NOT NULL REFERENCES accounts(pid),
+  opt_id INTEGER NOT NULL,
+  t INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  code TEXT NOT NULL,
+  method TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  tp INTEGER NOT NULL
+);
+CREATE INDEX withdrawals_by_pid ON withdrawals(pid, opt_id);
+CREATE TABLE invites (
+  child INTEGER PRIMARY KEY REFERENCES accounts(pid),
+  parent INTEGER NOT NULL REFERENCES accounts(pid),
+  idx INTEGER NOT NULL,
+  invite_tp INTEGER NOT NULL,
+  UNIQUE (parent, idx)
+);
+CREATE TABLE mails (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  pid INTEGER NOT NULL REFERENCES accounts(pid),
+  t INTEGER NOT NULL,
+  status INTEGER NOT NULL,
+  tp INTEGER NOT NULL,
+  title TEXT NOT NULL,
+  content TEXT NOT NULL,
+  attachment TEXT NOT NULL
+);
+CREATE INDEX mails_by_pid ON mails(pid);
+CREATE TABLE feedback (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  pid INTEGER NOT NULL,
+  content TEXT NOT NULL,
+  tp INTEGER NOT NULL
+);
+CREATE TABLE sdk_users (
+  uuid TEXT PRIMARY KEY,
+  platform TEXT NOT NULL,
+  ticket TEXT NOT NULL,
+  svr_ticket TEXT NOT NULL UNIQUE,
+  created_tp INTEGER NOT NULL,
+  UNIQUE (platform, ticket)
+);
+CREATE TABLE stat_posts (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  uid INTEGER NOT NULL,
+  events INTEGER NOT NULL,
+  tp INTEGER NOT NULL
+);
+)sql",
 };
 
 // Player ids start above the range the client treats as special.
@@ -79,7 +164,8 @@ std::string randomSession() {
 
 constexpr const char* kAccountColumns =
     "pid, name, head_id, level, exp, amount, reg_tp, login_day_total, last_login_day, sign_total, ad_total, "
-    "add_amount_total, new_amount_flag, group_tag, phone, id_card";
+    "add_amount_total, new_amount_flag, group_tag, phone, id_card, rename_count, parent_pid, invite_tp, "
+    "last_login_tp, ap_account, ap_name, free_amount, free_wd_total";
 
 Account readAccount(const Statement& s) {
   Account a;
@@ -99,6 +185,14 @@ Account readAccount(const Statement& s) {
   a.groupTag = s.getText(13);
   a.phone = s.getText(14);
   a.idCard = s.getText(15);
+  a.renameCount = static_cast<int>(s.getInt(16));
+  a.parentPid = s.getInt(17);
+  a.inviteTp = s.getInt(18);
+  a.lastLoginTp = s.getInt(19);
+  a.apAccount = s.getText(20);
+  a.apName = s.getText(21);
+  a.freeAmount = s.getInt(22);
+  a.freeWdTotal = static_cast<int>(s.getInt(23));
   return a;
 }
 
@@ -114,11 +208,12 @@ MatchRecord readMatch(const Statement& s) {
   m.addExp = s.getInt(7);
   m.openedTp = s.getInt(8);
   m.settledTp = s.getInt(9);
+  m.rewardTaken = s.getInt(10) != 0;
   return m;
 }
 
 constexpr const char* kMatchColumns =
-    "match_id, pid, room_id, status, result, reason, add_amount, add_exp, opened_tp, settled_tp";
+    "match_id, pid, room_id, status, result, reason, add_amount, add_exp, opened_tp, settled_tp, reward_taken";
 
 }  // namespace
 
@@ -312,6 +407,276 @@ bool Store::addDayCounter(int64_t pid, int64_t day, const std::string& name, int
 int64_t Store::ledgerSum(int64_t pid) {
   Statement s = db_->prepare("SELECT COALESCE(SUM(delta), 0) FROM ledger WHERE pid = ?");
   s.bind(1, pid);
+  return s.step() ? s.getInt(0) : 0;
+}
+
+bool Store::noteLogin(int64_t pid, int64_t now) {
+  Statement s = db_->prepare("UPDATE accounts SET last_login_tp = ? WHERE pid = ?");
+  s.bind(1, now).bind(2, pid);
+  return s.run() && db_->changes() == 1;
+}
+
+bool Store::bump(int64_t pid, AccountCounter counter, int64_t delta) {
+  // Fixed statements per column: no column name is ever built from input.
+  const char* sql = nullptr;
+  switch (counter) {
+    case AccountCounter::SignTotal: sql = "UPDATE accounts SET sign_total = sign_total + ? WHERE pid = ?"; break;
+    case AccountCounter::RenameCount: sql = "UPDATE accounts SET rename_count = rename_count + ? WHERE pid = ?"; break;
+    case AccountCounter::FreeAmount: sql = "UPDATE accounts SET free_amount = free_amount + ? WHERE pid = ?"; break;
+    case AccountCounter::FreeWdTotal: sql = "UPDATE accounts SET free_wd_total = free_wd_total + ? WHERE pid = ?"; break;
+  }
+  Statement s = db_->prepare(sql);
+  s.bind(1, delta).bind(2, pid);
+  return s.run() && db_->changes() == 1;
+}
+
+bool Store::setName(int64_t pid, const std::string& name) {
+  Statement s = db_->prepare("UPDATE accounts SET name = ? WHERE pid = ?");
+  s.bind(1, name).bind(2, pid);
+  return s.run() && db_->changes() == 1;
+}
+
+std::optional<int64_t> Store::pidByName(const std::string& name) {
+  Statement s = db_->prepare("SELECT pid FROM accounts WHERE name = ? LIMIT 1");
+  s.bind(1, name);
+  if (!s.step()) return std::nullopt;
+  return s.getInt(0);
+}
+
+bool Store::setProgress(int64_t pid, int64_t exp, int level) {
+  Statement s = db_->prepare("UPDATE accounts SET exp = ?, level = ? WHERE pid = ?");
+  s.bind(1, exp).bind(2, level).bind(3, pid);
+  return s.run() && db_->changes() == 1;
+}
+
+bool Store::setPayAccount(int64_t pid, const std::string& apName, const std::string& apAccount) {
+  Statement s = db_->prepare("UPDATE accounts SET ap_name = ?, ap_account = ? WHERE pid = ?");
+  s.bind(1, apName).bind(2, apAccount).bind(3, pid);
+  return s.run() && db_->changes() == 1;
+}
+
+bool Store::putVideo(int64_t pid, int position, int64_t now) {
+  Statement s = db_->prepare(
+      "INSERT INTO pending_videos (pid, position, tp) VALUES (?, ?, ?) "
+      "ON CONFLICT(pid, position) DO UPDATE SET tp = excluded.tp");
+  s.bind(1, pid).bind(2, position).bind(3, now);
+  return s.run();
+}
+
+bool Store::takeVideo(int64_t pid, int position) {
+  Statement s = db_->prepare("DELETE FROM pending_videos WHERE pid = ? AND position = ?");
+  s.bind(1, pid).bind(2, position);
+  return s.run() && db_->changes() == 1;
+}
+
+std::optional<int64_t> Store::mark(int64_t pid, const std::string& kind, int64_t key) {
+  Statement s = db_->prepare("SELECT value FROM marks WHERE pid = ? AND kind = ? AND key = ?");
+  s.bind(1, pid).bind(2, kind).bind(3, key);
+  if (!s.step()) return std::nullopt;
+  return s.getInt(0);
+}
+
+bool Store::setMark(int64_t pid, const std::string& kind, int64_t key, int64_t value, int64_t now) {
+  Statement s = db_->prepare(
+      "INSERT INTO marks (pid, kind, key, value, tp) VALUES (?, ?, ?, ?, ?) "
+      "ON CONFLICT(pid, kind, key) DO UPDATE SET value = excluded.value, tp = excluded.tp");
+  s.bind(1, pid).bind(2, kind).bind(3, key).bind(4, value).bind(5, now);
+  return s.run();
+}
+
+std::vector<std::pair<int64_t, int64_t>> Store::marks(int64_t pid, const std::string& kind) {
+  Statement s = db_->prepare("SELECT key, value FROM marks WHERE pid = ? AND kind = ? ORDER BY key");
+  s.bind(1, pid).bind(2, kind);
+  std::vector<std::pair<int64_t, int64_t>> out;
+  while (s.step()) out.emplace_back(s.getInt(0), s.getInt(1));
+  return out;
+}
+
+std::optional<Opening> Store::opening(int64_t pid, const std::string& kind) {
+  Statement s =
+      db_->prepare("SELECT day, rem_count, rec_time, recover_time FROM openings WHERE pid = ? AND kind = ?");
+  s.bind(1, pid).bind(2, kind);
+  if (!s.step()) return std::nullopt;
+  return Opening{s.getInt(0), static_cast<int>(s.getInt(1)), s.getInt(2), s.getInt(3)};
+}
+
+bool Store::saveOpening(int64_t pid, const std::string& kind, const Opening& o) {
+  Statement s = db_->prepare(
+      "INSERT INTO openings (pid, kind, day, rem_count, rec_time, recover_time) VALUES (?, ?, ?, ?, ?, ?) "
+      "ON CONFLICT(pid, kind) DO UPDATE SET day = excluded.day, rem_count = excluded.rem_count, "
+      "rec_time = excluded.rec_time, recover_time = excluded.recover_time");
+  s.bind(1, pid).bind(2, kind).bind(3, o.day).bind(4, o.remCount).bind(5, o.recTime).bind(6, o.recoverTime);
+  return s.run();
+}
+
+std::optional<MatchRecord> Store::lastSettledMatch(int64_t pid) {
+  Statement s = db_->prepare(std::string("SELECT ") + kMatchColumns +
+                             " FROM matches WHERE pid = ? AND status = ? ORDER BY settled_tp DESC, match_id DESC "
+                             "LIMIT 1");
+  s.bind(1, pid).bind(2, static_cast<int64_t>(MatchStatus::Settled));
+  if (!s.step()) return std::nullopt;
+  return readMatch(s);
+}
+
+bool Store::takeMatchReward(int64_t matchId) {
+  Statement s = db_->prepare("UPDATE matches SET reward_taken = 1 WHERE match_id = ? AND reward_taken = 0");
+  s.bind(1, matchId);
+  return s.run() && db_->changes() == 1;
+}
+
+std::optional<int64_t> Store::addWithdrawal(const Withdrawal& w) {
+  Statement s = db_->prepare(
+      "INSERT INTO withdrawals (pid, opt_id, t, amount, code, method, status, tp) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+  s.bind(1, w.pid).bind(2, w.optId).bind(3, w.t).bind(4, w.amount).bind(5, w.code).bind(6, w.method);
+  s.bind(7, w.status).bind(8, w.tp);
+  if (!s.run()) return std::nullopt;
+  return db_->lastInsertId();
+}
+
+std::vector<Withdrawal> Store::withdrawals(int64_t pid) {
+  Statement s = db_->prepare(
+      "SELECT id, pid, opt_id, t, amount, code, method, status, tp FROM withdrawals WHERE pid = ? "
+      "ORDER BY id DESC");
+  s.bind(1, pid);
+  std::vector<Withdrawal> out;
+  while (s.step()) {
+    Withdrawal w;
+    w.id = s.getInt(0);
+    w.pid = s.getInt(1);
+    w.optId = static_cast<int>(s.getInt(2));
+    w.t = static_cast<int>(s.getInt(3));
+    w.amount = s.getInt(4);
+    w.code = s.getText(5);
+    w.method = s.getText(6);
+    w.status = static_cast<int>(s.getInt(7));
+    w.tp = s.getInt(8);
+    out.push_back(std::move(w));
+  }
+  return out;
+}
+
+int Store::withdrawalCount(int64_t pid, int optId) {
+  Statement s = db_->prepare("SELECT COUNT(*) FROM withdrawals WHERE pid = ? AND opt_id = ?");
+  s.bind(1, pid).bind(2, optId);
+  return s.step() ? static_cast<int>(s.getInt(0)) : 0;
+}
+
+bool Store::setParent(int64_t pid, int64_t parent, int64_t now) {
+  Transaction tx(*db_);
+  Statement upd =
+      db_->prepare("UPDATE accounts SET parent_pid = ?, invite_tp = ? WHERE pid = ? AND parent_pid = 0");
+  upd.bind(1, parent).bind(2, now).bind(3, pid);
+  if (!upd.run() || db_->changes() != 1) return false;
+  Statement ins = db_->prepare(
+      "INSERT INTO invites (child, parent, idx, invite_tp) "
+      "SELECT ?, ?, COALESCE(MAX(idx), 0) + 1, ? FROM invites WHERE parent = ?");
+  ins.bind(1, pid).bind(2, parent).bind(3, now).bind(4, parent);
+  return ins.run() && tx.commit();
+}
+
+std::vector<InviteChild> Store::children(int64_t parent, int fromIdx, int limit) {
+  Statement s = db_->prepare(
+      "SELECT i.idx, a.pid, a.name, i.invite_tp, a.last_login_tp, "
+      "(SELECT COUNT(*) FROM matches m WHERE m.pid = a.pid AND m.status = ?) "
+      "FROM invites i JOIN accounts a ON a.pid = i.child WHERE i.parent = ? AND i.idx >= ? ORDER BY i.idx LIMIT ?");
+  s.bind(1, static_cast<int64_t>(MatchStatus::Settled)).bind(2, parent).bind(3, fromIdx).bind(4, limit);
+  std::vector<InviteChild> out;
+  while (s.step())
+    out.push_back(InviteChild{static_cast<int>(s.getInt(0)), s.getInt(1), s.getText(2), s.getInt(3), s.getInt(4),
+                              static_cast<int>(s.getInt(5))});
+  return out;
+}
+
+int Store::childrenWithMatches(int64_t parent, int matchTotal) {
+  Statement s = db_->prepare(
+      "SELECT COUNT(*) FROM invites i WHERE i.parent = ? AND "
+      "(SELECT COUNT(*) FROM matches m WHERE m.pid = i.child AND m.status = ?) >= ?");
+  s.bind(1, parent).bind(2, static_cast<int64_t>(MatchStatus::Settled)).bind(3, matchTotal);
+  return s.step() ? static_cast<int>(s.getInt(0)) : 0;
+}
+
+std::optional<int64_t> Store::addMail(int64_t pid, const Mail& m) {
+  Statement s = db_->prepare(
+      "INSERT INTO mails (pid, t, status, tp, title, content, attachment) VALUES (?, ?, ?, ?, ?, ?, ?)");
+  s.bind(1, pid).bind(2, m.t).bind(3, m.status).bind(4, m.tp).bind(5, m.title).bind(6, m.content);
+  s.bind(7, m.attachment);
+  if (!s.run()) return std::nullopt;
+  return db_->lastInsertId();
+}
+
+namespace {
+constexpr const char* kMailColumns = "id, t, status, tp, title, content, attachment";
+Mail readMail(const Statement& s) {
+  return Mail{s.getInt(0), static_cast<int>(s.getInt(1)), static_cast<int>(s.getInt(2)), s.getInt(3),
+              s.getText(4), s.getText(5), s.getText(6)};
+}
+}  // namespace
+
+std::vector<Mail> Store::mails(int64_t pid) {
+  Statement s = db_->prepare(std::string("SELECT ") + kMailColumns + " FROM mails WHERE pid = ? ORDER BY id DESC");
+  s.bind(1, pid);
+  std::vector<Mail> out;
+  while (s.step()) out.push_back(readMail(s));
+  return out;
+}
+
+std::optional<Mail> Store::mail(int64_t pid, int64_t mailId) {
+  Statement s = db_->prepare(std::string("SELECT ") + kMailColumns + " FROM mails WHERE pid = ? AND id = ?");
+  s.bind(1, pid).bind(2, mailId);
+  if (!s.step()) return std::nullopt;
+  return readMail(s);
+}
+
+bool Store::setMailStatus(int64_t pid, int64_t mailId, int status) {
+  Statement s = db_->prepare("UPDATE mails SET status = ? WHERE pid = ? AND id = ?");
+  s.bind(1, status).bind(2, pid).bind(3, mailId);
+  return s.run() && db_->changes() == 1;
+}
+
+int Store::unreadMails(int64_t pid) {
+  Statement s = db_->prepare("SELECT COUNT(*) FROM mails WHERE pid = ? AND status = 0");
+  s.bind(1, pid);
+  return s.step() ? static_cast<int>(s.getInt(0)) : 0;
+}
+
+bool Store::addFeedback(int64_t pid, const std::string& content, int64_t now) {
+  Statement s = db_->prepare("INSERT INTO feedback (pid, content, tp) VALUES (?, ?, ?)");
+  s.bind(1, pid).bind(2, content).bind(3, now);
+  return s.run();
+}
+
+std::optional<SdkUser> Store::sdkUserByServerTicket(const std::string& svrTicket) {
+  Statement s = db_->prepare("SELECT uuid, svr_ticket FROM sdk_users WHERE svr_ticket = ?");
+  s.bind(1, svrTicket);
+  if (!s.step()) return std::nullopt;
+  return SdkUser{s.getText(0), s.getText(1)};
+}
+
+std::optional<SdkUser> Store::sdkUserByHostTicket(const std::string& platform, const std::string& ticket) {
+  Statement s = db_->prepare("SELECT uuid, svr_ticket FROM sdk_users WHERE platform = ? AND ticket = ?");
+  s.bind(1, platform).bind(2, ticket);
+  if (!s.step()) return std::nullopt;
+  return SdkUser{s.getText(0), s.getText(1)};
+}
+
+std::optional<SdkUser> Store::createSdkUser(const std::string& platform, const std::string& ticket, int64_t now) {
+  SdkUser u{randomSession(), randomSession()};
+  if (u.uuid.empty() || u.svrTicket.empty()) return std::nullopt;
+  Statement s = db_->prepare(
+      "INSERT INTO sdk_users (uuid, platform, ticket, svr_ticket, created_tp) VALUES (?, ?, ?, ?, ?)");
+  s.bind(1, u.uuid).bind(2, platform).bind(3, ticket).bind(4, u.svrTicket).bind(5, now);
+  if (!s.run()) return std::nullopt;
+  return u;
+}
+
+bool Store::addStatPost(int64_t uid, int events, int64_t now) {
+  Statement s = db_->prepare("INSERT INTO stat_posts (uid, events, tp) VALUES (?, ?, ?)");
+  s.bind(1, uid).bind(2, events).bind(3, now);
+  return s.run();
+}
+
+int64_t Store::statEventTotal() {
+  Statement s = db_->prepare("SELECT COALESCE(SUM(events), 0) FROM stat_posts");
   return s.step() ? s.getInt(0) : 0;
 }
 

@@ -5,10 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "devserver/Database.h"
 
 namespace devserver {
-
-class Database;
 
 struct Account {
   int64_t pid = 0;
@@ -27,7 +29,18 @@ struct Account {
   std::string groupTag = "a";
   std::string phone;
   std::string idCard;
+  int renameCount = 0;
+  int64_t parentPid = 0;
+  int64_t inviteTp = 0;     // when the player accepted an invitation
+  int64_t lastLoginTp = 0;
+  std::string apAccount;    // Alipay payout account and name, as last used
+  std::string apName;
+  int64_t freeAmount = 0;   // the no-threshold activity's amount, fen; not cash
+  int freeWdTotal = 0;      // 1 once that amount was paid out
 };
+
+// Account counters a request may move by a delta.
+enum class AccountCounter { SignTotal, RenameCount, FreeAmount, FreeWdTotal };
 
 enum class MatchStatus { Open = 1, Settled = 2 };
 
@@ -42,6 +55,7 @@ struct MatchRecord {
   int64_t addExp = 0;
   int64_t openedTp = 0;
   int64_t settledTp = 0;
+  bool rewardTaken = false;  // the settlement video reward of this match was paid
 };
 
 struct MatchTotals {
@@ -57,6 +71,50 @@ struct Settlement {
   int newLevel = 1;
 };
 
+// Box or wheel openings of one player.
+struct Opening {
+  int64_t day = -1;  // the day the counts belong to; a new day refills them
+  int remCount = 0;
+  int64_t recTime = 0;      // cooling down until
+  int64_t recoverTime = 0;  // one opening returns at, while none is left; 0 none
+};
+
+struct Withdrawal {
+  int64_t id = 0;
+  int64_t pid = 0;
+  int optId = 0;
+  int t = 0;  // 1 WeChat code, 2 payout
+  int64_t amount = 0;
+  std::string code;    // WeChat red-packet code
+  std::string method;  // request name that made it
+  int status = 1;      // 1 paid
+  int64_t tp = 0;
+};
+
+struct InviteChild {
+  int idx = 0;
+  int64_t pid = 0;
+  std::string name;
+  int64_t inviteTp = 0;
+  int64_t loginTp = 0;
+  int matchTotal = 0;
+};
+
+struct Mail {
+  int64_t id = 0;
+  int t = 1;
+  int status = 0;  // 0 unread, 1 read, 2 attachment taken
+  int64_t tp = 0;
+  std::string title;
+  std::string content;
+  std::string attachment;  // JSON text of [{id, count}]
+};
+
+struct SdkUser {
+  std::string uuid;
+  std::string svrTicket;
+};
+
 class Store {
  public:
   // path ":memory:" keeps everything in memory.
@@ -65,7 +123,7 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
   int schemaVersion();
 
   std::optional<int64_t> findAccountByKey(const std::string& loginKey);
@@ -99,6 +157,57 @@ class Store {
   bool addDayCounter(int64_t pid, int64_t day, const std::string& name, int delta);
 
   int64_t ledgerSum(int64_t pid);
+
+  // Groups several operations into one; each operation also stays atomic on its own.
+  Transaction transaction() { return Transaction(*db_); }
+
+  bool noteLogin(int64_t pid, int64_t now);
+  bool bump(int64_t pid, AccountCounter counter, int64_t delta);
+  bool setName(int64_t pid, const std::string& name);
+  std::optional<int64_t> pidByName(const std::string& name);
+  bool setProgress(int64_t pid, int64_t exp, int level);
+  bool setPayAccount(int64_t pid, const std::string& apName, const std::string& apAccount);
+
+  // A finished video of an ad position, kept until a reward of that position consumes it.
+  bool putVideo(int64_t pid, int position, int64_t now);
+  // True when one was pending; it is gone then.
+  bool takeVideo(int64_t pid, int position);
+
+  // Small keyed marks per player and kind: claimed levels, steps, rewarded-up-to values.
+  std::optional<int64_t> mark(int64_t pid, const std::string& kind, int64_t key);
+  bool setMark(int64_t pid, const std::string& kind, int64_t key, int64_t value, int64_t now);
+  std::vector<std::pair<int64_t, int64_t>> marks(int64_t pid, const std::string& kind);
+
+  std::optional<Opening> opening(int64_t pid, const std::string& kind);
+  bool saveOpening(int64_t pid, const std::string& kind, const Opening& o);
+
+  std::optional<MatchRecord> lastSettledMatch(int64_t pid);
+  // Marks the match's video reward paid; false when it was paid before.
+  bool takeMatchReward(int64_t matchId);
+
+  std::optional<int64_t> addWithdrawal(const Withdrawal& w);
+  std::vector<Withdrawal> withdrawals(int64_t pid);
+  int withdrawalCount(int64_t pid, int optId);
+
+  // Sets the inviter and appends the player to the inviter's children.
+  bool setParent(int64_t pid, int64_t parent, int64_t now);
+  std::vector<InviteChild> children(int64_t parent, int fromIdx, int limit);
+  int childrenWithMatches(int64_t parent, int matchTotal);
+
+  std::optional<int64_t> addMail(int64_t pid, const Mail& m);
+  std::vector<Mail> mails(int64_t pid);
+  std::optional<Mail> mail(int64_t pid, int64_t mailId);
+  bool setMailStatus(int64_t pid, int64_t mailId, int status);
+  int unreadMails(int64_t pid);
+
+  bool addFeedback(int64_t pid, const std::string& content, int64_t now);
+
+  std::optional<SdkUser> sdkUserByServerTicket(const std::string& svrTicket);
+  std::optional<SdkUser> sdkUserByHostTicket(const std::string& platform, const std::string& ticket);
+  std::optional<SdkUser> createSdkUser(const std::string& platform, const std::string& ticket, int64_t now);
+
+  bool addStatPost(int64_t uid, int events, int64_t now);
+  int64_t statEventTotal();
 
  private:
   explicit Store(std::unique_ptr<Database> db);

@@ -1,5 +1,10 @@
 #include "src/app/AppToLaunch.h"
 
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "src/app/utils/PackagedFile.h"
+
 namespace app {
 
 namespace {
@@ -15,6 +20,32 @@ LaunchGlobals& launchGlobals() {
 }
 
 void resetLaunchGlobals() { launchGlobals() = LaunchGlobals{}; }
+
+std::string readLaunchSrvHeader() {
+  std::optional<std::string> path;
+  if (const char* env = std::getenv("JUNQI_SERVERS_FILE"); env && *env) path = env;
+  else path = findPackagedFile("settings/servers.json");
+  std::optional<std::string> text = path ? readWholeFile(*path) : std::nullopt;
+  if (!text) {
+    engine::log(engine::LogLevel::Error, "APP", "no servers settings file found");
+    return {};
+  }
+  auto doc = LaunchValue::parse(*text, nullptr, false);
+  auto it = doc.is_object() ? doc.find("LaunchSrvHeader") : doc.end();
+  std::string header = doc.is_object() && it != doc.end() && it->is_string() ? it->get<std::string>() : "";
+  const bool web = header.starts_with("http://") || header.starts_with("https://");
+  if (!web || !header.ends_with('/')) {
+    engine::log(engine::LogLevel::Error, "APP", "LaunchSrvHeader must be an http(s) address ending in /: " + *path);
+    return {};
+  }
+  return header;
+}
+
+void initLaunchServers() {
+  LaunchGlobals& globals = launchGlobals();
+  globals.srvHeader = readLaunchSrvHeader();
+  globals.paramHttpUrl = globals.srvHeader.empty() ? std::string() : globals.srvHeader + globals.srvPath;
+}
 
 void AppToLaunch::setValueForKey(std::string_view key, LaunchValue value) {
   store_.insert_or_assign(std::string(key), std::move(value));

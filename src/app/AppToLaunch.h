@@ -36,14 +36,22 @@ struct LaunchGlobals {
   std::string regengPath;                // kRegengPath: writable folder + "regeng/"
   int resVersion = kLaunchPackagedResVersion;  // kResVersion
   int dataVerNum = 0;                    // LaunchDataVerNum: 0 until the launcher learns it
+  std::string srvHeader;                 // LaunchSrvHeader: the resource server's base address
   std::string srvPath = "pdenv";         // LaunchSrvPath ("dev": the development server)
-  std::string paramHttpUrl;              // LaunchParamHttpUrl: resource server + srvPath
+  std::string paramHttpUrl;              // LaunchParamHttpUrl: srvHeader + srvPath
   std::optional<std::int64_t> deviceNo;  // LaunchDeviceNo
   LaunchReportFlags reportState;         // LaunchReportState
 };
 
 LaunchGlobals& launchGlobals();
 void resetLaunchGlobals();
+
+// The resource server's base address is a setting: "LaunchSrvHeader" of the packaged
+// "settings/servers.json", or of the file JUNQI_SERVERS_FILE names. Only an http or https
+// address ending in "/" is taken; anything else is logged and leaves it empty.
+std::string readLaunchSrvHeader();
+// Sets LaunchSrvHeader and LaunchParamHttpUrl from the setting.
+void initLaunchServers();
 
 class AppToLaunch {
  public:

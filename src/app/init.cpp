@@ -70,7 +70,11 @@ void initUIScale() {
       engine::Director::getInstance().getWinSize().width / static_cast<float>(DESIGN_WIDTH);
 }
 
-void initLaunchBridges() { appToLaunch(); }
+// The launcher's globals take the resource server's address from the settings.
+void initLaunchBridges() {
+  appToLaunch();
+  initLaunchServers();
+}
 
 // The tables are fixed for the run at their first reading.
 void initConfigTables() { gMgr().getConfigs(kParamsTable); }

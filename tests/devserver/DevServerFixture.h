@@ -142,6 +142,45 @@ inline HttpResult httpGet(boost::asio::io_context& io, uint16_t port, const std:
   return result;
 }
 
+inline HttpResult httpPost(boost::asio::io_context& io, uint16_t port, const std::string& target,
+                           const std::string& body, const std::string& contentType) {
+  beast::tcp_stream stream(io);
+  HttpResult result;
+  bool done = false;
+  http::request<http::string_body> req(http::verb::post, target, 11);
+  req.set(http::field::host, "127.0.0.1");
+  req.set(http::field::content_type, contentType);
+  req.body() = body;
+  req.prepare_payload();
+  beast::flat_buffer buffer;
+  http::response<http::string_body> res;
+  stream.async_connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port), [&](beast::error_code ec) {
+    if (ec) {
+      done = true;
+      return;
+    }
+    http::async_write(stream, req, [&](beast::error_code ec2, size_t) {
+      if (ec2) {
+        done = true;
+        return;
+      }
+      http::async_read(stream, buffer, res, [&](beast::error_code ec3, size_t) {
+        if (!ec3) {
+          result.status = res.result_int();
+          result.body = res.body();
+          result.contentType = std::string(res[http::field::content_type]);
+        }
+        done = true;
+      });
+    });
+  });
+  if (!runUntil(io, [&] { return done; })) {
+    stream.cancel();
+    runUntil(io, [&] { return done; });
+  }
+  return result;
+}
+
 // The client's side of the game protocol, signing as the client does.
 class GameClient {
  public:
@@ -218,6 +257,12 @@ class GameClient {
   std::optional<std::string> session_;
   bool connected_ = false;
 };
+
+// One list of a request's reply, held by value so that a loop over it outlives the reply.
+inline json listOf(GameClient& c, const std::string& request, const std::string& field) {
+  auto answer = c.request(request);
+  return answer ? answer->data.value(field, json::array()) : json::array();
+}
 
 class DevServerTest : public ::testing::Test {
  protected:

@@ -46,7 +46,7 @@ TEST_F(GameServerTest, LoginChainRepliesCarryEveryField) {
     EXPECT_TRUE(d["amount_box"].contains(key)) << key;
   for (const char* key : {"rem_count", "rec_time", "end_time", "recover_time"})
     EXPECT_TRUE(d["luck_draw"].contains(key)) << key;
-  EXPECT_EQ(d["mail"]["red_dot_count"], 0);
+  EXPECT_EQ(d["mail"]["red_dot_count"], 2);  // the packaged welcome mails
   EXPECT_GT(d["player"]["pid"].get<int64_t>(), 10090000);
   EXPECT_EQ(d["player"]["reg_tp"], now);
   EXPECT_EQ(d["player"]["login_day_total"], 1);
@@ -304,11 +304,14 @@ TEST_F(GameServerTest, NewPlayerPacketIsPaidOnceAndCountsAsAReward) {
   auto fetch = c->login("new-player");
   EXPECT_EQ(fetch->data["player"]["new_amount_flag"], 0);
   int64_t before = fetch->data["player"]["amount"];
+  EXPECT_EQ(c->request("RcNewPlayerAmount")->code, 700);  // no video reported yet
+  ASSERT_EQ(c->request("OpenAd", {{"positionId", 92}})->code, 0);
   auto first = c->request("RcNewPlayerAmount");
   ASSERT_EQ(first->code, 0);
   int64_t added = first->data["add_amount"];
   EXPECT_GT(added, 0);
   EXPECT_EQ(first->data["amount"], before + added);
+  ASSERT_EQ(c->request("OpenAd", {{"positionId", 92}})->code, 0);
   EXPECT_EQ(c->request("RcNewPlayerAmount")->code, 502);
   auto after = c->request("FetchData")->data["player"];
   EXPECT_EQ(after["amount"], before + added);

@@ -61,6 +61,44 @@ TEST_F(RestartTest, AccountsBalancesAndMatchesSurviveARestart) {
   EXPECT_EQ(c->request("RtCompleteMatch", {{"result", -1}, {"match_id", openMatch}, {"reason", -1}})->code, 110);
 }
 
+TEST_F(RestartTest, RewardsVideosMailsAndOrdersSurviveARestart) {
+  startServer(onFile());
+  int64_t mailId = 0;
+  {
+    auto c = client();
+    c->login("restart-rewards");
+    ASSERT_EQ(c->request("ChangeName", {{"name", "老兵"}})->code, 0);
+    ASSERT_EQ(c->request("OpenAd", {{"positionId", 92}})->code, 0);
+    ASSERT_EQ(c->request("RcNewPlayerAmount")->code, 0);
+    ASSERT_EQ(c->request("OpenAd", {{"positionId", 98}})->code, 0);
+    ASSERT_EQ(c->request("GetSignReward")->code, 0);
+    ASSERT_EQ(c->request("OpenAd", {{"positionId", 101}})->code, 0);  // left pending
+    ASSERT_EQ(c->request("WxWithdraw", {{"opt_id", 99}})->code, 0);
+    auto mails = c->request("FetchMails");
+    ASSERT_TRUE(mails);
+    for (const auto& m : mails->data["mails"])
+      if (!m["attachment"].empty()) mailId = m["id"];
+    ASSERT_EQ(c->request("RcMailAttachment", {{"mail_id", mailId}})->code, 0);
+  }
+  server->stop();
+  server.reset();
+
+  startServer(onFile());
+  auto c = client();
+  auto after = c->login("restart-rewards");
+  ASSERT_EQ(after->code, 0);
+  EXPECT_EQ(after->data["player"]["name"], "老兵");
+  EXPECT_EQ(after->data["player"]["new_amount_flag"], 1);
+  EXPECT_EQ(after->data["player"]["sign_total"], 1);
+  EXPECT_EQ(c->request("OpenAd", {{"positionId", 98}})->code, 0);
+  EXPECT_EQ(c->request("GetSignReward")->code, 510);
+  EXPECT_EQ(c->request("GetAmountBoxReward")->code, 0);  // the video reported before the restart
+  EXPECT_EQ(c->request("RcMailAttachment", {{"mail_id", mailId}})->code, 401);
+  EXPECT_EQ(c->request("FetchWithdrawOrders")->data["orders"].size(), 1u);
+  for (const auto& opt : listOf(*c, "FetchWithdrawData", "opts"))
+    if (opt["opt_id"] == 99) EXPECT_EQ(opt["wd_total"], 1);
+}
+
 TEST(StoreTest, SchemaIsMigratedOnceAndLedgerMatchesBalance) {
   fs::path file = fs::temp_directory_path() / ("junqi-devserver-store-" + std::to_string(::getpid()) + ".sqlite");
   fs::remove(file);
@@ -105,6 +143,23 @@ TEST(StoreTest, TextFromRequestsIsStoredAsDataNeverRunAsSql) {
   EXPECT_EQ(store->findAccountByKey(key), pid);
   EXPECT_TRUE(store->setIdentity(*pid, "a' OR '1'='1", "x"));
   EXPECT_TRUE(store->account(*pid));
+}
+
+TEST(StoreTest, NestedTransactionRollsBackWholeWhenTheOuterOneIsLeft) {
+  std::string error;
+  auto store = devserver::Store::open(":memory:", &error);
+  ASSERT_TRUE(store);
+  auto pid = store->createAccount("udid:nested", devserver::Account{});
+  ASSERT_TRUE(pid);
+  ASSERT_TRUE(store->putVideo(*pid, 101, 1));
+  {
+    devserver::Transaction outer = store->transaction();
+    EXPECT_TRUE(store->takeVideo(*pid, 101));
+    EXPECT_TRUE(store->credit(*pid, 50, "test", 1));  // commits its own inner transaction
+  }
+  EXPECT_EQ(store->account(*pid)->amount, 0);
+  EXPECT_TRUE(store->takeVideo(*pid, 101));
+  EXPECT_FALSE(store->takeVideo(*pid, 101));
 }
 
 TEST(OptionsTest, ParsesEveryOptionAndRefusesBadValues) {
