@@ -107,11 +107,12 @@ class WsClient {
   bool closed_ = false;
 };
 
-inline HttpResult httpGet(boost::asio::io_context& io, uint16_t port, const std::string& target) {
+// One request on a fresh connection, run on `io` until it is answered or times out.
+template <class Body>
+HttpResult httpExchange(boost::asio::io_context& io, uint16_t port, http::request<Body>& req) {
   beast::tcp_stream stream(io);
   HttpResult result;
   bool done = false;
-  http::request<http::empty_body> req(http::verb::get, target, 11);
   req.set(http::field::host, "127.0.0.1");
   beast::flat_buffer buffer;
   http::response<http::string_body> res;
@@ -142,43 +143,18 @@ inline HttpResult httpGet(boost::asio::io_context& io, uint16_t port, const std:
   return result;
 }
 
+inline HttpResult httpGet(boost::asio::io_context& io, uint16_t port, const std::string& target) {
+  http::request<http::empty_body> req(http::verb::get, target, 11);
+  return httpExchange(io, port, req);
+}
+
 inline HttpResult httpPost(boost::asio::io_context& io, uint16_t port, const std::string& target,
                            const std::string& body, const std::string& contentType) {
-  beast::tcp_stream stream(io);
-  HttpResult result;
-  bool done = false;
   http::request<http::string_body> req(http::verb::post, target, 11);
-  req.set(http::field::host, "127.0.0.1");
   req.set(http::field::content_type, contentType);
   req.body() = body;
   req.prepare_payload();
-  beast::flat_buffer buffer;
-  http::response<http::string_body> res;
-  stream.async_connect(tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), port), [&](beast::error_code ec) {
-    if (ec) {
-      done = true;
-      return;
-    }
-    http::async_write(stream, req, [&](beast::error_code ec2, size_t) {
-      if (ec2) {
-        done = true;
-        return;
-      }
-      http::async_read(stream, buffer, res, [&](beast::error_code ec3, size_t) {
-        if (!ec3) {
-          result.status = res.result_int();
-          result.body = res.body();
-          result.contentType = std::string(res[http::field::content_type]);
-        }
-        done = true;
-      });
-    });
-  });
-  if (!runUntil(io, [&] { return done; })) {
-    stream.cancel();
-    runUntil(io, [&] { return done; });
-  }
-  return result;
+  return httpExchange(io, port, req);
 }
 
 // The client's side of the game protocol, signing as the client does.

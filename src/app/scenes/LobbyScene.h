@@ -1,23 +1,18 @@
 #pragma once
 // The lobby; its screen is the lobby controller's root layer.
-#include "src/app/scenes/RoomListTimes.h"
-#include "src/app/scenes/SceneBase.h"
+#include "src/app/controllers/LobbyController.h"
+#include "src/app/scenes/RoomListScene.h"
 
 namespace app {
 
-class LobbyScene : public SceneBase {
+struct LobbySceneNames {
+  static constexpr const char* kScene = "LobbyScene";
+  static constexpr const char* kRoomList = "LobbyRoomScene";
+};
+
+class LobbyScene final : public RoomListScene<LobbyController, LobbySceneNames> {
  public:
-  explicit LobbyScene(const json& params = nullptr);
-  const char* getClassName() const override { return "LobbyScene"; }
-
-  void didShowedRoomList();
-  void didClosedRoomList();
-  static RoomListTimes& times();
-
- protected:
-  void init(const json& params) override;
-  void initController(const json& params) override;
-  void stSceneDuration(std::int64_t seconds) override;
+  using RoomListScene::RoomListScene;
 };
 
 }  // namespace app

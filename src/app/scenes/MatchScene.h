@@ -1,23 +1,18 @@
 #pragma once
-// The match screen; its screen is the match controller's root layer.
-#include "src/app/scenes/RoomListTimes.h"
-#include "src/app/scenes/SceneBase.h"
+// The match scene; its screen is the match controller's root layer.
+#include "src/app/controllers/MatchController.h"
+#include "src/app/scenes/RoomListScene.h"
 
 namespace app {
 
-class MatchScene : public SceneBase {
+struct MatchSceneNames {
+  static constexpr const char* kScene = "MatchScene";
+  static constexpr const char* kRoomList = "MatchRoomScene";
+};
+
+class MatchScene final : public RoomListScene<MatchController, MatchSceneNames> {
  public:
-  explicit MatchScene(const json& params = nullptr);
-  const char* getClassName() const override { return "MatchScene"; }
-
-  void didShowedRoomList();
-  void didClosedRoomList();
-  static RoomListTimes& times();
-
- protected:
-  void init(const json& params) override;
-  void initController(const json& params) override;
-  void stSceneDuration(std::int64_t seconds) override;
+  using RoomListScene::RoomListScene;
 };
 
 }  // namespace app

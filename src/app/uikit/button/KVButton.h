@@ -102,8 +102,11 @@ class KVButton : public mvc::NodeBase {
   void touchMoved(engine::Vec2 world);
   void touchEnded(engine::Vec2 world);
 
- private:
+ protected:
+  // Listens for touches on the node; every create does it once.
   void installTouch();
+
+ private:
   std::string_view restingState() const { return selected_ ? kSelectedButtonState : kNormalButtonState; }
   void applyTitle(std::string_view state);
 

@@ -1,31 +1,14 @@
 #include "src/app/uikit/grid/GridButtonCell.h"
 
 #include "src/app/ex/NodeEx.h"
-#include "src/app/ex/UpdateAgentFix.h"
 
 namespace app::uikit {
 
 std::shared_ptr<GridButtonCell> GridButtonCell::create(engine::Size size, bool swallowTouches) {
   auto cell = std::make_shared<GridButtonCell>(swallowTouches);
   cell->setContentSize(size);
-  cell->listen();
+  cell->installTouch();
   return cell;
-}
-
-void GridButtonCell::listen() {
-  engine::WeakRef<engine::Node> self(this);
-  ex::addNodeEventListener(
-      *this, ex::NodeEvent::NODE_TOUCH_EVENT,
-      [self](const ex::TouchRecord& r) {
-        auto* cell = static_cast<GridButtonCell*>(self.get());
-        if (!cell) return false;
-        engine::Vec2 p(r.x, r.y);
-        if (r.name == "began") return cell->touchBegan(p);
-        if (r.name == "moved") cell->touchMoved(p);
-        if (r.name == "ended") cell->touchEnded(p);
-        return true;
-      },
-      swallow_);
 }
 
 void GridButtonCell::setGridView(GridViewLayer* grid) {

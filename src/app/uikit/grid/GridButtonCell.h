@@ -12,7 +12,7 @@ namespace app::uikit {
 
 class GridButtonCell : public KVButton, public GridViewAwareCell {
  public:
-  explicit GridButtonCell(bool swallowTouches = false) : KVButton(swallowTouches), swallow_(swallowTouches) {}
+  explicit GridButtonCell(bool swallowTouches = false) : KVButton(swallowTouches) {}
   // Cells of a scrolling grid do not swallow, so a drag that starts on one still scrolls.
   static std::shared_ptr<GridButtonCell> create(engine::Size size, bool swallowTouches = false);
   const char* getClassName() const override { return "GridButtonCell"; }
@@ -23,11 +23,8 @@ class GridButtonCell : public KVButton, public GridViewAwareCell {
   bool hitTest(engine::Vec2 world) const override;
 
  private:
-  void listen();
-
   engine::WeakRef<engine::Node> grid_;
   bool hasGrid_ = false;
-  bool swallow_ = false;
 };
 
 }  // namespace app::uikit

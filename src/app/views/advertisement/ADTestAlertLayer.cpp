@@ -2,12 +2,9 @@
 
 #include <charconv>
 
-#include "engine/layout/LayoutPass.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/app/configs/AlertIdConfig.h"
-#include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/utils/MsgManager.h"
@@ -79,17 +76,8 @@ void ADTestAlertLayer::build(const Payload& request) {
   setEnableOutside(false);
   addBlockLayer(kAlertBgColor);
 
-  const engine::Size screen = engine::Director::getInstance().getVisibleSize();
-  auto root = engine::Node::create();
-  root->setContentSize(screen);
-  addChild(root, 1);
-  setRootNode(root);
-
-  layout_ = ex::getCcsViewByName(kADTestAlertLayout).root;
+  layout_ = addScreenLayout(kADTestAlertLayout);
   if (!layout_) return;  // logged by the loader; the messages still flow
-  engine::fitToSize(*layout_, screen);
-  engine::doLayout(*layout_, screen);
-  root->addChild(layout_);
 
   closeBtn_ = find<engine::ui::Button>(*layout_, "btnClose");
   adArea_ = find<engine::ui::Widget>(*layout_, "pnlAd");

@@ -1,6 +1,9 @@
 #include "src/app/views/public/AlertLayerBase.h"
 
+#include "engine/layout/LayoutPass.h"
+#include "engine/scene/Director.h"
 #include "engine/scene/actions/Actions.h"
+#include "src/app/ex/DisplayEx.h"
 
 namespace app::views {
 
@@ -20,6 +23,20 @@ BlockLayer& AlertLayerBase::addBlockLayer(engine::Color4B color, bool touchFalse
   blockLayer_->setIsTouchFalse(touchFalse);
   addChild(blockLayer_, 0);
   return *blockLayer_;
+}
+
+std::shared_ptr<engine::Node> AlertLayerBase::addScreenLayout(std::string_view name) {
+  const engine::Size screen = engine::Director::getInstance().getVisibleSize();
+  auto root = engine::Node::create();
+  root->setContentSize(screen);
+  addChild(root, 1);
+  setRootNode(root);
+  auto layout = ex::getCcsViewByName(name).root;
+  if (!layout) return nullptr;
+  engine::fitToSize(*layout, screen);
+  engine::doLayout(*layout, screen);
+  root->addChild(layout);
+  return layout;
 }
 
 void AlertLayerBase::setCanBlockLayerLongClick(bool on) {

@@ -4,6 +4,7 @@
 // the alert target first, empties the screen at once and removes the alert 0.01 s later.
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "engine/base/Types.h"
 #include "engine/scene/WeakRef.h"
@@ -43,6 +44,9 @@ class AlertLayerBase : public mvc::LayerBase, public BlockLayerDelegate {
 
   // The dimmer at z 0, with this alert as its target.
   BlockLayer& addBlockLayer(engine::Color4B color = kAlertBgColor, bool touchFalse = false);
+  // A screen-sized root node above the dimmer holding the layout `name`, fitted and laid out;
+  // the layout, or null when it cannot be loaded (the loader logs why; the root stays).
+  std::shared_ptr<engine::Node> addScreenLayout(std::string_view name);
   void setCanBlockLayerLongClick(bool on);
 
   virtual void close() { hide(true); }

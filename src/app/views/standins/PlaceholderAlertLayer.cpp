@@ -2,12 +2,9 @@
 
 #include <array>
 
-#include "engine/layout/LayoutPass.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "src/app/configs/AlertIdConfig.h"
-#include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/views/public/AlertDelegates.h"
 
@@ -87,17 +84,8 @@ PlaceholderAlertLayer::PlaceholderAlertLayer(std::string viewName, std::optional
   setId(id);
   addBlockLayer(kAlertBgColor);
 
-  const engine::Size screen = engine::Director::getInstance().getVisibleSize();
-  auto root = engine::Node::create();
-  root->setContentSize(screen);
-  addChild(root, 1);
-  setRootNode(root);
-
-  layout_ = ex::getCcsViewByName(kPlaceholderAlertLayout).root;
+  layout_ = addScreenLayout(kPlaceholderAlertLayout);
   if (layout_) {
-    engine::fitToSize(*layout_, screen);
-    engine::doLayout(*layout_, screen);
-    root->addChild(layout_);
     if (auto* title = ex::findViewByName<engine::ui::Text>(*layout_, "lab_title")) title->setString(viewName_);
     if (auto* info = ex::findViewByName<engine::ui::Text>(*layout_, "lab_info")) info->setString(infoText_);
     closeBtn_ = ex::findViewByName<engine::ui::Button>(*layout_, "btnClose");
