@@ -107,7 +107,9 @@ TEST_F(ResourceServerTest, HotUpdateAndPicturesComeFromTheirFolders) {
        }) {
     HttpResult r = get(k.target);
     EXPECT_EQ(r.status, k.status) << k.target;
-    if (k.status == 200) EXPECT_EQ(r.body, k.body) << k.target;
+    if (k.status == 200) {
+      EXPECT_EQ(r.body, k.body) << k.target;
+    }
   }
 }
 

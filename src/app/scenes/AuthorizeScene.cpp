@@ -72,7 +72,7 @@ void AuthorizeScene::init(const json& params) {
     auto* button = ex::findViewByName<engine::ui::Widget>(root, name);
     if (!button) return;
     slot = engine::WeakRef<engine::Node>(button);
-    ex::setClickHandler(*button, {.touchEnded = [onClick](engine::ui::Widget*, engine::ui::TouchEventType) { onClick(); }});
+    ex::setClickHandler(*button, {.touchBegan = {}, .touchEnded = [onClick](engine::ui::Widget*, engine::ui::TouchEventType) { onClick(); }});
     button->setVisible(false);
   };
   bind("btn_relogin", btnRelogin_, [this] { reLoginOnClicked(); });

@@ -292,7 +292,7 @@ TEST_F(SocketClientTest, UnrequestedCloseAndErrorAreBroadcastWithTheLoginFlag) {
 }
 
 TEST_F(SocketClientTest, RequestedCloseIsSilentButStillEndsTheConnection) {
-  FakeChannel& socket = openSocket();
+  openSocket();
   std::vector<int> codes;
   ASSERT_TRUE(client.sendGameServer(NetPayload::object(), record(codes), "Ask"));
   client.startSendHeadbeat();

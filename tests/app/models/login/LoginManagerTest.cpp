@@ -118,7 +118,9 @@ TEST_F(LoginManagerTest, AutoLoginAgainRefusalsGiveTheirReasons) {
     SCOPED_TRACE(c.label);
     ScriptedLogin manager(&client);
     manager.setLoginServerUrl(kServer);
-    if (c.logining) ASSERT_TRUE(manager.loginAgain(true));
+    if (c.logining) {
+      ASSERT_TRUE(manager.loginAgain(true));
+    }
     // Attempts made are only ever counted by accepted connects.
     manager.setMaxReconnectCount(c.made);
     for (int i = 0; i < c.made; ++i) {
@@ -211,7 +213,9 @@ TEST_F(LoginManagerTest, ReconnectReplyCancelsTheTimerAndIsBroadcast) {
     EXPECT_EQ(bus.back().second, (Payload{{"code", c.code}}));
     // Only the "automatic reconnect" toast unless the code is an unexpected one.
     ASSERT_EQ(login.toasts.size(), c.toasted ? 2u : 1u);
-    if (c.toasted) EXPECT_EQ(login.toasts.back(), "重连返回, code = 500");
+    if (c.toasted) {
+      EXPECT_EQ(login.toasts.back(), "重连返回, code = 500");
+    }
     step(LoginManager::kReconnectTimeoutSeconds + 1);
     EXPECT_EQ(count(LoginManager::kEventReconnectTimeout), 0);
     login.initReconnect();

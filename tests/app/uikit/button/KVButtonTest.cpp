@@ -303,7 +303,7 @@ TEST_F(ButtonTest, ExchangedButtonTakesTheWidgetsPlaceAndName) {
   // A lookup before the swap must not keep handing out the removed widget.
   ASSERT_EQ(ex::findViewByName(*panel, "btn_ok"), widget.get());
 
-  auto scaled = exchangeCcsScaleButton(*widget, {.pressedScale = 0.9f});
+  auto scaled = exchangeCcsScaleButton(*widget, ExchangeScaleOptions{.pressedScale = 0.9f, .size = {}});
   EXPECT_EQ(widget->getParent(), nullptr);
   EXPECT_EQ(scaled->getParent(), panel.get());
   EXPECT_EQ(scaled->getLocalZOrder(), 4);

@@ -360,7 +360,9 @@ TEST_F(AlertRootLayerBuildersTest, NetworkErrorGuards) {
     EXPECT_EQ(alerts->showNetworkError("code=300"), nullptr);
     EXPECT_EQ(loginManager->closes, c.closesAfter);
     EXPECT_EQ(networkErrorEvents(), c.eventsAfter);
-    if (plain) EXPECT_EQ(alerts->getAlertCount(), before + 1) << "nothing was closed";
+    if (plain) {
+      EXPECT_EQ(alerts->getAlertCount(), before + 1) << "nothing was closed";
+    }
     controller->removeFromParent();
     step(0.05);
   }
