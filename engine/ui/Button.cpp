@@ -4,18 +4,12 @@ namespace engine::ui {
 
 namespace {
 
-std::shared_ptr<Scale9Sprite> makeRenderer() {
-  auto r = std::make_shared<Scale9Sprite>();
-  r->setScale9Enabled(false);
-  return r;
-}
-
 std::string stripHash(const std::string& name) { return !name.empty() && name[0] == '#' ? name.substr(1) : name; }
 
 }  // namespace
 
 Button::Button()
-    : normal_(makeRenderer()), pressed_(makeRenderer()), disabled_(makeRenderer()), title_(Label::create()) {
+    : normal_(Scale9Sprite::createPlain()), pressed_(Scale9Sprite::createPlain()), disabled_(Scale9Sprite::createPlain()), title_(Label::create()) {
   ignoreSize_ = true;
   addProtectedChild(normal_, -2);
   addProtectedChild(pressed_, -2);

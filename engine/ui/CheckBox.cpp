@@ -2,20 +2,12 @@
 
 namespace engine::ui {
 
-namespace {
-std::shared_ptr<Scale9Sprite> makeRenderer() {
-  auto r = std::make_shared<Scale9Sprite>();
-  r->setScale9Enabled(false);
-  return r;
-}
-}  // namespace
-
 CheckBox::CheckBox()
-    : bg_(makeRenderer()),
-      bgSelected_(makeRenderer()),
-      cross_(makeRenderer()),
-      bgDisabled_(makeRenderer()),
-      crossDisabled_(makeRenderer()) {
+    : bg_(Scale9Sprite::createPlain()),
+      bgSelected_(Scale9Sprite::createPlain()),
+      cross_(Scale9Sprite::createPlain()),
+      bgDisabled_(Scale9Sprite::createPlain()),
+      crossDisabled_(Scale9Sprite::createPlain()) {
   ignoreSize_ = true;
   addProtectedChild(bg_, -2);
   addProtectedChild(bgSelected_, -2);

@@ -63,6 +63,12 @@ std::shared_ptr<Scale9Sprite> Scale9Sprite::create(const std::string& name, Rect
   return s;
 }
 
+std::shared_ptr<Scale9Sprite> Scale9Sprite::createPlain() {
+  auto r = std::make_shared<Scale9Sprite>();
+  r->setScale9Enabled(false);
+  return r;
+}
+
 void Scale9Sprite::load(std::string_view name, TextureResType type, bool adoptSize) {
   if (name.empty()) {
     hasPicture_ = false;

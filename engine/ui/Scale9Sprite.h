@@ -33,6 +33,8 @@ class Scale9Sprite : public Node {
   ~Scale9Sprite() override;
   // "#name" a sprite frame, otherwise an image file (see load); empty draws nothing.
   static std::shared_ptr<Scale9Sprite> create(const std::string& name = {}, Rect capInsets = {});
+  // An empty picture drawn unstretched: the state pictures of buttons, check boxes and sliders.
+  static std::shared_ptr<Scale9Sprite> createPlain();
   const char* getClassName() const override { return "Scale9Sprite"; }
 
   // A new picture takes its own size unless `adoptSize` is false. A Local name that is no

@@ -9,20 +9,12 @@
 
 namespace engine::ui {
 
-namespace {
-std::shared_ptr<Scale9Sprite> makeRenderer() {
-  auto r = std::make_shared<Scale9Sprite>();
-  r->setScale9Enabled(false);
-  return r;
-}
-}  // namespace
-
 Slider::Slider()
-    : bar_(makeRenderer()),
-      progress_(makeRenderer()),
-      ball_(makeRenderer()),
-      ballPressed_(makeRenderer()),
-      ballDisabled_(makeRenderer()) {
+    : bar_(Scale9Sprite::createPlain()),
+      progress_(Scale9Sprite::createPlain()),
+      ball_(Scale9Sprite::createPlain()),
+      ballPressed_(Scale9Sprite::createPlain()),
+      ballDisabled_(Scale9Sprite::createPlain()) {
   ignoreSize_ = true;
   progress_->setAnchorPoint({0, 0});
   addProtectedChild(bar_, -2);

@@ -91,6 +91,12 @@ const std::vector<std::vector<engine::Vec2>>& ControllerBase::shakePaths() {
 
 void ControllerBase::setTexturePurger(std::function<void()> purge) { texturePurger() = std::move(purge); }
 
+ControllerBase* ControllerBase::current() {
+  GameApp* app = currentApp();
+  // The controller lives in its scene; the shared handle here only reads it.
+  return app ? dynamic_cast<ControllerBase*>(app->getController().get()) : nullptr;
+}
+
 ControllerBase::ControllerBase(const mvc::ViewArgs& params)
     : params_(params.is_object() ? params : mvc::ViewArgs::object()),
       actionProtocal_(std::make_unique<ActionProtocal>(*this)),

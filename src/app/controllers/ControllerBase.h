@@ -132,6 +132,8 @@ class ControllerBase : public mvc::NodeBase,
   static void removeOldSpriteFrames(const ControllerBase* old, const ControllerBase* next);
   // What the texture purge runs 0.1 s after a cleanup (the renderer installs it; tests count).
   static void setTexturePurger(std::function<void()> purge);
+  // The application object's current controller when it is a scene controller, else null.
+  static ControllerBase* current();
 
   // ---- back key ----
   void didClickedBackKey();

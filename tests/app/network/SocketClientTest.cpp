@@ -9,56 +9,14 @@
 #include "engine/scene/Director.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/network/FakeSocketChannel.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kSignKey = "k3y0123456789abcdefghijklmnopqrstuvw";
 
-// A socket that opens, answers and fails only when the test says so.
-class FakeChannel final : public SocketChannel {
- public:
-  void connect(const std::string& url) override {
-    this->url = url;
-    st = State::Connecting;
-  }
-  bool sendText(std::string text) override {
-    if (st != State::Open) return false;
-    sent.push_back(std::move(text));
-    return true;
-  }
-  void close() override {
-    if (st != State::Open && st != State::Connecting) return;
-    st = State::Closed;
-    if (onClose) onClose();
-  }
-  State state() const override { return st; }
-
-  void open() {
-    st = State::Open;
-    if (onOpen) onOpen();
-  }
-  void receive(const std::string& text) { onMessage(text); }
-  void peerClose() {
-    st = State::Closed;
-    onClose();
-  }
-  void fail() {
-    onError("refused");
-    peerClose();
-  }
-
-  std::string url;
-  State st = State::Closed;
-  std::vector<std::string> sent;
-};
-
-Keys testKeys() {
-  NetPayload keys = NetPayload::object();
-  for (std::string_view name : Keys::kRequired) keys[std::string(name)] = "x";
-  keys["socketSignKey"] = kSignKey;
-  return *Keys::fromJsonText(keys.dump());
-}
+using testing::FakeChannel;
 
 // A reply frame as the server writes it.
 std::string reply(std::int64_t proId, int code, const std::string& name, const NetPayload& data = NetPayload::object()) {
@@ -99,7 +57,7 @@ class SocketClientTest : public ::testing::Test, public MsgTarget {
   static NetPayload decode(const std::string& text) { return NetPayload::parse(text); }
 
   std::vector<FakeChannel*> made;
-  Keys keys = testKeys();
+  Keys keys = testing::fakeKeys(kSignKey);
   SocketClient client{[this] {
                         auto c = std::make_unique<FakeChannel>();
                         made.push_back(c.get());

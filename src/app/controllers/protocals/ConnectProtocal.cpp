@@ -4,7 +4,6 @@
 
 #include "engine/scene/WeakRef.h"
 
-#include "src/app/GameApp.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/configs/UmengConfig.h"
 #include "src/app/controllers/ControllerBase.h"
@@ -28,10 +27,8 @@ bool isLoggedIn(const nlohmann::ordered_json& event) {
 }  // namespace
 
 ControllerBase& ConnectProtocal::current() const {
-  if (auto* game = currentApp()) {
-    if (auto* controller = dynamic_cast<ControllerBase*>(game->getController().get())) return *controller;
-  }
-  return target_;
+  ControllerBase* controller = ControllerBase::current();
+  return controller ? *controller : target_;
 }
 
 void ConnectProtocal::hideLoading() const {
@@ -98,10 +95,9 @@ void ConnectProtocal::socketReconnectSucceeded() {
   ControllerBase& controller = current();
   if (auto* loading = controller.getLoadingRootLayer()) loading->hideLoading();
   if (auto* alerts = controller.getAlertRootLayer()) alerts->removeAlertLayerWithId(AlertId::kNetworkError);
-  // The heartbeat stopped with the dropped socket.
-  auto& socket = gSocketClient();
-  socket.stopSendHeadbeat();
-  socket.startSendHeadbeat();
+  // The heartbeat stopped with the dropped socket; the socket client restarts it on the reply
+  // itself, and starting a running one changes nothing.
+  gSocketClient().startSendHeadbeat();
 }
 
 void ConnectProtocal::httpRequestFailed(const json&) {

@@ -84,19 +84,8 @@ AiDecision try_best_ai(GameChessBoard& board, int side) {
       if (const ActionRecord a = find_escape_move(board, color, sight); a.found())
         return play(board, AiStep::Escape, a);
 
-    const bool forth = !enemy_has_kind(board, color, CHESS_SECOND_ENEMY_DICT());
-    const struct {
-      TargetKillSet set;
-      bool trades;
-      bool tried;
-    } passes[] = {{CHESS_TOP_SET(), false, true},
-                  {CHESS_FORTH_SET(), true, forth},
-                  {CHESS_SECOND_SET(), true, true},
-                  {CHESS_THIRD_SET(), true, true}};
-    for (const auto& p : passes)
-      if (p.tried)
-        if (const ActionRecord a = find_target_kill(board, color, p.set, p.trades, sight); a.found())
-          return play(board, AiStep::TargetKill, a);
+    if (const ActionRecord a = find_target_kill_in_order(board, color, sight); a.found())
+      return play(board, AiStep::TargetKill, a);
 
     if (candidate && best <= 0)
       if (const ActionRecord a = find_safe_flip(board, color); a.found()) return play(board, AiStep::SafeFlip, a);

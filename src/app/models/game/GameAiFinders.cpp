@@ -248,6 +248,22 @@ ActionRecord find_target_kill(const GameChessBoard& board, int color, const Targ
   return choice;
 }
 
+ActionRecord find_target_kill_in_order(const GameChessBoard& board, int color, Sight sight) {
+  const bool forth = !enemy_has_kind(board, color, CHESS_SECOND_ENEMY_DICT());
+  const struct {
+    TargetKillSet set;
+    bool trades;
+    bool tried;
+  } passes[] = {{CHESS_TOP_SET(), false, true},
+                {CHESS_FORTH_SET(), true, forth},
+                {CHESS_SECOND_SET(), true, true},
+                {CHESS_THIRD_SET(), true, true}};
+  for (const auto& p : passes)
+    if (p.tried)
+      if (ActionRecord a = find_target_kill(board, color, p.set, p.trades, sight); a.found()) return a;
+  return {};
+}
+
 ActionRecord find_safe_flip(GameChessBoard& board, int color) {
   for (int cell = 0; cell < kCellCount; ++cell) {
     const GameChess* c = board.get_game_chess(board.chess_at(cell));

@@ -32,6 +32,9 @@ ActionRecord find_escape_move(const GameChessBoard& board, int color, Sight sigh
 // opponent by kind number.
 ActionRecord find_target_kill(const GameChessBoard& board, int color, const GameConst::TargetKillSet& set,
                               bool trades, Sight sight);
+// The hunt of both opponents: the top set without trades, then the fourth set (only while the
+// enemy still has a kind of the second enemy table), the second and the third, with trades.
+ActionRecord find_target_kill_in_order(const GameChessBoard& board, int color, Sight sight);
 // A flip that exposes nothing: an own face-down piece safe where it lies, else an enemy one.
 // Shuffles through the board's random source.
 ActionRecord find_safe_flip(GameChessBoard& board, int color);

@@ -44,19 +44,8 @@ AiDecision try_best_ai(GameChessBoard& board, int side) {
 
   const bool quiet = !candidate || best == 0;
   if (quiet && roll <= threshold) {
-    const bool forth = !enemy_has_kind(board, color, CHESS_SECOND_ENEMY_DICT());
-    const struct {
-      TargetKillSet set;
-      bool trades;
-      bool tried;
-    } passes[] = {{CHESS_TOP_SET(), false, true},
-                  {CHESS_FORTH_SET(), true, forth},
-                  {CHESS_SECOND_SET(), true, true},
-                  {CHESS_THIRD_SET(), true, true}};
-    for (const auto& p : passes)
-      if (p.tried)
-        if (const ActionRecord a = find_target_kill(board, color, p.set, p.trades, sight); a.found())
-          return play(board, AiStep::TargetKill, a);
+    if (const ActionRecord a = find_target_kill_in_order(board, color, sight); a.found())
+      return play(board, AiStep::TargetKill, a);
   }
 
   if (candidate) return play(board, AiStep::BestLine, action_of(board, lines.front().best_step_list[0]));

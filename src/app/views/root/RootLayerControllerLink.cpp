@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "src/app/GameApp.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/views/root/AlertRootLayer.h"
@@ -15,12 +14,7 @@ engine::WeakRef<engine::Node> controllerRef(ControllerBase* controller) {
 
 ControllerBase* controllerOf(const engine::WeakRef<engine::Node>& ref) { return dynamic_cast<ControllerBase*>(ref.get()); }
 
-ControllerBase* currentController() {
-  GameApp* app = currentApp();
-  if (!app) return nullptr;
-  // The controller lives in its scene; the shared handle here only reads it.
-  return dynamic_cast<ControllerBase*>(app->getController().get());
-}
+ControllerBase* currentController() { return ControllerBase::current(); }
 
 AlertRootLayer* alertRootOf(ControllerBase* controller) { return controller ? controller->getAlertRootLayer() : nullptr; }
 GuideRootLayer* guideRootOf(ControllerBase* controller) { return controller ? controller->getGuideRootLayer() : nullptr; }

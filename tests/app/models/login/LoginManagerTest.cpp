@@ -9,45 +9,14 @@
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/network/FakeSocketChannel.h"
 
 namespace app {
 namespace {
 
 constexpr const char* kServer = "ws://login.test";
 
-class FakeChannel final : public SocketChannel {
- public:
-  void connect(const std::string& u) override {
-    url = u;
-    st = State::Connecting;
-  }
-  bool sendText(std::string) override { return st == State::Open; }
-  void close() override {
-    if (st != State::Open && st != State::Connecting) return;
-    st = State::Closed;
-    if (onClose) onClose();
-  }
-  State state() const override { return st; }
-  void open() {
-    st = State::Open;
-    if (onOpen) onOpen();
-  }
-  // The network drops the connection.
-  void drop() {
-    st = State::Closed;
-    if (onError) onError("reset");
-    if (onClose) onClose();
-  }
-
-  std::string url;
-  State st = State::Closed;
-};
-
-Keys testKeys() {
-  NetPayload keys = NetPayload::object();
-  for (std::string_view name : Keys::kRequired) keys[std::string(name)] = "x";
-  return *Keys::fromJsonText(keys.dump());
-}
+using testing::FakeChannel;
 
 // Records the exchange steps the full login would carry out.
 class ScriptedLogin : public LoginManager {
@@ -90,7 +59,7 @@ class LoginManagerTest : public ::testing::Test, public MsgTarget {
   }
 
   std::vector<FakeChannel*> made;
-  Keys keys = testKeys();
+  Keys keys = testing::fakeKeys();
   SocketClient client{[this] {
                         auto c = std::make_unique<FakeChannel>();
                         made.push_back(c.get());
@@ -152,14 +121,14 @@ TEST_F(LoginManagerTest, AttemptsAreCountedAcrossDropsUntilTheLimit) {
   EXPECT_EQ(login.getReconnectCount(), 1);
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0]->url, kServer);
-  made[0]->drop();
+  made[0]->fail("reset");
 
   step(SocketClient::kConnectLimitSeconds);
   ASSERT_TRUE(login.autoLoginAgain());
   EXPECT_EQ(login.getReconnectCount(), 2);
   made[1]->open();
   EXPECT_EQ(login.reconnects, 1) << "an opened socket sends Reconnect";
-  made[1]->drop();
+  made[1]->fail("reset");
 
   step(SocketClient::kConnectLimitSeconds);
   std::string reason;
@@ -171,7 +140,7 @@ TEST_F(LoginManagerTest, AttemptsAreCountedAcrossDropsUntilTheLimit) {
 TEST_F(LoginManagerTest, AConnectRefusedBySocketClientIsNoAttempt) {
   login.setMaxReconnectCount(2);
   ASSERT_TRUE(login.autoLoginAgain());
-  made[0]->drop();
+  made[0]->fail("reset");
   // Within a second of the last connect the socket client refuses.
   std::string reason;
   EXPECT_FALSE(login.autoLoginAgain(&reason));
@@ -183,7 +152,7 @@ TEST_F(LoginManagerTest, ReconnectTimerEndsAfter15SecondsOnce) {
   login.setMaxReconnectCount(2);
   ASSERT_TRUE(login.autoLoginAgain());
   step(10);
-  made[0]->drop();
+  made[0]->fail("reset");
   ASSERT_TRUE(login.autoLoginAgain());  // a running timer is not restarted
   step(LoginManager::kReconnectTimeoutSeconds - 10 - 0.01);
   EXPECT_EQ(count(LoginManager::kEventReconnectTimeout), 0);
@@ -251,7 +220,7 @@ TEST_F(LoginManagerTest, FlagsFollowLoginSuccessAndOwnClose) {
   EXPECT_TRUE(client.isHeartbeatRunning());
 
   // A drop by the network leaves the flag; the game's own close clears it, silently.
-  made[0]->drop();
+  made[0]->fail("reset");
   EXPECT_TRUE(login.getIsLogin());
   EXPECT_EQ(count(SocketClient::kEventSocketClose), 1);
   step(SocketClient::kConnectLimitSeconds);
