@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Canvas.h"
-#include "engine/render/Renderer.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"

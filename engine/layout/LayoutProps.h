@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/base/Types.h"
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 
 namespace engine {
 

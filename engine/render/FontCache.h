@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/render/TextLayout.h"
 
 struct _TTF_Font;

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/render/ColorTransform.h"
+#include "engine/scene/ColorTransform.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/render/ImageCache.h"
 
 struct SDL_Renderer;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Director.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/base/Log.h"
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/actions/Action.h"

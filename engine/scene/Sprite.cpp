@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "engine/base/Log.h"
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 
 namespace engine {
 

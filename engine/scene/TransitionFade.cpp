@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 
 namespace engine::ui {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Utf8Text.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/Layout.h"
 
 #include "engine/layout/LayoutParameter.h"
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 
 namespace engine::ui {
 

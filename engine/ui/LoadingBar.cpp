@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 
 namespace engine::ui {
 

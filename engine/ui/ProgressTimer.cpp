@@ -5,7 +5,7 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 
 namespace engine::ui {
 

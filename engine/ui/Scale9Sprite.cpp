@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/art/SpriteFrameCache.h"
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/ui/Shading.h"
 
 namespace engine::ui {

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/layout/LayoutParameter.h"
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventListenerTouch.h"
 #include "engine/ui/NodeClone.h"

@@ -6,8 +6,8 @@
 // A canvas that transforms colours itself (the SDL one: images too, pixel by pixel) is handed
 // the transform and drawn through unchanged. Any other canvas gets every colour rewritten on
 // the way, so there an image is shaded only through its tint.
-#include "engine/render/Canvas.h"
-#include "engine/render/ColorTransform.h"
+#include "engine/scene/Canvas.h"
+#include "engine/scene/ColorTransform.h"
 
 namespace engine::ui {
 

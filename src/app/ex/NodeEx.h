@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {

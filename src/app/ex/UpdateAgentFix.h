@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Transition.h"
 
 namespace engine {

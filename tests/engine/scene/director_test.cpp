@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Renderer.h"
+#include "engine/scene/Renderer.h"
 #include "engine/scene/TransitionFade.h"
 #include "scene_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/art/SpriteFrameCache.h"
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/render/Canvas.h"
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Node.h"
 #include "src/app/uikit/richlabel/LabelBuilders.h"
 #include "src/app/uikit/richlabel/LabelParser.h"

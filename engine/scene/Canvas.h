@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/base/Types.h"
-#include "engine/render/ColorTransform.h"
+#include "engine/scene/ColorTransform.h"
 
 namespace engine {
 
