@@ -40,6 +40,8 @@ struct AppHooks {
   std::function<std::string()> runningSceneName;
   // The music the running scene plays, when it has one.
   std::function<std::optional<std::string>()> runningSceneMusic;
+  // A toast on the current screen.
+  std::function<void(std::string_view)> addToast;
 
   // ---- login manager (empty isSwitchSuccess: not logged in) ----
   std::function<void(bool)> setIsLogin;

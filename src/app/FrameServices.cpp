@@ -4,7 +4,10 @@
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/BuildConfig.h"
+#include "src/app/manager.h"
+#include "src/app/models/game/GameManager.h"
 #include "src/app/models/login/LoginManager.h"
+#include "src/app/models/match/MatchServices.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/RequestBase.h"
@@ -83,11 +86,16 @@ void installFrameServices() {
   hooks.initNetworkLayer = initNetworkServices;
   installSceneHooks();
   installStatisticsHooks();
+  installMatchServices(gMgr());
+  hooks.addToast = toastOnController;
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };
   hooks.closeConnect = [] { getLoginManager().closeConnect(); };
   hooks.stopSendHeadbeat = [] { gSocketClient().stopSendHeadbeat(); };
   hooks.startSendHeadbeat = [] { gSocketClient().startSendHeadbeat(); };
+  hooks.clearEnterHomeTime = [] {
+    if (auto* manager = gMgr().getGameManager()) manager->setEnterHomeTime(std::nullopt);
+  };
   // The error alert comes from the controller's "on.debug" listener; showErrorAlert stays empty.
 }
 

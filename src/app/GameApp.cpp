@@ -7,7 +7,7 @@
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/configs/EventConfig.h"
 #include "src/app/ex/RandomEx.h"
-#include "src/app/init.h"
+#include "src/app/AppGlobals.h"
 #include "src/app/manager.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"

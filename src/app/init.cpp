@@ -1,9 +1,5 @@
 #include "src/app/init.h"
 
-#if defined(__APPLE__)
-#include <TargetConditionals.h>
-#endif
-
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "src/app/AppHooks.h"
@@ -25,7 +21,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kParamsTable = "GameParamsConfig";
 constexpr int kBackAfterSeconds = 1;
 
 void step(const InitTrace& trace, std::string_view name, void (*fn)()) {
@@ -38,27 +33,6 @@ void call(const std::function<void()>& hook) {
 }
 
 }  // namespace
-
-std::string_view targetPlatformName() {
-#if defined(__ANDROID__)
-  return "android";
-#elif defined(__APPLE__)
-#if TARGET_OS_IPHONE
-  return "ios";
-#else
-  return "mac";
-#endif
-#elif defined(_WIN32)
-  return "windows";
-#else
-  return "linux";
-#endif
-}
-
-StartGlobals& startGlobals() {
-  static StartGlobals globals;
-  return globals;
-}
 
 // Our engine needs no script framework; the node extensions are plain functions.
 void initFramework() {}
@@ -77,7 +51,7 @@ void initLaunchBridges() {
 }
 
 // The tables are fixed for the run at their first reading.
-void initConfigTables() { gMgr().getConfigs(kParamsTable); }
+void initConfigTables() { gMgr().getConfigs(kGameParamsTable); }
 
 void initStoreKeys() { Keys::shared(); }
 
@@ -175,32 +149,6 @@ void initGame(const InitTrace& trace) {
   step(trace, "initStorageShortcuts", initStorageShortcuts);
   step(trace, "initPublishManagers", initPublishManagers);
   step(trace, "startStatisticsFlush", startStatisticsFlush);
-}
-
-// ---- storage shortcuts ----
-
-StoreValue getValue(std::string_view key, const StoreValue& fallback) {
-  return gMgr().getUserDefaultManager().getValueForKey(key, fallback);
-}
-
-void setValue(std::string_view key, StoreValue value) {
-  gMgr().getUserDefaultManager().setValueForKey(key, std::move(value));
-}
-
-StoreValue getTodayValue(std::string_view key, const StoreValue& fallback) {
-  return gMgr().getTodayManager().getValueForKey(key, fallback);
-}
-
-void setTodayValue(std::string_view key, StoreValue value) {
-  gMgr().getTodayManager().setValueForKey(key, std::move(value));
-}
-
-StoreValue getParamValue(std::string_view key, const StoreValue& fallback) {
-  const auto* table = gMgr().getConfigs(kParamsTable);
-  if (!table || !table->is_object()) return fallback;
-  const auto it = table->find(key);
-  if (it == table->end() || it->is_null() || (it->is_boolean() && !it->get<bool>())) return fallback;
-  return *it;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include "engine/platform/FileUtils.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/Keys.h"
+#include "src/app/models/game/GameManager.h"
 #include "src/app/models/sensitive/SensitiveWordManager.h"
 #include "src/app/utils/OnlineParamManager.h"
 #include "src/app/utils/TodayManager.h"
@@ -100,6 +101,7 @@ OnlineParamManager& Manager::getOnlineParamManager() {
 SensitiveWordManager& Manager::getSensitiveWordManager() {
   return builtIn<SensitiveWordManager>(*this, ManagerPath::kSensitiveWord);
 }
+game::GameManager* Manager::getGameManager() { return getManager<game::GameManager>(ManagerPath::kGame); }
 
 void Manager::initPublishListener() {
   for (std::string_view path : kPublishManagers) {

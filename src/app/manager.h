@@ -18,6 +18,10 @@
 
 #include "src/app/models/ManagerBase.h"
 
+namespace game {
+class GameManager;
+}
+
 namespace app {
 
 class OnlineParamManager;
@@ -103,6 +107,9 @@ class Manager {
   UserDefaultManager& getUserDefaultManager();
   OnlineParamManager& getOnlineParamManager();
   SensitiveWordManager& getSensitiveWordManager();
+  // The army-chess game manager, made on the first request once the match services have
+  // installed its module; null before that.
+  game::GameManager* getGameManager();
 
   // For each publish manager that has a module, in order.
   void initPublishListener();

@@ -19,7 +19,7 @@
 #include "src/app/controllers/protocals/SceneProtocal.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/RandomEx.h"
-#include "src/app/init.h"
+#include "src/app/AppGlobals.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"

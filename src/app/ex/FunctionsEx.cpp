@@ -153,11 +153,6 @@ std::string getNicknameLabelString(float maxWidth, std::string_view text, float 
   return remember(guess);
 }
 
-std::string numberText(double n) {
-  if (n == 0) return "0";  // also for -0
-  return format("%.14g", n);
-}
-
 std::string getNumberStr(double n) {
   if (n < 1000) return numberText(n);
   auto v = static_cast<long long>(n);

@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/app/utils/Utils.h"
+
 namespace app::ex {
 
 using Value = nlohmann::ordered_json;
@@ -46,7 +48,7 @@ std::string getNicknameLabelString(float maxWidth = 1000, std::string_view text 
 
 // ---- Numbers and amounts ----
 // Usual decimal text: up to 14 significant digits, no trailing zeros.
-std::string numberText(double n);
+using utils::numberText;
 // Three digits at the right, then pairs: 1234567 -> "12,34,567".
 std::string getNumberStr(double n = 0);
 // Fen as yuan with two decimals and the unit: 12345678 -> "1,23,456.78元".

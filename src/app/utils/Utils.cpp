@@ -1,6 +1,7 @@
 #include "src/app/utils/Utils.h"
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -12,6 +13,13 @@
 #include "src/app/utils/PackagedFile.h"
 
 namespace app::utils {
+
+std::string numberText(double n) {
+  if (n == 0) return "0";  // also for -0
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14g", n);
+  return text;
+}
 namespace {
 
 std::function<void()>& exitHandler() {

@@ -17,6 +17,9 @@ using Value = nlohmann::ordered_json;
 
 std::string md5(std::string_view text);
 
+// Usual decimal text: up to 14 significant digits, no trailing zeros; "0" for -0.
+std::string numberText(double n);
+
 // Through the engine's file utilities, so the search paths apply.
 bool isFileExists(std::string_view path);
 

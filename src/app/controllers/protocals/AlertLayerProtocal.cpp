@@ -1,11 +1,14 @@
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 
+#include <map>
 #include <utility>
 
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/controllers/LobbyController.h"
+#include "src/app/manager.h"
+#include "src/app/models/game/GameManager.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
@@ -41,9 +44,12 @@ RoutingServices defaultRoutingServices() {
     }
   };
   s.copyString = [](std::string_view text) { return gAppMiddleMgr().device_copyString(text); };
-  // No game manager is registered in this build; the match screen ends its own match.
-  s.didUserLeaveTable = [] { print_app("didUserLeaveTable: no game manager"); };
-  s.didUserDrop = [] { print_app("didUserDrop: no game manager"); };
+  s.didUserLeaveTable = [] {
+    if (auto* manager = gMgr().getGameManager()) manager->didUserLeaveTable();
+  };
+  s.didUserDrop = [] {
+    if (auto* manager = gMgr().getGameManager()) manager->didUserDrop();
+  };
   s.stShareGameAlertClicked = [](std::string_view value) { gKVSTMgr().stLEShareGameAlertClicked(value); };
   s.openUrl = [](std::string_view url) { return bridge::openUrl(url); };
   s.toast = [](std::string_view text) {
@@ -82,6 +88,62 @@ RoutingServices& routingServices() {
 
 void resetRoutingServices() { routingServices() = defaultRoutingServices(); }
 
+namespace {
+
+// The start-alert step that closing an alert continues with; an alert without an id continues
+// with the default step.
+const std::map<int, int>& closeChainSteps() {
+  static const std::map<int, int> steps = {
+      {AlertId::kNewPetHongzuan, AlertLayerProtocal::kChainStepDefault},
+      {AlertId::kGotItems, AlertLayerProtocal::kChainStepGotItems},
+      {AlertId::kRegisterHongzuan, AlertLayerProtocal::kChainStepRegisterHongzuan},
+      {AlertId::kHongzuan, AlertLayerProtocal::kChainStepHongzuan},
+  };
+  return steps;
+}
+
+using ButtonAction = void (*)(views::AlertLayerBase& alert, RoutingServices& s);
+
+void hideAndExit(views::AlertLayerBase& alert, RoutingServices& s) {
+  alert.hide();
+  s.exitApp();
+}
+
+// What the right button does, by alert id; any other alert only closes.
+const std::map<int, ButtonAction>& rightButtonActions() {
+  static const std::map<int, ButtonAction> actions = {
+      // The application's exit asks the host itself; asking here as well would ask twice.
+      {AlertId::kExit1, hideAndExit},
+      {AlertId::kLoginRefuse, hideAndExit},
+      {AlertId::kRestartGame, hideAndExit},
+      {AlertId::kDataError, hideAndExit},
+      {AlertId::kLeaveLoseTable,
+       [](views::AlertLayerBase& alert, RoutingServices& s) {
+         s.didUserLeaveTable();
+         alert.hide();
+         s.enterScene("LobbyScene", nullptr, std::string());
+       }},
+      {AlertId::kDropLoseConfirm,
+       [](views::AlertLayerBase& alert, RoutingServices& s) {
+         s.didUserDrop();
+         alert.hide();
+       }},
+      {AlertId::kNetworkError,
+       [](views::AlertLayerBase& alert, RoutingServices& s) {
+         s.enterScene("AuthorizeScene", nullptr, std::string());
+         alert.hide();
+       }},
+      {AlertId::kShareGame,
+       [](views::AlertLayerBase& alert, RoutingServices&) {
+         AlertLayerProtocal::copyShareText(alert);
+         alert.hide();
+       }},
+  };
+  return actions;
+}
+
+}  // namespace
+
 void AlertLayerProtocal::alertDidClickedClose(views::AlertLayerBase& alert) {
   stClose(alert);
   const std::optional<int> id = alert.getId();
@@ -90,14 +152,10 @@ void AlertLayerProtocal::alertDidClickedClose(views::AlertLayerBase& alert) {
   const std::function<void(int)> chain = startAlertChainOf(current.get());
 
   std::optional<int> step;
-  if (!id || *id == AlertId::kNewPetHongzuan) {
-    if (chain) step = kChainStepDefault;
-  } else if (*id == AlertId::kGotItems) {
-    step = kChainStepGotItems;
-  } else if (*id == AlertId::kRegisterHongzuan) {
-    step = kChainStepRegisterHongzuan;
-  } else if (*id == AlertId::kHongzuan) {
-    step = kChainStepHongzuan;
+  if (!id) {
+    step = kChainStepDefault;
+  } else if (auto it = closeChainSteps().find(*id); it != closeChainSteps().end()) {
+    step = it->second;
   }
   // Off the stack before the chain runs, so the chain counts only the others.
   alert.hide();
@@ -121,36 +179,11 @@ void AlertLayerProtocal::alertDidClickedLeft(views::AlertLayerBase& alert, engin
 
 void AlertLayerProtocal::alertDidClickedRight(views::AlertLayerBase& alert, engine::Node* button) {
   stRight(alert);
-  RoutingServices& s = routingServices();
-  switch (alert.getId().value_or(0)) {
-    case AlertId::kExit1:
-      // The application's exit asks the host itself; asking here as well would ask twice.
-    case AlertId::kLoginRefuse:
-    case AlertId::kRestartGame:
-    case AlertId::kDataError:
-      alert.hide();
-      s.exitApp();
-      break;
-    case AlertId::kLeaveLoseTable:
-      s.didUserLeaveTable();
-      alert.hide();
-      s.enterScene("LobbyScene", nullptr, std::string());
-      break;
-    case AlertId::kDropLoseConfirm:
-      s.didUserDrop();
-      alert.hide();
-      break;
-    case AlertId::kNetworkError:
-      s.enterScene("AuthorizeScene", nullptr, std::string());
-      alert.hide();
-      break;
-    case AlertId::kShareGame:
-      copyShareText(alert);
-      alert.hide();
-      break;
-    default:
-      alert.hide();
-      break;
+  const auto& actions = rightButtonActions();
+  if (auto it = actions.find(alert.getId().value_or(0)); it != actions.end()) {
+    it->second(alert, routingServices());
+  } else {
+    alert.hide();
   }
 }
 

@@ -98,6 +98,8 @@ class AlertLayerProtocal {
   void alertDidClickedClose(views::AlertLayerBase& alert);
   void alertDidClickedLeft(views::AlertLayerBase& alert, engine::Node* button);
   void alertDidClickedRight(views::AlertLayerBase& alert, engine::Node* button);
+  // The share alert's right button: copies the alert's text and toasts the outcome.
+  static void copyShareText(views::AlertLayerBase& alert);
 
  protected:
   // Statistics hooks, told first with the alert; they do nothing here.
@@ -106,8 +108,6 @@ class AlertLayerProtocal {
   virtual void stRight(views::AlertLayerBase& alert) {}
 
  private:
-  void copyShareText(views::AlertLayerBase& alert);
-
   ControllerBase& target_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Log.h"
+#include "src/app/models/game/GameLog.h"
 #include "src/app/models/game/GameOperator.h"
 #include "src/app/models/game/GameSetting.h"
 
@@ -77,7 +77,7 @@ bool GameChessBoard::initialize(const nlohmann::ordered_json& setting) {
   if (!errors.empty()) {
     std::string text = "board setting refused:";
     for (const auto& e : errors) text += "\n  " + e;
-    engine::log(engine::LogLevel::Error, "GAME", text);
+    game_log(LogLevel::Error, "GAME", text);
     return false;
   }
 

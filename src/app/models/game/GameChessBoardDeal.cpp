@@ -1,8 +1,8 @@
 // The deals of both modes, loading a layout and the choice of red-packet pieces.
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "src/app/models/game/GameChessBoard.h"
+#include "src/app/models/game/GameLog.h"
 #include "src/app/models/game/GameOperator.h"
 
 namespace game {
@@ -98,7 +98,7 @@ Layout GameChessBoard::deal_anqi(const ChessIdLists& lists) {
   const int npcColor = get_npc_color();
   const std::vector<int>& player = lists[playerColor - 1];
   if (!is_full_side(player, playerColor) || !is_full_side(lists[npcColor - 1], npcColor)) {
-    engine::log(engine::LogLevel::Error, "GAME", "hidden-piece deal refused: the ids are not two full sides");
+    game_log(LogLevel::Error, "GAME", "hidden-piece deal refused: the ids are not two full sides");
     return Layout{};
   }
   // s is 1-based as the placement rules count entries; s[0] is unused.
@@ -178,7 +178,7 @@ void GameChessBoard::load_game_chess(const Layout& layout) {
       const int s = chess_slot(e.id);
       if (e.id <= 0) continue;
       if (s < 0 || hasRecord_[s]) {
-        engine::log(engine::LogLevel::Warning, "GAME", "layout holds a bad or repeated id " + std::to_string(e.id));
+        game_log(LogLevel::Warning, "GAME", "layout holds a bad or repeated id " + std::to_string(e.id));
         continue;
       }
       GameChess chess(e.id);

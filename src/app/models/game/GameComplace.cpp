@@ -3,8 +3,8 @@
 #include <array>
 #include <map>
 
-#include "engine/base/Log.h"
 #include "src/app/models/game/GameChessBoard.h"
+#include "src/app/models/game/GameLog.h"
 
 namespace game {
 
@@ -86,7 +86,7 @@ void GameComplace::initialize() {
   const auto stored = store_->getValueForKey(kComplaceDataKey, nullptr);
   if (stored.is_null()) return;
   if (!stored.is_array()) {
-    engine::log(engine::LogLevel::Warning, "GAME", "stored deployments are not a list; the built-in ones hold");
+    game_log(LogLevel::Warning, "GAME", "stored deployments are not a list; the built-in ones hold");
     return;
   }
   for (const auto& entry : stored) {
@@ -99,7 +99,7 @@ void GameComplace::initialize() {
       if (layout && is_valid_layout(*layout))
         own->map_data = *layout;
       else
-        engine::log(engine::LogLevel::Warning, "GAME", "a stored deployment was unsound; its built-in layout holds");
+        game_log(LogLevel::Warning, "GAME", "a stored deployment was unsound; its built-in layout holds");
     }
   }
 }

@@ -1,7 +1,7 @@
 #include "src/app/models/game/GameManager.h"
 
-#include "engine/base/Log.h"
 #include "src/app/models/game/GameConst.h"
+#include "src/app/models/game/GameLog.h"
 #include "src/app/models/game/GameOperator.h"
 
 namespace game {
@@ -110,7 +110,7 @@ void GameManager::requestOpenMatch() {
   if (requestOpenMatching_) return;
   if (gameData_.gameStatus == 1 || gameData_.gameStatus == 2) {
 #if !JUNQI_IS_RELEASE
-    engine::log(engine::LogLevel::Debug, "MANAGER",
+    game_log(LogLevel::Debug, "MANAGER",
                 gameData_.gameStatus == 1 ? "牌局尚未结束！！ 无法重开局" : "牌局已结束，但是尚未结算，不允许开局");
 #endif
     return;
@@ -154,7 +154,7 @@ void GameManager::requestCompleteMatch(int result, int reason) {
   if (requestCompleteMatching_) return;
   // A settled match (or none at all) is not settled again.
   if (!is_play_game()) {
-    engine::log(engine::LogLevel::Info, "MANAGER", "no match to settle; request dropped");
+    game_log(LogLevel::Info, "MANAGER", "no match to settle; request dropped");
     return;
   }
   settleHis_.push_back(

@@ -1,7 +1,7 @@
 // Taps of both modes, the flip-mode colour decision, the starts and the end of a move.
 #include <sstream>
 
-#include "engine/base/Log.h"
+#include "src/app/models/game/GameLog.h"
 #include "src/app/models/game/GameObserver.h"
 #include "src/app/models/game/GameOperator.h"
 
@@ -204,7 +204,7 @@ bool resolve_moving_chess(GameChessBoard& board) {
   board.set_moving_chess(std::nullopt);
   const GameChess* mover = board.get_game_chess(move.chess_id);
   if (!mover || move.min_move_path_list.empty()) {
-    engine::log(engine::LogLevel::Error, "GAME", "a move in flight without mover or path was dropped");
+    game_log(LogLevel::Error, "GAME", "a move in flight without mover or path was dropped");
     return false;
   }
   const GridPos target = get_grid_col_row(move.min_move_path_list.back());
@@ -245,7 +245,7 @@ std::string output_chessboard_info(const GameChessBoard& board) {
     for (size_t c = 0; c < row.size(); ++c) text << (c ? ", " : "") << "{" << row[c].visible << ", " << row[c].id << "}";
     text << "}";
   }
-  engine::log(engine::LogLevel::Debug, "GAME", text.str());
+  game_log(LogLevel::Debug, "GAME", text.str());
   return text.str();
 }
 

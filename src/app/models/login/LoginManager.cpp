@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "engine/scene/Director.h"
-#include "src/app/GameApp.h"
-#include "src/app/GameController.h"
+#include "src/app/AppHooks.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/AppLog.h"
@@ -178,9 +177,8 @@ void LoginManager::sendReconnect() {
 }
 
 void LoginManager::toast(std::string_view text) {
-  GameApp* app = currentApp();
-  if (auto controller = app ? app->getController() : nullptr) {
-    controller->addToast(text);
+  if (const auto& addToast = appHooks().addToast) {
+    addToast(text);
   } else {
     print_manager("toast: {}", std::string(text));
   }

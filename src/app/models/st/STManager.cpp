@@ -5,11 +5,11 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "src/app/AppHooks.h"
-#include "src/app/ex/FunctionsEx.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/NetworkManager.h"
+#include "src/app/utils/Utils.h"
 
 namespace app {
 namespace {
@@ -121,7 +121,7 @@ void STManager::stLEShareGameAlertClicked(std::string_view value) {
 }
 
 void STManager::stLESceneDuration(std::string_view sceneName, double seconds) {
-  push(kEventSceneDuration, std::string(sceneName) + ";" + ex::numberText(seconds));
+  push(kEventSceneDuration, std::string(sceneName) + ";" + utils::numberText(seconds));
 }
 
 STManager& gKVSTMgr() {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
-#include "engine/base/Log.h"
+#include "src/app/models/game/GameLog.h"
 #include "src/app/models/game/GameSetting.h"
 
 namespace game {
@@ -137,11 +137,15 @@ TEST(BoardSetting, ValidatorReportsEachFault) {
 }
 
 TEST(BoardSetting, AnUnsoundSettingLeavesABoardWithoutCells) {
-  std::string logged;
-  engine::setLogSink([&](engine::LogLevel, std::string_view, std::string_view m) { logged += m; });
+  struct : IGameLog {
+    std::string logged;
+    void write(LogLevel, std::string_view, std::string_view m) override { logged += m; }
+  } log;
+  setGameLog(&log);
   GameChessBoard board;
   EXPECT_FALSE(board.initialize(nlohmann::ordered_json::object()));
-  engine::setLogSink({});
+  setGameLog(nullptr);
+  const std::string& logged = log.logged;
   EXPECT_NE(logged.find("board setting refused"), std::string::npos);
   EXPECT_FALSE(board.has_cells());
   EXPECT_EQ(board.get_game_grid(1, 1), nullptr);
