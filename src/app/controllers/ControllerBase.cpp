@@ -60,10 +60,11 @@ bool tellAs(engine::Node* node, ControllerBase* controller) {
   return layer != nullptr;
 }
 
-// Tells a root layer of one of the known classes who its controller is.
-template <class... Layers>
+// Tells a root layer of one of the known classes who its controller is (null: none).
 void tellController(engine::Node* node, ControllerBase* controller) {
-  (tellAs<Layers>(node, controller) || ...);
+  tellAs<views::SceneRootLayer>(node, controller) || tellAs<views::AlertRootLayer>(node, controller) ||
+      tellAs<views::GuideRootLayer>(node, controller) || tellAs<views::LoadingRootLayer>(node, controller) ||
+      tellAs<views::ToastRootLayer>(node, controller) || tellAs<views::TestRootLayer>(node, controller);
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -135,24 +136,63 @@ std::shared_ptr<engine::Node> ControllerBase::addRootLayer(std::string_view view
   auto layer = viewFactory().createView(viewName, params_);
   if (!layer) return nullptr;
   addChild(layer, z);
-  tellController<views::SceneRootLayer, views::AlertRootLayer, views::GuideRootLayer, views::LoadingRootLayer,
-                 views::ToastRootLayer, views::TestRootLayer>(layer.get(), this);
+  tellController(layer.get(), this);
   return layer;
 }
 
-void ControllerBase::setSceneRootLayer(const std::shared_ptr<engine::Node>& layer) {
-  sceneRootLayer_ = layer;
-  if (layer) tellController<views::SceneRootLayer>(layer.get(), this);
+ControllerBase* ControllerBase::replaceRootLayer(engine::WeakRef<engine::Node>& slot,
+                                                 const std::shared_ptr<engine::Node>& layer, int z) {
+  engine::Node* old = slot.get();
+  if (old && old != layer.get()) {
+    // A replaced layer must not keep reaching this controller's other layers.
+    tellController(old, nullptr);
+    if (old->getParent() == this) old->removeFromParent();
+  }
+  if (layer) {
+    if (layer->getParent() != this) {
+      // Moved, not ended: its actions and timers go on under the controller.
+      if (layer->getParent()) layer->removeFromParentAndCleanup(false);
+      addChild(layer, z);
+    } else if (layer->getLocalZOrder() != z) {
+      layer->setLocalZOrder(z);
+    }
+    tellController(layer.get(), this);
+  }
+  slot = layer;
+  return this;
 }
 
-void ControllerBase::initSceneRootLayer() { sceneRootLayer_ = addRootLayer(kSceneRootLayer, kSceneRootZOrder); }
-void ControllerBase::initAlertRootLayer() { alertRootLayer_ = addRootLayer(kAlertRootLayer, kAlertRootZOrder); }
-void ControllerBase::initGuideRootLayer() { guideRootLayer_ = addRootLayer(kGuideRootLayer, kGuideRootZOrder); }
-void ControllerBase::initLoadingRootLayer() {
-  loadingRootLayer_ = addRootLayer(kLoadingRootLayer, kLoadingRootZOrder);
+ControllerBase* ControllerBase::setSceneRootLayer(const std::shared_ptr<engine::Node>& layer) {
+  return replaceRootLayer(sceneRootLayer_, layer, kSceneRootZOrder);
 }
-void ControllerBase::initToastRootLayer() { toastRootLayer_ = addRootLayer(kToastRootLayer, kToastRootZOrder); }
-void ControllerBase::initTestRootLayer() { testRootLayer_ = addRootLayer(kTestRootLayer, kTestRootZOrder); }
+ControllerBase* ControllerBase::setAlertRootLayer(const std::shared_ptr<engine::Node>& layer) {
+  return replaceRootLayer(alertRootLayer_, layer, kAlertRootZOrder);
+}
+ControllerBase* ControllerBase::setGuideRootLayer(const std::shared_ptr<engine::Node>& layer) {
+  return replaceRootLayer(guideRootLayer_, layer, kGuideRootZOrder);
+}
+ControllerBase* ControllerBase::setLoadingRootLayer(const std::shared_ptr<engine::Node>& layer) {
+  return replaceRootLayer(loadingRootLayer_, layer, kLoadingRootZOrder);
+}
+ControllerBase* ControllerBase::setToastRootLayer(const std::shared_ptr<engine::Node>& layer) {
+  return replaceRootLayer(toastRootLayer_, layer, kToastRootZOrder);
+}
+ControllerBase* ControllerBase::setTestRootLayer(const std::shared_ptr<engine::Node>& layer) {
+  if constexpr (kIsRelease) return this;
+  return replaceRootLayer(testRootLayer_, layer, kTestRootZOrder);
+}
+ControllerBase* ControllerBase::setVersionRootLayer(const std::shared_ptr<engine::Node>& layer) {
+  return replaceRootLayer(versionRootLayer_, layer, kVersionRootZOrder);
+}
+
+void ControllerBase::initSceneRootLayer() { setSceneRootLayer(addRootLayer(kSceneRootLayer, kSceneRootZOrder)); }
+void ControllerBase::initAlertRootLayer() { setAlertRootLayer(addRootLayer(kAlertRootLayer, kAlertRootZOrder)); }
+void ControllerBase::initGuideRootLayer() { setGuideRootLayer(addRootLayer(kGuideRootLayer, kGuideRootZOrder)); }
+void ControllerBase::initLoadingRootLayer() {
+  setLoadingRootLayer(addRootLayer(kLoadingRootLayer, kLoadingRootZOrder));
+}
+void ControllerBase::initToastRootLayer() { setToastRootLayer(addRootLayer(kToastRootLayer, kToastRootZOrder)); }
+void ControllerBase::initTestRootLayer() { setTestRootLayer(addRootLayer(kTestRootLayer, kTestRootZOrder)); }
 void ControllerBase::initVersionRootLayer() { printInfo("ControllerBase:initVersionRootLayer"); }
 
 views::SceneRootLayer* ControllerBase::getSceneRootLayer() const {

@@ -66,6 +66,8 @@ class ControllerBase : public mvc::NodeBase,
   static constexpr int kAlertRootZOrder = 200;
   static constexpr int kLoadingRootZOrder = 300;
   static constexpr int kToastRootZOrder = 400;
+  // Nothing makes a version root layer; one that is set goes above every other root layer.
+  static constexpr int kVersionRootZOrder = 500;
   // gBackAfterTime: whole seconds after entry during which the back key is ignored.
   static constexpr std::int64_t kBackAfterTime = 1;
   static constexpr float kTexturePurgeDelay = 0.1f;
@@ -100,9 +102,21 @@ class ControllerBase : public mvc::NodeBase,
   views::LoadingRootLayer* getLoadingRootLayer() const;
   views::ToastRootLayer* getToastRootLayer() const;
   engine::Node* getTestRootLayer() const { return testRootLayer_.get(); }
-  engine::Node* getVersionRootLayer() const { return nullptr; }
+  engine::Node* getVersionRootLayer() const { return versionRootLayer_.get(); }
   // The layer as it was made (also when the factory gave a view of another class).
   engine::Node* getRootLayerNode(std::string_view viewName) const;
+
+  // Each setter puts `layer` in its slot: it becomes a child of the controller at the slot's z
+  // (taken from another parent if it has one) and is told its controller. The layer it replaces
+  // is told it has no controller any more and, when it is the controller's child, removed.
+  // Null empties the slot. Release builds keep no debug root layer.
+  ControllerBase* setSceneRootLayer(const std::shared_ptr<engine::Node>& layer);
+  ControllerBase* setAlertRootLayer(const std::shared_ptr<engine::Node>& layer);
+  ControllerBase* setGuideRootLayer(const std::shared_ptr<engine::Node>& layer);
+  ControllerBase* setLoadingRootLayer(const std::shared_ptr<engine::Node>& layer);
+  ControllerBase* setToastRootLayer(const std::shared_ptr<engine::Node>& layer);
+  ControllerBase* setTestRootLayer(const std::shared_ptr<engine::Node>& layer);
+  ControllerBase* setVersionRootLayer(const std::shared_ptr<engine::Node>& layer);
 
   // ---- fields ----
   ControllerBase* setTarget(engine::Node* target);
@@ -246,7 +260,6 @@ class ControllerBase : public mvc::NodeBase,
 
   // Makes `viewName` through the view factory, adds it at `z` and tells it its controller.
   std::shared_ptr<engine::Node> addRootLayer(std::string_view viewName, int z);
-  void setSceneRootLayer(const std::shared_ptr<engine::Node>& layer);
 
  private:
   void registerMessages() final { initEventListener(); }
@@ -254,6 +267,8 @@ class ControllerBase : public mvc::NodeBase,
   void dropKeyboardListener();
   void onKeyReleased(engine::KeyCode key);
   std::int64_t serverNow() const;
+  ControllerBase* replaceRootLayer(engine::WeakRef<engine::Node>& slot,
+                                   const std::shared_ptr<engine::Node>& layer, int z);
 
   mvc::ViewArgs params_;
   std::unique_ptr<ActionProtocal> actionProtocal_;
@@ -267,6 +282,7 @@ class ControllerBase : public mvc::NodeBase,
   engine::WeakRef<engine::Node> alertRootLayer_;
   engine::WeakRef<engine::Node> loadingRootLayer_;
   engine::WeakRef<engine::Node> toastRootLayer_;
+  engine::WeakRef<engine::Node> versionRootLayer_;
 
   bool enableAutoLogin_ = false;
   bool needShowNetworkError_ = true;

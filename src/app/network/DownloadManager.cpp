@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <utility>
+#include <vector>
 
 #include "engine/crypto/Md5.h"
 #include "engine/platform/FileUtils.h"
@@ -17,6 +18,10 @@ constexpr std::size_t kMaxExtension = 5;
 // A plain name inside the image folder: no folders, no "..".
 bool isPlainName(std::string_view name) {
   return engine::isSafeRelativePath(name) && name.find('/') == std::string_view::npos;
+}
+
+bool isHeaderIcon(std::string_view name) {
+  return name.ends_with("_b.jpg") || name.ends_with("_s.jpg");
 }
 
 }  // namespace
@@ -106,6 +111,21 @@ std::string DownloadManager::getImageSavePath(std::string_view fileName) const {
 bool DownloadManager::removeDownloadImage(std::string_view fileName) {
   if (!isPlainName(fileName)) return false;
   return engine::FileUtils::getInstance().removeFile(getImageSavePath(fileName));
+}
+
+std::size_t DownloadManager::removeUserHeaderIcon() {
+  auto& files = engine::FileUtils::getInstance();
+  std::vector<std::string> icons;
+  for (const std::string& entry : files.listFiles(dir_)) {
+    // A listed folder ends with '/' and so has no plain name.
+    std::string_view name = entry;
+    name.remove_prefix(name.rfind('/') == std::string_view::npos ? 0 : name.rfind('/') + 1);
+    if (isPlainName(name) && isHeaderIcon(name)) icons.emplace_back(name);
+  }
+  if (icons.size() < kHeaderIconPrune) return 0;
+  std::size_t removed = 0;
+  for (const auto& name : icons) removed += removeDownloadImage(name) ? 1 : 0;
+  return removed;
 }
 
 bool DownloadManager::isDownloading(std::string_view url) const {

@@ -41,6 +41,11 @@ class DownloadManager {
   const std::string& getImageDirPath() const { return dir_; }
   // Deletes a cached file; false when it is not there or the name is not a plain file name.
   bool removeDownloadImage(std::string_view fileName);
+  // Head pictures are the files named "*_b.jpg" or "*_s.jpg" directly in the image folder; once
+  // there are at least kHeaderIconPrune of them, all are deleted. Folders and other files stay.
+  // Returns how many were deleted.
+  std::size_t removeUserHeaderIcon();
+  static constexpr std::size_t kHeaderIconPrune = 6;
 
   bool isDownloading(std::string_view url) const;
   // Forgets every running download: their replies, when they come, write and announce nothing.

@@ -55,9 +55,9 @@ HttpClient::~HttpClient() {
 
 std::int64_t HttpClient::now() const { return now_ ? now_() : KVTime::shared().GetCurrentTime(); }
 
-void HttpClient::refuse() {
-  if (refusal_) refusal_(kNilData);
-  else print_http(kNilData);
+void HttpClient::refuse(std::string_view reason) {
+  if (refusal_) refusal_(reason);
+  else print_http(reason);
 }
 
 std::string HttpClient::signPart(const HttpPayload& value) {
@@ -170,6 +170,20 @@ bool HttpClient::send_text_request(std::string_view url, const HttpPayload& data
   }
   return post(url, data.dump(), "application/json", std::move(callback), name);
 }
+
+bool HttpClient::send_json_request(std::string_view url, const HttpPayload& data,
+                                   ReplyCallback callback, std::string_view name) {
+  return send_text_request(url, data, std::move(callback), name);
+}
+
+bool HttpClient::send_proto_request(const HttpPayload&, ReplyCallback, std::string_view) {
+  refuse(kNoProto);
+  return false;
+}
+
+bool HttpClient::sendPlayerServer(const HttpPayload&, ReplyCallback, std::string_view) { return false; }
+bool HttpClient::sendLoginServer(const HttpPayload&, ReplyCallback, std::string_view) { return false; }
+bool HttpClient::sendAuthServer(const HttpPayload&, ReplyCallback, std::string_view) { return false; }
 
 bool HttpClient::post(std::string_view url, std::string body, std::string_view contentType,
                       ReplyCallback callback, std::string_view name) {

@@ -47,6 +47,7 @@ class HttpClient {
   static constexpr int kLoginAgain = 2;
   static constexpr std::string_view kSessionKey = "kHostSession";
   static constexpr std::string_view kNilData = "请求的数据是nil类型";
+  static constexpr std::string_view kNoProto = "Orlinde不支持proto通讯";
 
   // Null keys: Keys::shared(). An empty transport: defaultHttpTransport().
   explicit HttpClient(HttpTransport transport = {}, const Keys* keys = nullptr);
@@ -84,6 +85,16 @@ class HttpClient {
   // POSTs the JSON text of `data` as it is.
   bool send_text_request(std::string_view url, const HttpPayload& data, ReplyCallback callback,
                          std::string_view name);
+  // The same plain JSON POST as send_text_request.
+  bool send_json_request(std::string_view url, const HttpPayload& data, ReplyCallback callback,
+                         std::string_view name);
+  // There is no proto transport: refused with "Orlinde不支持proto通讯".
+  bool send_proto_request(const HttpPayload& data, ReplyCallback callback, std::string_view name);
+  // Every game request goes over the socket and the player server does not exist: these send
+  // nothing, answer false and never call back.
+  bool sendPlayerServer(const HttpPayload& data, ReplyCallback callback, std::string_view name);
+  bool sendLoginServer(const HttpPayload& data, ReplyCallback callback, std::string_view name);
+  bool sendAuthServer(const HttpPayload& data, ReplyCallback callback, std::string_view name);
   // A form POST of the parameters (texts as they are, other values as JSON text).
   bool sendSdkShareServer(const HttpPayload& params, ShareCallback callback);
 
@@ -111,7 +122,7 @@ class HttpClient {
   bool post(std::string_view url, std::string body, std::string_view contentType,
             ReplyCallback callback, std::string_view name);
   void onFinished(int counter, const engine::net::HttpResponse& response);
-  void refuse();
+  void refuse(std::string_view reason = kNilData);
   std::int64_t now() const;
 
   HttpTransport transport_;

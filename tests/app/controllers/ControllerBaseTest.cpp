@@ -78,6 +78,102 @@ TEST_F(ControllerBaseTest, RootLayersAreMadeByNameAtTheirZOrdersAndKnowTheirCont
   EXPECT_FALSE(controller->getEnableAutoLogin());
 }
 
+// The controller a root layer believes it belongs to.
+ControllerBase* controllerOf(engine::Node* layer) {
+  if (auto* l = dynamic_cast<views::SceneRootLayer*>(layer)) return l->getController();
+  if (auto* l = dynamic_cast<views::AlertRootLayer*>(layer)) return l->getController();
+  if (auto* l = dynamic_cast<views::GuideRootLayer*>(layer)) return l->getController();
+  if (auto* l = dynamic_cast<views::LoadingRootLayer*>(layer)) return l->getController();
+  if (auto* l = dynamic_cast<views::ToastRootLayer*>(layer)) return l->getController();
+  if (auto* l = dynamic_cast<views::TestRootLayer*>(layer)) return l->getController();
+  return nullptr;
+}
+
+using RootSetter = ControllerBase* (ControllerBase::*)(const std::shared_ptr<engine::Node>&);
+struct RootSlot {
+  std::string_view view;
+  RootSetter set;
+  int z;
+};
+const RootSlot kRootSlots[] = {
+    {"SceneRootLayer", &ControllerBase::setSceneRootLayer, 0},
+    {"AlertRootLayer", &ControllerBase::setAlertRootLayer, 200},
+    {"GuideRootLayer", &ControllerBase::setGuideRootLayer, 100},
+    {"LoadingRootLayer", &ControllerBase::setLoadingRootLayer, 300},
+    {"ToastRootLayer", &ControllerBase::setToastRootLayer, 400},
+    {"TestRootLayer", &ControllerBase::setTestRootLayer, 99},
+};
+
+TEST_F(ControllerBaseTest, ReplacingARootLayerRemovesAndUnlinksTheOldOne) {
+  auto controller = enter();
+  for (const auto& slot : kRootSlots) {
+    SCOPED_TRACE(std::string(slot.view));
+    if (slot.view == "TestRootLayer" && kIsRelease) continue;
+    auto old = controller->getRootLayerNode(slot.view)->shared_from_this();
+    auto fresh = mvc::AppBase().createView(slot.view);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ((controller.get()->*slot.set)(fresh), controller.get());
+
+    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_EQ(controllerOf(old.get()), nullptr);
+    EXPECT_EQ(controller->getRootLayerNode(slot.view), fresh.get());
+    EXPECT_EQ(fresh->getParent(), controller.get());
+    EXPECT_EQ(fresh->getLocalZOrder(), slot.z);
+    EXPECT_EQ(controllerOf(fresh.get()), controller.get());
+
+    // Setting the layer that holds the slot again changes nothing.
+    (controller.get()->*slot.set)(fresh);
+    EXPECT_EQ(fresh->getParent(), controller.get());
+    EXPECT_EQ(controllerOf(fresh.get()), controller.get());
+  }
+  // The operations reach the new layers.
+  controller->addToast("on the new layer");
+  EXPECT_EQ(controller->getToastRootLayer()->getChildrenCount(), 1u);
+}
+
+TEST_F(ControllerBaseTest, ARootLayerFromElsewhereMovesToItsSlotsZOrder) {
+  auto controller = enter();
+  auto alerts = mvc::AppBase().createView("AlertRootLayer");
+  scene->addChild(alerts, 7);
+  controller->setAlertRootLayer(alerts);
+  EXPECT_EQ(alerts->getParent(), controller.get());
+  EXPECT_EQ(alerts->getLocalZOrder(), 200);
+  EXPECT_TRUE(alerts->isRunning());
+
+  // A child of the controller at another z is put at the slot's.
+  auto toasts = mvc::AppBase().createView("ToastRootLayer");
+  controller->addChild(toasts, 3);
+  controller->setToastRootLayer(toasts);
+  EXPECT_EQ(toasts->getParent(), controller.get());
+  EXPECT_EQ(toasts->getLocalZOrder(), 400);
+  EXPECT_EQ(controller->getToastRootLayer(), toasts.get());
+}
+
+TEST_F(ControllerBaseTest, NullEmptiesARootLayerSlot) {
+  auto controller = enter();
+  auto old = controller->getRootLayerNode("AlertRootLayer")->shared_from_this();
+  controller->setAlertRootLayer(nullptr);
+  EXPECT_EQ(controller->getAlertRootLayer(), nullptr);
+  EXPECT_EQ(old->getParent(), nullptr);
+  EXPECT_EQ(controllerOf(old.get()), nullptr);
+  EXPECT_EQ(controller->getAlertCount(), 0);
+  controller->didClickedBackKey();  // no alert layer to ask
+}
+
+TEST_F(ControllerBaseTest, VersionRootLayerExistsOnlyOnceSetAndDrawsAboveTheOthers) {
+  auto controller = enter();
+  EXPECT_EQ(controller->getVersionRootLayer(), nullptr);
+  auto first = engine::Node::create();
+  auto second = engine::Node::create();
+  EXPECT_EQ(controller->setVersionRootLayer(first), controller.get());
+  EXPECT_EQ(first->getParent(), controller.get());
+  EXPECT_EQ(first->getLocalZOrder(), ControllerBase::kVersionRootZOrder);
+  EXPECT_EQ(controller->getChildren().back().get(), first.get());
+  controller->setVersionRootLayer(second);
+  EXPECT_EQ(first->getParent(), nullptr);
+  EXPECT_EQ(controller->getVersionRootLayer(), second.get());
+}
+
 TEST_F(ControllerBaseTest, WorksWithoutAnyRootLayer) {
   mvc::unregisterAllViews();
   auto controller = enter();

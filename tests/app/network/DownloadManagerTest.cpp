@@ -165,5 +165,39 @@ TEST_F(DownloadManagerTest, ALateReplyAfterCancelIsIgnored) {
   EXPECT_EQ(readFile(cache_.getImageFullPathWithUrl(url)), "new");
 }
 
+TEST_F(DownloadManagerTest, HeadPicturesArePrunedOnlyFromTheSixthOnAndOnlyInTheImageFolder) {
+  namespace fs = std::filesystem;
+  const fs::path image = cache_.getImageDirPath();
+  // Neither counted nor touched: other names, a folder named like a head picture and its content.
+  const std::vector<std::string> kept{"a.jpg", "x_b.png", "X_B.JPG", "b.jpg_s", "d_b.jpg/inner_b.jpg"};
+  fs::create_directories(image / "d_b.jpg");
+  for (const auto& name : kept) std::ofstream(image / name) << "k";
+  std::ofstream(dir_.path() + "outside_b.jpg") << "outside";
+
+  struct Case {
+    std::vector<std::string> icons;
+    bool withLink;
+    std::size_t removed;
+  };
+  const Case cases[] = {
+      {{"1_b.jpg", "2_s.jpg", "3_b.jpg", "4_s.jpg", "5_b.jpg"}, false, 0},
+      // The link is a head picture by its name: the link goes, never what it points at.
+      {{"1_b.jpg", "2_s.jpg", "3_b.jpg", "4_s.jpg", "5_b.jpg"}, true, 6},
+      {{"1_b.jpg", "2_s.jpg", "3_b.jpg", "4_s.jpg", "5_b.jpg", "6_s.jpg", "7_s.jpg"}, false, 7},
+  };
+  for (const auto& c : cases) {
+    for (const auto& name : c.icons) std::ofstream(image / name) << "h";
+    if (c.withLink) fs::create_symlink(dir_.path() + "outside_b.jpg", image / "link_s.jpg");
+    EXPECT_EQ(cache_.removeUserHeaderIcon(), c.removed) << c.icons.size();
+    for (const auto& name : c.icons) EXPECT_EQ(fs::exists(image / name), c.removed == 0) << name;
+    for (const auto& name : kept) EXPECT_TRUE(fs::exists(image / name)) << name;
+    EXPECT_EQ(readFile(dir_.path() + "outside_b.jpg"), "outside");
+    if (c.withLink) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(image / "link_s.jpg")));
+    }
+    for (const auto& name : c.icons) fs::remove(image / name);
+  }
+}
+
 }  // namespace
 }  // namespace app

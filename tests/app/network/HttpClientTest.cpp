@@ -114,6 +114,45 @@ TEST_F(HttpClientTest, RefusedRequestsSendNothing) {
   EXPECT_EQ(client_.lastCounter(), 0);
 }
 
+TEST_F(HttpClientTest, ServersWithoutATransportSendNothingAndAnswerFalse) {
+  using Send = bool (HttpClient::*)(const HttpPayload&, HttpClient::ReplyCallback, std::string_view);
+  struct Case {
+    const char* operation;
+    Send send;
+    std::vector<std::string> refusals;
+  };
+  const Case cases[] = {
+      {"sendPlayerServer", &HttpClient::sendPlayerServer, {}},
+      {"sendLoginServer", &HttpClient::sendLoginServer, {}},
+      {"sendAuthServer", &HttpClient::sendAuthServer, {}},
+      {"send_proto_request", &HttpClient::send_proto_request, {std::string(HttpClient::kNoProto)}},
+  };
+  for (const auto& c : cases) {
+    refusals_.clear();
+    EXPECT_FALSE((client_.*c.send)({{"pid", 1}}, record(), "pullData")) << c.operation;
+    EXPECT_EQ(refusals_, c.refusals) << c.operation;
+  }
+  EXPECT_TRUE(fake_.sent.empty());
+  EXPECT_EQ(client_.lastCounter(), 0);
+  EXPECT_EQ(client_.pendingCount(), 0u);
+  EXPECT_TRUE(replies_.empty());
+}
+
+TEST_F(HttpClientTest, JsonRequestIsThePlainJsonPost) {
+  ASSERT_TRUE(client_.send_json_request("http://127.0.0.1:1/j", {{"a", 1}}, record(), "n"));
+  ASSERT_EQ(fake_.sent.size(), 1u);
+  EXPECT_EQ(fake_.sent[0].request.url, "http://127.0.0.1:1/j");
+  EXPECT_EQ(sentJson(0), (HttpPayload{{"a", 1}}));
+  fake_.answer(0, 200, R"({"E":0,"D":{}})");
+  ASSERT_EQ(replies_.size(), 1u);
+  EXPECT_EQ(replies_[0]["E"], 0);
+
+  EXPECT_FALSE(client_.send_json_request("", {{"a", 1}}, record(), "n"));
+  EXPECT_FALSE(client_.send_json_request("http://127.0.0.1:1/j", nullptr, record(), "n"));
+  EXPECT_EQ(refusals_, std::vector<std::string>(2, std::string(HttpClient::kNilData)));
+  EXPECT_EQ(fake_.sent.size(), 1u);
+}
+
 TEST_F(HttpClientTest, EachSignedSendTakesTheNextCounter) {
   for (int i = 0; i < 3; ++i) client_.send_text_request("http://127.0.0.1:1/", {{"i", i}}, record(), "n");
   EXPECT_EQ(client_.lastCounter(), 3);
