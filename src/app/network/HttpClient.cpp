@@ -84,6 +84,26 @@ std::string HttpClient::formEncode(std::string_view text) {
   return out;
 }
 
+std::string HttpClient::urlDecode(std::string_view text) {
+  auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 std::string HttpClient::formBody(const HttpPayload& params) {
   std::string body;
   if (!params.is_object()) return body;
@@ -181,6 +201,7 @@ bool HttpClient::send_proto_request(const HttpPayload&, ReplyCallback, std::stri
   return false;
 }
 
+bool HttpClient::sendGameServer(const HttpPayload&, ReplyCallback, std::string_view) { return false; }
 bool HttpClient::sendPlayerServer(const HttpPayload&, ReplyCallback, std::string_view) { return false; }
 bool HttpClient::sendLoginServer(const HttpPayload&, ReplyCallback, std::string_view) { return false; }
 bool HttpClient::sendAuthServer(const HttpPayload&, ReplyCallback, std::string_view) { return false; }

@@ -92,6 +92,7 @@ class HttpClient {
   bool send_proto_request(const HttpPayload& data, ReplyCallback callback, std::string_view name);
   // Every game request goes over the socket and the player server does not exist: these send
   // nothing, answer false and never call back.
+  bool sendGameServer(const HttpPayload& data, ReplyCallback callback, std::string_view name);
   bool sendPlayerServer(const HttpPayload& data, ReplyCallback callback, std::string_view name);
   bool sendLoginServer(const HttpPayload& data, ReplyCallback callback, std::string_view name);
   bool sendAuthServer(const HttpPayload& data, ReplyCallback callback, std::string_view name);
@@ -108,6 +109,9 @@ class HttpClient {
   static std::string eventLine(const HttpPayload& event);
   // Form encoding: every byte but letters, digits, ".", "_", "-", "*" as %XX, a space as "+".
   static std::string formEncode(std::string_view text);
+  static std::string urlEncode(std::string_view text) { return formEncode(text); }
+  // Turns every "%XX" back into its byte; anything else, malformed escapes included, stays.
+  static std::string urlDecode(std::string_view text);
   static std::string formBody(const HttpPayload& params);
   // A value as it enters a signed text: a text as it is, a number in decimal, other values as JSON.
   static std::string signPart(const HttpPayload& value);

@@ -122,6 +122,7 @@ TEST_F(HttpClientTest, ServersWithoutATransportSendNothingAndAnswerFalse) {
     std::vector<std::string> refusals;
   };
   const Case cases[] = {
+      {"sendGameServer", &HttpClient::sendGameServer, {}},
       {"sendPlayerServer", &HttpClient::sendPlayerServer, {}},
       {"sendLoginServer", &HttpClient::sendLoginServer, {}},
       {"sendAuthServer", &HttpClient::sendAuthServer, {}},
@@ -262,6 +263,21 @@ TEST(HttpFormEncode, KeepsOnlyTheSafeBytes) {
                {"中", "%E4%B8%AD"},
                {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(HttpClient::formEncode(c.in), c.out) << c.in;
+}
+
+TEST(HttpFormEncode, UrlDecodeUndoesThePercentForm) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {{"a%26b%3dc", "a&b=c"},
+               {"%E4%B8%AD", "中"},
+               {"a+b", "a+b"},                  // only the "%" form is undone
+               {"100%", "100%"},                // an escape cut short stays
+               {"%4", "%4"},
+               {"%zz%41", "%zzA"},              // a malformed escape stays, the next one is read
+               {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(HttpClient::urlDecode(c.in), c.out) << c.in;
+  EXPECT_EQ(HttpClient::urlDecode(HttpClient::urlEncode("a&b c/中")), "a&b+c/中");
 }
 
 std::map<std::string, std::string> parseForm(const std::string& body) {
