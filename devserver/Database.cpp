@@ -8,19 +8,32 @@
 namespace devserver {
 
 Statement::Statement(Statement&& other) noexcept
-    : stmt_(std::exchange(other.stmt_, nullptr)), failed_(other.failed_) {}
+    : stmt_(std::exchange(other.stmt_, nullptr)), inUse_(std::exchange(other.inUse_, nullptr)), failed_(other.failed_) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
   if (this != &other) {
-    if (stmt_) sqlite3_finalize(stmt_);
+    release();
     stmt_ = std::exchange(other.stmt_, nullptr);
+    inUse_ = std::exchange(other.inUse_, nullptr);
     failed_ = other.failed_;
   }
   return *this;
 }
 
-Statement::~Statement() {
-  if (stmt_) sqlite3_finalize(stmt_);
+Statement::~Statement() { release(); }
+
+void Statement::release() {
+  if (!stmt_) return;
+  if (inUse_) {
+    // Back to the cache: a reset statement holds no read open and no values of this use.
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    *inUse_ = false;
+  } else {
+    sqlite3_finalize(stmt_);
+  }
+  stmt_ = nullptr;
+  inUse_ = nullptr;
 }
 
 Statement& Statement::bind(int index, int64_t value) {
@@ -61,6 +74,8 @@ void Statement::reset() {
   failed_ = false;
 }
 
+int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
 int64_t Statement::getInt(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }
 
 std::string Statement::getText(int column) const {
@@ -82,21 +97,36 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string* e
   }
   std::unique_ptr<Database> result(new Database(db));
   result->exec("PRAGMA foreign_keys = ON");
-  // A crash of the dev server should not lose settled matches.
-  result->exec("PRAGMA synchronous = FULL");
+  // A commit in WAL mode is a write into the log, handed to the operating system before it
+  // returns: a crash of the process loses no acknowledged commit. NORMAL syncs the log only at
+  // checkpoints, so a power loss or a crash of the system may roll back the commits since the
+  // last one (never corrupting the file). In memory both pragmas do nothing.
+  result->exec("PRAGMA journal_mode = WAL");
+  result->exec("PRAGMA synchronous = NORMAL");
   return result;
 }
 
-Database::~Database() { sqlite3_close(db_); }
+Database::~Database() {
+  for (auto& [text, cached] : cache_) sqlite3_finalize(cached.stmt);
+  sqlite3_close(db_);
+}
 
 Statement Database::prepare(std::string_view sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end() && !it->second.inUse) {
+    it->second.inUse = true;
+    return Statement(it->second.stmt, &it->second.inUse);
+  }
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
     Statement failed;
     failed.failed_ = true;
     return failed;
   }
-  return Statement(stmt);
+  if (it != cache_.end()) return Statement(stmt, nullptr);  // the cached one is busy: a private copy
+  Cached& cached = cache_.emplace(std::string(sql), Cached{stmt, true}).first->second;
+  return Statement(stmt, &cached.inUse);
 }
 
 bool Database::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }

@@ -2,10 +2,12 @@
 // A thin RAII layer over SQLite: one connection, prepared statements with bound values only,
 // and schema migrations applied by version number (PRAGMA user_version).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -34,14 +36,18 @@ class Statement {
   void reset();
   bool failed() const { return failed_; }
 
+  int columnCount() const;
   int64_t getInt(int column) const;
   std::string getText(int column) const;
   bool isNull(int column) const;
 
  private:
   friend class Database;
-  explicit Statement(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  // inUse set: the statement is lent from the connection's cache and goes back to it, reset.
+  Statement(sqlite3_stmt* stmt, bool* inUse) : stmt_(stmt), inUse_(inUse) {}
+  void release();
   sqlite3_stmt* stmt_ = nullptr;
+  bool* inUse_ = nullptr;
   bool failed_ = false;
 };
 
@@ -53,14 +59,16 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // A statement of fixed text; values always go through bind().
+  // A statement of fixed text; values always go through bind(). Compiled once per connection and
+  // reused: the text is the key, so a statement in use while its text is asked for again gets a
+  // fresh one of its own.
   Statement prepare(std::string_view sql);
   // For fixed schema text only, never for text that came from a request.
   bool exec(const char* sql);
   // Savepoints, so that a request can wrap several store operations that each keep their own.
-  bool begin() { return exec("SAVEPOINT tx"); }
-  bool commit() { return exec("RELEASE tx"); }
-  bool rollback() { return exec("ROLLBACK TO tx; RELEASE tx"); }
+  bool begin() { return prepare("SAVEPOINT tx").run(); }
+  bool commit() { return prepare("RELEASE tx").run(); }
+  bool rollback() { return prepare("ROLLBACK TO tx").run() && prepare("RELEASE tx").run(); }
 
   int64_t lastInsertId() const;
   int changes() const;
@@ -72,7 +80,16 @@ class Database {
 
  private:
   explicit Database(sqlite3* db) : db_(db) {}
+  struct Cached {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
   sqlite3* db_ = nullptr;
+  std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache_;
 };
 
 // Commits on commit(); rolls back when left without it. Nests: an inner commit only joins the

@@ -59,7 +59,7 @@ Reply GameService::withdrawTier(Context& c, const char* method, int t, const std
 
   // A refusal names the option, so the client can remember which tier is out of reach.
   Reply refused{code::kWithdrawRequirement, {{"opt", optJson(*opt, done)}}};
-  MatchTotals totals = store_.totals(pid);
+  const MatchTotals& totals = a->matches;
   if (a->level < row.value("level_limit", 0) || totals.total < row.value("match_total_limit", 0) ||
       a->signTotal < row.value("sign_total_limit", 0) || a->adTotal < row.value("ad_total_limit", 0))
     return refused;
@@ -169,7 +169,7 @@ Reply GameService::taskFreeReward(Context& c) {
   for (const json& r : data_.groupRows("wd_free_task", a->groupTag))
     if (r.value("group", 0) == *group && r.value("lv", 0) == lv + 1) row = r;
   if (row.is_null()) return fail(code::kNoTask);
-  if (freeTaskCount(static_cast<int>(*group), *a, store_.totals(pid)) < row.value("condition", 1))
+  if (freeTaskCount(static_cast<int>(*group), *a, a->matches) < row.value("condition", 1))
     return fail(code::kTaskNotReached);
   int reward = data_.server.value("amounts", json::object())
                    .value("free_task", json::object())
@@ -252,7 +252,7 @@ Reply GameService::fetchWdActivityData(Context& c) {
   }
   json rws = json::array();
   for (const auto& [group, dayByte] : bits) rws.push_back({{"group", group}, {"day_byte", dayByte}});
-  MatchTotals totals = store_.totals(pid);
+  const MatchTotals& totals = a->matches;
   json counts = json::array({{{"group", 5}, {"total", a->signTotal}},
                              {{"group", 3}, {"total", totals.total}},
                              {{"group", 2}, {"total", a->adTotal}},
@@ -275,7 +275,7 @@ Reply GameService::wdActivityTaskReward(Context& c) {
   // Days count from registration at UTC+8.
   if (dayOf(c.now) - dayOf(a->regTp) + 1 < *day) return fail(code::kTaskNotReached);
   const json& cond = row.value("condition", json::object());
-  MatchTotals totals = store_.totals(pid);
+  const MatchTotals& totals = a->matches;
   bool reached = false;
   if (cond.contains("child_total")) {
     reached = store_.childrenWithMatches(pid, cond.value("match_total", 0)) >= cond.value("child_total", 1);

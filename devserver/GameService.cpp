@@ -103,6 +103,9 @@ Reply GameService::dispatch(ConnectionState& conn, const RequestFrame& frame) {
   if (auto forced = forcedCodes_.find(frame.name); forced != forcedCodes_.end()) return fail(forced->second);
   auto route = routes_.find(frame.name);
   if (route == routes_.end()) return fail(code::kUnknownRequest);
+  // One transaction per request: its reads see one state, and its writes stand or fall together.
+  // Only a success commits; any refusal or failure leaves the database as it was.
+  Transaction tx = store_.transaction();
   if (route->second.needsLogin) {
     if (!conn.pid) return fail(code::kNotLoggedIn);
     // Another connection logged the same account in since: this one is out.
@@ -110,7 +113,9 @@ Reply GameService::dispatch(ConnectionState& conn, const RequestFrame& frame) {
     if (frame.session.value_or("") != conn.session) return fail(code::kNotLoggedIn);
   }
   Context c{conn, frame.data, clock_()};
-  return (this->*route->second.handler)(c);
+  Reply reply = (this->*route->second.handler)(c);
+  if (reply.code == code::kOk && !tx.commit()) return fail(code::kServerError);
+  return reply;
 }
 
 Reply GameService::auth(Context& c) {
@@ -147,10 +152,10 @@ Reply GameService::auth(Context& c) {
       mail.title = m.value("title", "");
       mail.content = m.value("content", "");
       mail.attachment = m.value("attachment", json::array()).dump();
-      store_.addMail(*pid, mail);
+      if (!store_.addMail(*pid, mail)) return fail(code::kServerError);
     }
   }
-  store_.noteLogin(*pid, c.now);
+  if (!store_.noteLogin(*pid, c.now)) return fail(code::kServerError);
   std::optional<std::string> session = store_.issueSession(*pid, c.now);
   if (!session) return fail(code::kServerError);
   c.conn.pid = pid;
@@ -176,10 +181,10 @@ Reply GameService::heartbeat(Context&) { return Reply{}; }
 Reply GameService::fetchData(Context& c) {
   int64_t pid = *c.conn.pid;
   int64_t day = dayOf(c.now);
-  store_.noteLoginDay(pid, day);
+  if (!store_.noteLoginDay(pid, day)) return fail(code::kServerError);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
-  MatchTotals totals = store_.totals(pid);
+  const MatchTotals& totals = a->matches;
   std::optional<MatchRecord> open = store_.openMatchOf(pid);
 
   json player = {{"pid", a->pid},
@@ -287,11 +292,13 @@ Reply GameService::completeMatch(Context& c) {
   }
   int64_t day = dayOf(c.now);
   if (*reason > 0) {
-    store_.addDayCounter(pid, day, taskCounter(3), 1);
-    if (*result == 1) store_.addDayCounter(pid, day, taskCounter(4), 1);
+    if (!store_.addDayCounter(pid, day, taskCounter(3), 1)) return fail(code::kServerError);
+    if (*result == 1 && !store_.addDayCounter(pid, day, taskCounter(4), 1)) return fail(code::kServerError);
   }
-  a = store_.account(pid);
-  MatchTotals totals = store_.totals(pid);
+  // The account as the settlement left it, without reading it again.
+  MatchTotals totals = a->matches;
+  ++totals.total;
+  ++(*result == 1 ? totals.win : *result == 0 ? totals.tie : totals.lose);
   return Reply{code::kOk,
                {{"match_id", *matchId},
                 {"result", *result},
@@ -299,11 +306,11 @@ Reply GameService::completeMatch(Context& c) {
                 {"match_win_total", totals.win},
                 {"match_lose_total", totals.lose},
                 {"match_tie_total", totals.tie},
-                {"amount", a->amount},
+                {"amount", a->amount + s.addAmount},
                 {"sign_total", a->signTotal},
                 {"ad_total", a->adTotal},
-                {"exp", a->exp},
-                {"level", a->level},
+                {"exp", s.newExp},
+                {"level", s.newLevel},
                 {"add_amount", s.addAmount},
                 {"add_exp", s.addExp}}};
 }

@@ -151,6 +151,20 @@ CREATE TABLE stat_posts (
   tp INTEGER NOT NULL
 );
 )sql",
+    // Match totals become counters that each settlement moves, so that no request re-adds a
+    // player's history; the last settled match is found by index.
+    R"sql(
+ALTER TABLE accounts ADD COLUMN match_total INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN match_win INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN match_lose INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE accounts ADD COLUMN match_tie INTEGER NOT NULL DEFAULT 0;
+UPDATE accounts SET
+  match_total = (SELECT COUNT(*) FROM matches m WHERE m.pid = accounts.pid AND m.status = 2),
+  match_win = (SELECT COUNT(*) FROM matches m WHERE m.pid = accounts.pid AND m.status = 2 AND m.result = 1),
+  match_lose = (SELECT COUNT(*) FROM matches m WHERE m.pid = accounts.pid AND m.status = 2 AND m.result = -1),
+  match_tie = (SELECT COUNT(*) FROM matches m WHERE m.pid = accounts.pid AND m.status = 2 AND m.result = 0);
+CREATE INDEX matches_by_settled ON matches(pid, status, settled_tp, match_id);
+)sql",
 };
 
 // Player ids start above the range the client treats as special.
@@ -165,7 +179,7 @@ std::string randomSession() {
 constexpr const char* kAccountColumns =
     "pid, name, head_id, level, exp, amount, reg_tp, login_day_total, last_login_day, sign_total, ad_total, "
     "add_amount_total, new_amount_flag, group_tag, phone, id_card, rename_count, parent_pid, invite_tp, "
-    "last_login_tp, ap_account, ap_name, free_amount, free_wd_total";
+    "last_login_tp, ap_account, ap_name, free_amount, free_wd_total, match_total, match_win, match_lose, match_tie";
 
 Account readAccount(const Statement& s) {
   Account a;
@@ -193,6 +207,8 @@ Account readAccount(const Statement& s) {
   a.apName = s.getText(21);
   a.freeAmount = s.getInt(22);
   a.freeWdTotal = static_cast<int>(s.getInt(23));
+  a.matches = MatchTotals{static_cast<int>(s.getInt(24)), static_cast<int>(s.getInt(25)),
+                          static_cast<int>(s.getInt(26)), static_cast<int>(s.getInt(27))};
   return a;
 }
 
@@ -231,6 +247,8 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) 
 }
 
 int Store::schemaVersion() { return db_->userVersion(); }
+
+const std::vector<const char*>& Store::migrations() { return kMigrations; }
 
 std::optional<int64_t> Store::findAccountByKey(const std::string& loginKey) {
   Statement s = db_->prepare("SELECT pid FROM accounts WHERE login_key = ?");
@@ -361,10 +379,12 @@ bool Store::settleMatch(int64_t matchId, const Settlement& st, int64_t now) {
   m.bind(8, static_cast<int64_t>(MatchStatus::Open));
   if (!m.run() || db_->changes() != 1) return false;
   Statement a = db_->prepare(
-      "UPDATE accounts SET exp = ?, level = ?, amount = amount + ?, add_amount_total = add_amount_total + ? "
-      "WHERE pid = (SELECT pid FROM matches WHERE match_id = ?)");
+      "UPDATE accounts SET exp = ?, level = ?, amount = amount + ?, add_amount_total = add_amount_total + ?, "
+      "match_total = match_total + 1, match_win = match_win + ?, match_lose = match_lose + ?, "
+      "match_tie = match_tie + ? WHERE pid = (SELECT pid FROM matches WHERE match_id = ?)");
   a.bind(1, st.newExp).bind(2, st.newLevel).bind(3, st.addAmount).bind(4, st.addAmount > 0 ? st.addAmount : 0);
-  a.bind(5, matchId);
+  a.bind(5, st.result == 1 ? 1 : 0).bind(6, st.result == -1 ? 1 : 0).bind(7, st.result == 0 ? 1 : 0);
+  a.bind(8, matchId);
   if (!a.run() || db_->changes() != 1) return false;
   if (st.addAmount != 0) {
     Statement led = db_->prepare(
@@ -376,10 +396,8 @@ bool Store::settleMatch(int64_t matchId, const Settlement& st, int64_t now) {
 }
 
 MatchTotals Store::totals(int64_t pid) {
-  Statement s = db_->prepare(
-      "SELECT COUNT(*), COALESCE(SUM(result = 1), 0), COALESCE(SUM(result = -1), 0), COALESCE(SUM(result = 0), 0) "
-      "FROM matches WHERE pid = ? AND status = ?");
-  s.bind(1, pid).bind(2, static_cast<int64_t>(MatchStatus::Settled));
+  Statement s = db_->prepare("SELECT match_total, match_win, match_lose, match_tie FROM accounts WHERE pid = ?");
+  s.bind(1, pid);
   MatchTotals t;
   if (s.step()) {
     t.total = static_cast<int>(s.getInt(0));
@@ -576,10 +594,9 @@ bool Store::setParent(int64_t pid, int64_t parent, int64_t now) {
 
 std::vector<InviteChild> Store::children(int64_t parent, int fromIdx, int limit) {
   Statement s = db_->prepare(
-      "SELECT i.idx, a.pid, a.name, i.invite_tp, a.last_login_tp, "
-      "(SELECT COUNT(*) FROM matches m WHERE m.pid = a.pid AND m.status = ?) "
+      "SELECT i.idx, a.pid, a.name, i.invite_tp, a.last_login_tp, a.match_total "
       "FROM invites i JOIN accounts a ON a.pid = i.child WHERE i.parent = ? AND i.idx >= ? ORDER BY i.idx LIMIT ?");
-  s.bind(1, static_cast<int64_t>(MatchStatus::Settled)).bind(2, parent).bind(3, fromIdx).bind(4, limit);
+  s.bind(1, parent).bind(2, fromIdx).bind(3, limit);
   std::vector<InviteChild> out;
   while (s.step())
     out.push_back(InviteChild{static_cast<int>(s.getInt(0)), s.getInt(1), s.getText(2), s.getInt(3), s.getInt(4),
@@ -589,9 +606,8 @@ std::vector<InviteChild> Store::children(int64_t parent, int fromIdx, int limit)
 
 int Store::childrenWithMatches(int64_t parent, int matchTotal) {
   Statement s = db_->prepare(
-      "SELECT COUNT(*) FROM invites i WHERE i.parent = ? AND "
-      "(SELECT COUNT(*) FROM matches m WHERE m.pid = i.child AND m.status = ?) >= ?");
-  s.bind(1, parent).bind(2, static_cast<int64_t>(MatchStatus::Settled)).bind(3, matchTotal);
+      "SELECT COUNT(*) FROM invites i JOIN accounts a ON a.pid = i.child WHERE i.parent = ? AND a.match_total >= ?");
+  s.bind(1, parent).bind(2, matchTotal);
   return s.step() ? static_cast<int>(s.getInt(0)) : 0;
 }
 

@@ -12,6 +12,10 @@
 
 namespace devserver {
 
+struct MatchTotals {
+  int total = 0, win = 0, lose = 0, tie = 0;
+};
+
 struct Account {
   int64_t pid = 0;
   std::string name;
@@ -37,6 +41,7 @@ struct Account {
   std::string apName;
   int64_t freeAmount = 0;   // the no-threshold activity's amount, fen; not cash
   int freeWdTotal = 0;      // 1 once that amount was paid out
+  MatchTotals matches;      // settled matches, counted as each is settled
 };
 
 // Account counters a request may move by a delta.
@@ -56,10 +61,6 @@ struct MatchRecord {
   int64_t openedTp = 0;
   int64_t settledTp = 0;
   bool rewardTaken = false;  // the settlement video reward of this match was paid
-};
-
-struct MatchTotals {
-  int total = 0, win = 0, lose = 0, tie = 0;
 };
 
 struct Settlement {
@@ -123,7 +124,9 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
+  // Each entry brings the schema one version up.
+  static const std::vector<const char*>& migrations();
   int schemaVersion();
 
   std::optional<int64_t> findAccountByKey(const std::string& loginKey);

@@ -16,6 +16,9 @@
 #include <memory>
 #include <thread>
 
+#include <pthread.h>
+#include <time.h>
+
 #include "devserver/DevServer.h"
 #include "devserver/Store.h"
 #include "devserver/loadtest/LoadClient.h"
@@ -62,13 +65,18 @@ LoadReport::Latency summarize(std::string request, std::vector<double>& samples)
   return l;
 }
 
+double threadCpuSeconds(clockid_t clock) {
+  timespec t{};
+  if (clock == clockid_t{} || clock_gettime(clock, &t) != 0) return -1;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The in-process server, on its own loop and thread so that the clients' loop measures it from
 // outside. Only that thread touches the server until stop() has joined it.
 class SpawnedServer {
  public:
   bool start(ServerOptions options, const std::string& keysFile, std::string* error) {
-    options.memory = true;
-    options.dataFile.clear();
+    options.memory = options.dataFile.empty();
     options.httpPort = 0;
     options.wsPort = 0;
     options.host = "127.0.0.1";
@@ -76,8 +84,12 @@ class SpawnedServer {
     server_ = DevServer::create(std::move(options), error);
     if (!server_ || !server_->start(io_, error)) return false;
     thread_ = std::thread([this] { io_.run(); });
+    if (pthread_getcpuclockid(thread_.native_handle(), &cpuClock_) != 0) cpuClock_ = {};
     return true;
   }
+
+  // CPU time the server's thread has used so far; negative when it cannot be read.
+  double cpuSeconds() const { return threadCpuSeconds(cpuClock_); }
 
   ~SpawnedServer() { stop(); }
 
@@ -104,6 +116,7 @@ class SpawnedServer {
       io_.get_executor()};
   boost::asio::steady_timer stopTimer_{io_};
   std::thread thread_;
+  clockid_t cpuClock_{};
 };
 
 // After the run: every match a client opened is settled, once, for that client, and no account
@@ -157,6 +170,7 @@ LoadReport runLoad(const LoadOptions& options) {
   }
   std::unique_ptr<SpawnedServer> spawned;
   uint16_t port = options.port;
+  report.store = port != 0 ? "external" : options.server.dataFile.empty() ? "memory" : "file";
   if (port == 0) {
     spawned = std::make_unique<SpawnedServer>();
     if (!spawned->start(options.server, keys, &error)) {
@@ -178,12 +192,16 @@ LoadReport runLoad(const LoadOptions& options) {
   }
 
   const auto began = Clock::now();
+  const double serverCpuBefore = spawned ? spawned->cpuSeconds() : -1;
+  const double clientCpuBefore = threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   for (auto& c : clients) c->start();
   auto allFinished = [&] {
     return std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->finished(); });
   };
   report.timedOut = !engine::net::runUntil(allFinished, options.deadlineSeconds);
   report.wallSeconds = std::chrono::duration<double>(Clock::now() - began).count();
+  report.clientCpuSeconds = threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - clientCpuBefore;
+  if (spawned && serverCpuBefore >= 0) report.serverCpuSeconds = spawned->cpuSeconds() - serverCpuBefore;
   if (report.timedOut) tally.error("deadline of " + std::to_string(options.deadlineSeconds) + " s passed");
   // A reply sent twice would arrive right behind the first; give it a moment to show up.
   engine::net::runUntil([] { return false; }, 0.05);
@@ -225,12 +243,17 @@ std::string formatReport(const LoadReport& r) {
                   l.p50Ms, l.p90Ms, l.p99Ms, l.maxMs, static_cast<long long>(l.count));
     out += line;
   };
+  if (r.serverCpuSeconds >= 0 && r.replies > 0) {
+    std::snprintf(line, sizeof line, "cpu       server %.3f s, %.1f us per request; clients %.3f s\n",
+                  r.serverCpuSeconds, r.serverCpuSeconds * 1e6 / static_cast<double>(r.replies), r.clientCpuSeconds);
+    out += line;
+  }
   latencyLine(r.latency, "latency");
   for (const auto& l : r.byRequest) latencyLine(l, ("  " + l.request).c_str());
   for (const std::string& e : r.firstErrors) out += "error     " + e + "\n";
   if (r.errors > static_cast<int64_t>(r.firstErrors.size()))
     out += "error     ... " + std::to_string(r.errors - static_cast<int64_t>(r.firstErrors.size())) + " more\n";
-  out += std::string("store     ") + (r.storeChecked ? "checked" : "not checked (external server)") + "\n";
+  out += "store     " + r.store + ", " + (r.storeChecked ? "checked" : "not checked (external server)") + "\n";
   out += std::string("result    ") + (r.ok() ? "ok" : "FAILED") + "\n";
   return out;
 }
@@ -272,8 +295,10 @@ LoadArgs parseLoadArgs(const std::vector<std::string>& args) {
     else if (a == "--port" && parseNumber(v, 1, 65535, &n)) options.port = static_cast<uint16_t>(n);
     else if (a == "--deadline" && parseNumber(v, 1, 3600, &n)) options.deadlineSeconds = static_cast<double>(n);
     else if (a == "--keys" && !v.empty()) options.keysFile = v;
+    else if (a == "--data" && !v.empty()) options.server.dataFile = v;
     else {
-      bool known = a == "--clients" || a == "--matches" || a == "--port" || a == "--deadline" || a == "--keys";
+      bool known = a == "--clients" || a == "--matches" || a == "--port" || a == "--deadline" || a == "--keys" ||
+                   a == "--data";
       result.error = known ? "bad value for " + a + ": " + v : "unknown argument " + a;
       return result;
     }
@@ -282,16 +307,22 @@ LoadArgs parseLoadArgs(const std::vector<std::string>& args) {
     result.error = "--port and --spawn exclude each other";
     return result;
   }
+  if (!options.server.dataFile.empty() && options.port != 0) {
+    result.error = "--data is for a spawned server, not with --port";
+    return result;
+  }
   result.options = options;
   return result;
 }
 
 std::string loadUsage() {
-  return "usage: junqi-loadtest [--clients N] [--matches M] [--port P | --spawn] [--keys FILE] [--deadline S]\n"
+  return "usage: junqi-loadtest [--clients N] [--matches M] [--port P | --spawn [--data FILE]] [--keys FILE]\n"
+         "                      [--deadline S]\n"
          "  --clients N   concurrent clients (default 200)\n"
          "  --matches M   matches each client plays after logging in (default 20)\n"
          "  --port P      load a game server already listening on 127.0.0.1:P\n"
          "  --spawn       start a server in this process with an in-memory store (the default)\n"
+         "  --data FILE   the spawned server keeps its store in this SQLite file instead\n"
          "  --keys FILE   keys file (default: JUNQI_KEYS_FILE, then res/settings/keys.json)\n"
          "  --deadline S  give up and fail after S seconds (default 120)\n"
          "Exit code 0 only when every request got its one reply, no reply carried an error code\n"

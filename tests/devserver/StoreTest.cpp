@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "DevServerFixture.h"
+#include "devserver/Database.h"
 #include "devserver/Options.h"
 #include "devserver/Store.h"
 
@@ -15,11 +16,12 @@ class RestartTest : public DevServerTest {
  protected:
   void SetUp() override {
     file = fs::temp_directory_path() / ("junqi-devserver-" + std::to_string(::getpid()) + ".sqlite");
-    fs::remove(file);
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
   }
   void TearDown() override {
     DevServerTest::TearDown();
-    fs::remove(file);
+    server.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
   }
   devserver::ServerOptions onFile() {
     devserver::ServerOptions o;
@@ -99,6 +101,113 @@ TEST_F(RestartTest, RewardsVideosMailsAndOrdersSurviveARestart) {
     if (opt["opt_id"] == 99) EXPECT_EQ(opt["wd_total"], 1);
 }
 
+// Every row of every table, read through a connection of its own.
+std::string dumpTables(const fs::path& file) {
+  auto db = devserver::Database::open(file.string());
+  if (!db) return "unreadable";
+  std::vector<std::string> tables;
+  auto names = db->prepare("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+  while (names.step()) tables.push_back(names.getText(0));
+  std::string out;
+  for (const std::string& table : tables) {
+    out += table + ":\n";
+    // The names come from the schema, not from a request.
+    auto rows = db->prepare("SELECT * FROM " + table + " ORDER BY rowid");
+    while (rows.step()) {
+      for (int i = 0; i < rows.columnCount(); ++i) out += (rows.isNull(i) ? "NULL" : rows.getText(i)) + "|";
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+// Makes every insert into a table fail, from a connection beside the server's.
+bool failInserts(const fs::path& file, const std::string& table, bool on) {
+  auto db = devserver::Database::open(file.string());
+  std::string sql = on ? "CREATE TRIGGER injected_fault BEFORE INSERT ON " + table +
+                             " BEGIN SELECT RAISE(ABORT, 'injected fault'); END"
+                       : std::string("DROP TRIGGER injected_fault");
+  return db && db->exec(sql.c_str());
+}
+
+// A request that fails half-way, after some of its writes went through, leaves the database as
+// it was before it; the same request succeeds once the fault is gone.
+TEST_F(RestartTest, RequestFailingHalfWayLeavesTheDatabaseAsBefore) {
+  struct Case {
+    const char* label;
+    const char* failingTable;
+    const char* request;
+    int failure;                   // the reply's code while the fault holds
+    json (*prepare)(GameClient&);  // sets the player up; the request's data
+  };
+  const Case cases[] = {
+      // The match, the account and the ledger row are written before the day's match counter.
+      {"Settlement", "day_counters", "RtCompleteMatch", 2100,
+       [](GameClient& c) {
+         auto open = c.request("RtOpenMatch", {{"room_id", 1}});
+         return json{{"result", 1}, {"match_id", open ? open->data["match_id"] : json()}, {"reason", 1}};
+       }},
+      // The video is consumed and the balance moved before the ledger row. The packet's store call
+      // does not tell a failed write from a packet taken before, so the refusal is "taken".
+      {"RegistrationPacket", "ledger", "RcNewPlayerAmount", 502,
+       [](GameClient& c) {
+         c.request("OpenAd", {{"positionId", 92}});
+         return json::object();
+       }},
+      // The ad total and the day's video count move before the pending video is kept.
+      {"FinishedVideo", "pending_videos", "OpenAd", 2100, [](GameClient&) { return json{{"positionId", 101}}; }},
+  };
+  startServer(onFile());
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    auto c = client();
+    ASSERT_EQ(c->login(std::string("half-way-") + k.label)->code, 0);
+    json data = k.prepare(*c);
+    std::string before = dumpTables(file);
+    ASSERT_TRUE(failInserts(file, k.failingTable, true));
+    EXPECT_EQ(c->request(k.request, data)->code, k.failure);
+    EXPECT_EQ(dumpTables(file), before);
+    ASSERT_TRUE(failInserts(file, k.failingTable, false));
+    EXPECT_EQ(c->request(k.request, data)->code, 0);
+    EXPECT_NE(dumpTables(file), before);
+  }
+  // A new account whose welcome mail cannot be written is not made at all.
+  std::string before = dumpTables(file);
+  ASSERT_TRUE(failInserts(file, "mails", true));
+  auto fresh = client();
+  EXPECT_EQ(fresh->login("half-way-new")->code, 2100);
+  EXPECT_EQ(dumpTables(file), before);
+  ASSERT_TRUE(failInserts(file, "mails", false));
+  EXPECT_EQ(fresh->login("half-way-new")->code, 0);
+}
+
+TEST(StoreTest, MatchTotalsOfAnOlderFileAreCountedFromItsHistory) {
+  fs::path file = fs::temp_directory_path() / ("junqi-devserver-v2-" + std::to_string(::getpid()) + ".sqlite");
+  fs::remove(file);
+  {
+    auto db = devserver::Database::open(file.string());
+    ASSERT_TRUE(db);
+    const auto& all = devserver::Store::migrations();
+    ASSERT_TRUE(db->migrate({all.begin(), all.begin() + 2}));
+    // Two players: wins, a loss, a draw and an open match for one, nothing settled for the other.
+    ASSERT_TRUE(db->exec(
+        "INSERT INTO accounts (pid, login_key, name, reg_tp) VALUES (1, 'a', 'a', 0), (2, 'b', 'b', 0);"
+        "INSERT INTO matches (pid, room_id, status, result, opened_tp, settled_tp) VALUES "
+        "(1, 1, 2, 1, 0, 1), (1, 1, 2, 1, 0, 2), (1, 1, 2, -1, 0, 3), (1, 1, 2, 0, 0, 4), (1, 1, 1, 0, 0, 0),"
+        "(2, 1, 1, 0, 0, 0)"));
+  }
+  std::string error;
+  auto store = devserver::Store::open(file.string(), &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->schemaVersion(), devserver::Store::kSchemaVersion);
+  devserver::MatchTotals one = store->account(1)->matches, two = store->account(2)->matches;
+  EXPECT_EQ((std::vector<int>{one.total, one.win, one.lose, one.tie}), (std::vector<int>{4, 2, 1, 1}));
+  EXPECT_EQ((std::vector<int>{two.total, two.win, two.lose, two.tie}), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(store->lastSettledMatch(1)->settledTp, 4);
+  store.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+}
+
 TEST(StoreTest, SchemaIsMigratedOnceAndLedgerMatchesBalance) {
   fs::path file = fs::temp_directory_path() / ("junqi-devserver-store-" + std::to_string(::getpid()) + ".sqlite");
   fs::remove(file);
@@ -129,7 +238,8 @@ TEST(StoreTest, SchemaIsMigratedOnceAndLedgerMatchesBalance) {
   EXPECT_EQ(store->ledgerSum(pid), a->amount);
   EXPECT_EQ(a->name, "p" + std::to_string(pid));
   EXPECT_EQ(store->totals(pid).win, 1);
-  fs::remove(file);
+  store.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
 }
 
 TEST(StoreTest, TextFromRequestsIsStoredAsDataNeverRunAsSql) {

@@ -52,6 +52,9 @@ TEST_F(LoadRunTest, SmallLoadAccountsForEveryRequestAndMatch) {
   EXPECT_LE(r.latency.p50Ms, r.latency.p90Ms);
   EXPECT_LE(r.latency.p90Ms, r.latency.p99Ms);
   EXPECT_LE(r.latency.p99Ms, r.latency.maxMs);
+  EXPECT_EQ(r.store, "memory");
+  EXPECT_GT(r.serverCpuSeconds, 0);
+  EXPECT_GT(r.clientCpuSeconds, 0);
   // Every request of the chain is measured on its own, once per client and match.
   std::map<std::string, int64_t> counts;
   for (const auto& l : r.byRequest) counts[l.request] = l.count;
@@ -59,8 +62,27 @@ TEST_F(LoadRunTest, SmallLoadAccountsForEveryRequestAndMatch) {
                         {"Auth", 20}, {"FetchData", 20}, {"RtCompleteMatch", 60}, {"RtOpenMatch", 60}, {"Switch", 20}}));
   std::string text = formatReport(r);
   for (const char* figure : {"clients", "matches", "requests", "replies", "errors", "wall", "requests/s", "p50",
-                             "p90", "p99", "max", "result    ok"})
+                             "p90", "p99", "max", "us per request", "result    ok"})
     EXPECT_NE(text.find(figure), std::string::npos) << figure << " missing from\n" << text;
+}
+
+TEST_F(LoadRunTest, SmallLoadOnAFileStoreIsCheckedFromTheFile) {
+  std::string path = ::testing::TempDir() + "loadtest-store-" + std::to_string(::getpid()) + ".sqlite";
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
+  LoadOptions options;
+  options.clients = 10;
+  options.matches = 3;
+  options.deadlineSeconds = 20;
+  options.server.dataFile = path;
+  LoadReport r = runLoad(options);
+  EXPECT_TRUE(r.ok()) << formatReport(r);
+  EXPECT_EQ(r.store, "file");
+  EXPECT_TRUE(r.storeChecked);
+  EXPECT_EQ(r.settled, 30);
+  // A second run on the same file plays fresh accounts beside the first run's.
+  r = runLoad(options);
+  EXPECT_TRUE(r.ok()) << formatReport(r);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
 TEST_F(LoadRunTest, LoginOnlyRunNeedsNoMatches) {
@@ -241,6 +263,7 @@ TEST(LoadArgsTest, ParsesAndRefuses) {
     std::vector<std::string> args;
     bool valid;
     int clients, matches, port;
+    std::string data = {};
   };
   const Case cases[] = {
       {{}, true, 200, 20, 0},
@@ -252,6 +275,9 @@ TEST(LoadArgsTest, ParsesAndRefuses) {
       {{"--port", "9001", "--spawn"}, false, 0, 0, 0},
       {{"--matches"}, false, 0, 0, 0},
       {{"--bogus", "1"}, false, 0, 0, 0},
+      {{"--data", "/tmp/l.sqlite", "--matches", "200"}, true, 200, 200, 0, "/tmp/l.sqlite"},
+      {{"--port", "9001", "--data", "/tmp/l.sqlite"}, false, 0, 0, 0},
+      {{"--data", ""}, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -265,6 +291,7 @@ TEST(LoadArgsTest, ParsesAndRefuses) {
     EXPECT_EQ(parsed.options->clients, c.clients) << joined;
     EXPECT_EQ(parsed.options->matches, c.matches) << joined;
     EXPECT_EQ(parsed.options->port, c.port) << joined;
+    EXPECT_EQ(parsed.options->server.dataFile, c.data) << joined;
   }
   EXPECT_TRUE(parseLoadArgs({"--help"}).help);
 }
