@@ -13,42 +13,24 @@
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/WebViewPanel.h"
 #include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::ex {
 namespace {
 
-using engine::TouchPhase;
 using engine::Vec2;
 
-class DisplayBuildersTest : public ::testing::Test {
+class DisplayBuildersTest : public views::testing::ViewsTest {
  protected:
-  void SetUp() override {
-    auto& d = engine::Director::getInstance();
-    d.reset();
-    scene = engine::Scene::create();
-    d.runWithScene(scene);
-    d.runFrames(1);
-    engine::SpriteFrameCache::installAsSpriteResolver();
-  }
   void TearDown() override {
-    for (const char* name : {"tk_picture.png", "tk_mask.png"})
-      engine::SpriteFrameCache::getInstance().removeSpriteFrameByName(name);
     bridge::resetBridgeServices();
-    scene.reset();
-    engine::Director::getInstance().reset();
+    ViewsTest::TearDown();
   }
   static void addFrame(const char* name, engine::Size size) {
     engine::SpriteFrame frame;
     frame.originalSize = size;
     engine::SpriteFrameCache::getInstance().addSpriteFrame(name, frame);
   }
-  static void tap(Vec2 p) {
-    auto& events = engine::Director::getInstance().getEventDispatcher();
-    events.dispatchTouch(TouchPhase::Began, p);
-    events.dispatchTouch(TouchPhase::Ended, p);
-  }
-
-  std::shared_ptr<engine::Scene> scene;
 };
 
 TEST_F(DisplayBuildersTest, MaskedSpriteIsThePictureCutToTheMasksRectangle) {

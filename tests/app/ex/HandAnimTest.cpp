@@ -5,32 +5,25 @@
 #include "engine/scene/Sprite.h"
 #include "src/app/ex/HandAnim.h"
 #include "src/app/ex/NodeEx.h"
+#include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::ex {
 namespace {
 
 using engine::Vec2;
 
-class HandAnimTest : public ::testing::Test {
+class HandAnimTest : public views::testing::ViewsTest {
  protected:
   void SetUp() override {
-    auto& d = engine::Director::getInstance();
-    d.reset();
-    d.setAnimationInterval(0.01);
-    scene = engine::Scene::create();
-    d.runWithScene(scene);
+    ViewsTest::SetUp();
+    engine::Director::getInstance().setAnimationInterval(0.01);
     hand = createHandAnim();
     scene->addChild(hand);
-    d.runFrames(1);
+    step(0.01);
   }
-  void TearDown() override {
-    scene.reset();
-    engine::Director::getInstance().reset();
-  }
-  static void run(double seconds) { engine::Director::getInstance().runFor(seconds); }
+  static void run(double seconds) { step(seconds); }
   std::string frame() const { return hand->getHand()->getResourceName(); }
 
-  std::shared_ptr<engine::Scene> scene;
   std::shared_ptr<HandAnimNode> hand;
 };
 

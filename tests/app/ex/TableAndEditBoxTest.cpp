@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "src/app/ex/EditBoxEx.h"
 #include "src/app/ex/TableViewEx.h"
+#include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::ex {
 namespace {
@@ -16,19 +17,8 @@ using engine::Vec2;
 using engine::ui::TableView;
 using engine::ui::TableViewCell;
 
-class TableViewExTest : public ::testing::Test {
+class TableViewExTest : public views::testing::ViewsTest {
  protected:
-  void SetUp() override {
-    auto& d = engine::Director::getInstance();
-    d.reset();
-    scene = engine::Scene::create();
-    d.runWithScene(scene);
-    d.runFrames(1);
-  }
-  void TearDown() override {
-    scene.reset();
-    engine::Director::getInstance().reset();
-  }
   // Cells of 100 x 40 in a view of 100 x 200, twenty of them.
   TableViewParams rows() {
     TableViewParams p;
@@ -44,7 +34,6 @@ class TableViewExTest : public ::testing::Test {
     return p;
   }
 
-  std::shared_ptr<engine::Scene> scene;
   std::vector<long> asked;
 };
 
@@ -108,10 +97,7 @@ TEST_F(TableViewExTest, TouchedCellsAndScrollingReachTheRecord) {
   auto table = newTableView(p);
   scene->addChild(table);
   engine::Director::getInstance().runFrames(1);
-  auto& events = engine::Director::getInstance().getEventDispatcher();
-  // The top row of the view (index 0) spans y 200 .. 240 in the scene.
-  events.dispatchTouch(engine::TouchPhase::Began, {80, 220});
-  events.dispatchTouch(engine::TouchPhase::Ended, {80, 220});
+  tap({80, 220});  // the top row of the view (index 0) spans y 200 .. 240 in the scene
   EXPECT_EQ(touched, std::vector<long>{0});
   table->setContentOffset({0, table->getContentOffset().y + 80});
   EXPECT_GT(scrolled, 0);
