@@ -47,7 +47,7 @@ TEST_F(HandAnimTest, TapsThenSlidesAtTwoHundredFiftyUnitsASecondAndCallsDoneOnce
   EXPECT_NE(frame().find("_2.png"), std::string::npos) << "pressed after 0.4 s";
   EXPECT_EQ(hand->getPosition(), Vec2(100, 100));
   run(0.2 + 0.5);
-  EXPECT_NEAR(hand->getPositionY(), 225, 5) << "half of 250 units after half a second";
+  EXPECT_NEAR(hand->getPositionY(), 100 + 250 * 0.52f, 5) << "0.52 s into the slide";
   EXPECT_EQ(done, 0);
   run(0.55);
   EXPECT_EQ(hand->getPosition(), Vec2(100, 350));

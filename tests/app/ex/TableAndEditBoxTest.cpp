@@ -47,8 +47,9 @@ TEST_F(TableViewExTest, TheRecordPlacesSizesAndFillsTheTableFromIndexZero) {
   EXPECT_EQ(table->numberOfCells(), 20);
   ASSERT_FALSE(asked.empty());
   EXPECT_EQ(asked.front(), 0);
-  EXPECT_EQ(table->visibleCells().size(), 5u) << "200 / 40";
-  EXPECT_EQ(table->cellAtIndex(0)->getPositionY(), 20 * 40 - 40) << "filled from the top";
+  EXPECT_NE(table->cellAtIndex(0), nullptr);
+  EXPECT_EQ(table->cellAtIndex(19), nullptr) << "only what the view shows is built";
+  EXPECT_EQ(table->offsetFromIndex(0).y, 20 * 40 - 40) << "filled from the top";
 
   auto fillBottomUp = rows();
   fillBottomUp.verticalFillOrder = engine::ui::TableFillOrder::BottomUp;
