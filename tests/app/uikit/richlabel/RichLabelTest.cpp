@@ -268,7 +268,7 @@ TEST_F(TypewriterTest, EmptyTextEndsAtOnceAndSkipShowsAll) {
 }
 
 TEST_F(TypewriterTest, FadeInRevealsInLineOrder) {
-  auto label = make("abcd");
+  auto label = make("ab\ncd");
   std::vector<std::pair<double, std::string>> revealed;
   label->playAnimation(10, [&](engine::Node* e, int line, int column) {
     revealed.emplace_back(engine::Director::getInstance().getTotalTime(),
