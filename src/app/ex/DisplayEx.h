@@ -1,7 +1,9 @@
 #pragma once
 // What the game's screens build with beyond the plain engine: the game's font and the registry
 // of fonts that are files, the wide-screen test, sprite sheets by ".plist" name (with a packed
-// texture when one exists), the game label, editor layouts by name and drawn shapes.
+// texture when one exists), the game label, editor layouts by name, drawn shapes, masked
+// sprites, cached frame animations and the web view (the table view and edit box builders are
+// in TableViewEx.h and EditBoxEx.h).
 #include <array>
 #include <memory>
 #include <optional>
@@ -15,13 +17,16 @@
 namespace engine {
 class Label;
 namespace ui {
+class ClippingNode;
 class DrawNode;
-}
+struct Animation;
+}  // namespace ui
 }  // namespace engine
 
 namespace app::ex {
 
 struct TTFLabelParams;
+class WebViewPanel;
 
 inline constexpr std::string_view kDefaultTTFFont = "fonts/font_use.ttf";
 // Width / height at or below this counts as a wide (tall phone) screen.
@@ -74,5 +79,24 @@ std::shared_ptr<engine::ui::DrawNode> newCircleNode(float radius, const DrawPara
 std::shared_ptr<engine::ui::DrawNode> newRoundRectNode(engine::Rect rect, int radius, const DrawParams& params = {});
 std::shared_ptr<engine::ui::DrawNode> newRectNode(engine::Rect rect, const std::array<float, 8>& widths = {},
                                                   const DrawParams& params = {});
+
+// ---- Masked sprites and frame animations ----
+// The image ("#frame" or a file) shown only where the mask is, as a node of the image's size
+// with both at its lower-left corner. Our canvas clips to rectangles, so the mask's rectangle
+// is what cuts the drawing (hit tests inside follow it too); its alpha is not applied.
+std::shared_ptr<engine::ui::ClippingNode> newMaskedSprite(std::string_view image, std::string_view mask);
+// The frame name of `pattern` + ".png" for an index: the first "%d" (zero-padded with "%02d"
+// and the like) takes the index, "%%" is a percent sign; a pattern without one names one frame.
+std::string animationFrameName(std::string_view pattern, int index);
+// The animation cached under `name`, made on the first call from the frames name + suffix
+// + ".png" for first .. first + count - 1 (in reverse when asked), `delay` seconds a frame.
+// Later calls give the cached one whatever their other arguments.
+const engine::ui::Animation& addAnimationCache(std::string_view name, std::string_view suffix, int first, int count,
+                                               float delay, bool reversed = false);
+
+// ---- Web view ----
+// There is no browser engine inside this program: every platform gets a panel that shows the
+// address and hands it to the system's browser when tapped (http and https only).
+std::shared_ptr<WebViewPanel> newWebView();
 
 }  // namespace app::ex

@@ -26,6 +26,8 @@ class RichLabel;
 
 namespace app::ex {
 
+class HandAnimNode;
+
 // ---- Lookup ----
 // The cache of `node` first (an entry whose view is gone or no longer below is searched
 // again), then the first direct child of that name, then breadth first below. Widget inner
@@ -100,6 +102,8 @@ struct CsbNodeAnim {
 // Loads the layout, centres it at `pos` in `parent` and plays its own timeline on it.
 CsbNodeAnim addAndPlayCsbNodeAnim(engine::Node& parent, engine::Vec2 pos, std::string_view path, int startFrame = 0,
                                   bool loop = false);
+// The guide's tapping hand (HandAnim.h); runGuideAction sets it going.
+std::shared_ptr<HandAnimNode> createHandAnim();
 // Scale 1, up to 1.5 in 0.1 s, back to 1 in 0.2 s (the node's other actions stop).
 void scaleAndReverse(engine::Node& node);
 // One line per node: "-" x depth, the name, the class; also written to the info log.

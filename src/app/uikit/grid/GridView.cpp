@@ -58,18 +58,56 @@ engine::Vec2 GridGeometry::cellCentre(int index, int row, int column, engine::Si
 // ---- View ----
 
 GridViewLayer::GridViewLayer() {
-  scroll_ = engine::ui::ScrollView::create();
-  scroll_->setAnchorPoint({0, 0});
-  scroll_->setPosition(0, 0);
-  scroll_->setBounceEnabled(true);
-  scroll_->setScrollBarEnabled(false);
-  addChild(scroll_);
-  container_ = std::make_shared<engine::Node>();
-  container_->setAnchorPoint({0, 0});
-  scroll_->addContent(container_);
+  setScrollView(engine::ui::ScrollView::create());
+  setContainer(std::make_shared<engine::Node>());
 }
 
 std::shared_ptr<GridViewLayer> GridViewLayer::create() { return std::make_shared<GridViewLayer>(); }
+
+void GridViewLayer::setScrollView(std::shared_ptr<engine::ui::ScrollView> scroll) {
+  if (!scroll || scroll == scroll_) return;
+  std::optional<engine::Vec2> offset;
+  if (scroll_) {
+    if (container_) {
+      offset = getContentOffset();
+      container_->removeFromParent();
+    }
+    scroll_->removeFromParent();
+  }
+  scroll->setAnchorPoint({0, 0});
+  scroll->setPosition(0, 0);
+  scroll->setContentSize(getContentSize());
+  scroll->setClippingEnabled(true);
+  scroll->setBounceEnabled(true);
+  scroll->setScrollBarEnabled(false);
+  if (scroll_) {
+    scroll->setDirection(scroll_->getDirection());
+    scroll->setTouchEnabled(scroll_->isTouchEnabled());
+  }
+  scroll->removeFromParent();
+  addChild(scroll);
+  scroll_ = std::move(scroll);
+  if (container_) {
+    scroll_->addContent(container_);
+    placeContainer(offset.value_or(engine::Vec2{}));
+  }
+}
+
+void GridViewLayer::setContainer(std::shared_ptr<engine::Node> container) {
+  if (container == container_) return;
+  if (container_) {
+    container_->stopAllActions();
+    container_->removeFromParent();
+  }
+  building_ = false;
+  cells_.clear();
+  container_ = std::move(container);
+  if (!container_) return;
+  container_->removeFromParent();
+  container_->setAnchorPoint({0, 0});
+  scroll_->addContent(container_);
+  placeContainer({0, getContentSize().height - getContainerSize().height});
+}
 
 void GridViewLayer::setSize(engine::Size size) {
   setContentSize(size);
@@ -85,7 +123,7 @@ void GridViewLayer::setBounceable(bool on) { scroll_->setBounceEnabled(on); }
 
 engine::Vec2 GridViewLayer::getContentOffset() const {
   auto inner = scroll_->getInnerContainerPosition();
-  auto local = container_->getPosition();
+  auto local = container_ ? container_->getPosition() : engine::Vec2{};
   return {inner.x + local.x, inner.y + local.y};
 }
 
@@ -98,11 +136,11 @@ void GridViewLayer::placeContainer(engine::Vec2 offset) {
   bool scrollX = content.width > view.width;
   bool scrollY = content.height > view.height;
   scroll_->setInnerContainerPosition({scrollX ? offset.x : 0, scrollY ? offset.y : 0});
-  container_->setPosition(scrollX ? 0 : offset.x, scrollY ? 0 : offset.y);
+  if (container_) container_->setPosition(scrollX ? 0 : offset.x, scrollY ? 0 : offset.y);
 }
 
 void GridViewLayer::setContentOffset(engine::Vec2 offset, bool animated) {
-  if (!animated) {
+  if (!animated || !container_) {
     placeContainer(offset);
     return;
   }
@@ -174,6 +212,8 @@ void GridViewLayer::reloadView(std::optional<int> defaultScrollIndex, bool anima
 void GridViewLayer::buildCell(int index) {
   std::shared_ptr<engine::Node> cell;
   if (auto* delegate = getTargetAs<GridViewDelegate>()) cell = delegate->gridCellAtIndex(*this, index);
+  // The target may have swapped the container (which ends the build) while making the cell.
+  if (!building_ || !container_) return;
   if (!cell) cell = std::make_shared<engine::Node>();
   if (auto* aware = dynamic_cast<GridViewAwareCell*>(cell.get())) aware->setGridView(this);
   cell->setAnchorPoint({0.5f, 0.5f});

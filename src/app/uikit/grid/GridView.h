@@ -121,7 +121,13 @@ class GridViewLayer : public mvc::NodeBase {
   engine::Size getContainerSize() const;
   void setBounceable(bool on);
   engine::ui::ScrollView* getScrollView() const { return scroll_.get(); }
+  // Takes the place of the grid's scroll view (set up as the built one: at the grid's corner,
+  // its size, clipping and bounce on) and carries the container over. Null is refused.
+  void setScrollView(std::shared_ptr<engine::ui::ScrollView> scroll);
   engine::Node* getContainer() const { return container_.get(); }
+  // Takes the place of the container: the old one stops its build and leaves with its cells.
+  // Null leaves the grid without one, so reloads build nothing.
+  void setContainer(std::shared_ptr<engine::Node> container);
   // The container's place in view coordinates.
   engine::Vec2 getContentOffset() const;
   void setContentOffset(engine::Vec2 offset, bool animated = false);

@@ -20,6 +20,10 @@
 #include "src/app/uikit/richlabel/LabelBuilders.h"
 #include "src/app/uikit/richlabel/LabelParser.h"
 
+namespace engine::ui {
+class DrawNode;
+}
+
 namespace app::uikit {
 
 struct RichLabelOptions {
@@ -86,6 +90,20 @@ class RichLabel : public engine::Node {
   void playAnimation(float speed = 15, RevealCallback onReveal = {});
   bool isAnimationPlaying() const { return animationCounter_ > 0; }
   void stopAnimation();
+
+  // ---- Debug outlines (development builds; nothing in release builds) ----
+  static constexpr std::string_view kDebugNodeName = "richlabel.debug.drawnodes";
+  // Replaces the outlines of an earlier call: the label's box in red with a red dot where its
+  // position is; from level 2 on also each element's box in blue with a blue dot at its
+  // position.
+  void debugDraw(int level = 2);
+  // A filled dot (a draw node) added to `parent`.
+  static std::shared_ptr<engine::ui::DrawNode> drawdot(engine::Node& parent, engine::Vec2 pos, float radius = 2,
+                                                       engine::Color4B color = {255, 0, 0, 128});
+  // A rectangle outline added to `parent`, filled with the border colour when asked.
+  static std::shared_ptr<engine::ui::DrawNode> drawrect(engine::Node& parent, engine::Rect rect, float borderWidth = 2,
+                                                        engine::Color4B borderColor = {255, 0, 0, 128},
+                                                        bool fill = false);
 
  private:
   struct LineBox {

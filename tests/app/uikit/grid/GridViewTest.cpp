@@ -229,6 +229,69 @@ TEST_F(GridViewTest, ReloadingWithNoCellsEmptiesAndAnUnfinishedBuildEnds) {
   EXPECT_FALSE(grid->isBuilding());
 }
 
+TEST_F(GridViewTest, ANewContainerEndsTheOldBuildAndTakesTheNextReload) {
+  vertical(30, 3);
+  grid->reloadView();
+  frames(4);
+  auto old = grid->getContainer()->shared_from_this();
+  auto fresh = std::make_shared<engine::Node>();
+  fresh->setAnchorPoint({0.5f, 0.5f});
+  grid->setContainer(fresh);
+  EXPECT_EQ(grid->getContainer(), fresh.get());
+  EXPECT_EQ(old->getParent(), nullptr) << "the old container leaves with its cells";
+  EXPECT_EQ(old->getNumberOfRunningActions(), 0u);
+  EXPECT_FALSE(grid->isBuilding());
+  EXPECT_TRUE(grid->getCells().empty());
+  EXPECT_EQ(fresh->getAnchorPoint(), engine::Vec2(0, 0));
+  frames(40);
+  EXPECT_EQ(old->getChildrenCount(), 4u);
+
+  grid->setOnceUpdateCellCount(-1);
+  grid->reloadView();
+  EXPECT_EQ(fresh->getChildrenCount(), 30u);
+  EXPECT_EQ(grid->getCell(1)->getParent(), fresh.get());
+}
+
+TEST_F(GridViewTest, WithoutAContainerNothingIsBuiltAndNothingBreaks) {
+  vertical(6, 3);
+  grid->setContainer(nullptr);
+  grid->setOnceUpdateCellCount(-1);
+  grid->reloadView(2);
+  EXPECT_TRUE(grid->getCells().empty());
+  EXPECT_EQ(grid->getContainerSize(), engine::Size(0, 0));
+  grid->setSize({200, 100});
+  grid->scrollToCellWithIndex(1, false);
+  grid->setContentOffset({0, -10}, true);
+  grid->refreshCells(1);
+  frames(5);
+}
+
+TEST_F(GridViewTest, ANewScrollViewIsSetUpAsTheOwnAndCarriesTheContainer) {
+  vertical(30, 3);
+  grid->setOnceUpdateCellCount(-1);
+  grid->reloadView();
+  grid->setContentOffset({0, -300});
+  auto* old = grid->getScrollView();
+  auto replacement = engine::ui::ScrollView::create();
+  replacement->setBounceEnabled(false);
+  replacement->setClippingEnabled(false);
+  grid->setScrollView(replacement);
+  EXPECT_EQ(grid->getScrollView(), replacement.get());
+  EXPECT_EQ(replacement->getParent(), grid.get());
+  EXPECT_EQ(old->getParent(), nullptr);
+  EXPECT_EQ(grid->getContainer()->getParent(), replacement->getInnerContainer());
+  EXPECT_EQ(replacement->getContentSize(), engine::Size(300, 200));
+  EXPECT_EQ(replacement->getAnchorPoint(), engine::Vec2(0, 0));
+  EXPECT_TRUE(replacement->isBounceEnabled());
+  EXPECT_TRUE(replacement->isClippingEnabled());
+  EXPECT_EQ(replacement->getDirection(), engine::ui::ScrollDirection::Vertical);
+  EXPECT_TRUE(replacement->isTouchEnabled()) << "the content still overflows";
+  EXPECT_EQ(grid->getContentOffset(), engine::Vec2(0, -300)) << "the content stays where it was";
+
+  grid->setScrollView(nullptr);
+  EXPECT_EQ(grid->getScrollView(), replacement.get());
+}
+
 TEST_F(GridViewTest, RefreshReachesOnlyRefreshableCellsAfterAReload) {
   grid->refreshCells(1);  // before any reload: nothing, no crash
   vertical(5, 5);

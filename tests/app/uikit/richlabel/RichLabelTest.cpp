@@ -6,6 +6,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/DrawNode.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace app::uikit {
 namespace {
@@ -294,6 +296,61 @@ TEST_F(TypewriterTest, StopAnimationMakesAllOpaque) {
   label->stopAnimation();
   EXPECT_FALSE(label->isAnimationPlaying());
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(label->getElementWithIndex(i)->getOpacity(), 255);
+}
+
+// ---- Debug outlines ----
+
+std::vector<engine::ui::DrawNode*> debugNodes(const engine::Node& parent) {
+  std::vector<engine::ui::DrawNode*> out;
+  for (const auto& child : parent.getChildren())
+    if (child->getName() == RichLabel::kDebugNodeName) out.push_back(dynamic_cast<engine::ui::DrawNode*>(child.get()));
+  return out;
+}
+
+engine::Vec2 centreOf(const engine::ui::DrawNode& node) {
+  engine::Rect r = node.getShapeBounds();
+  return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2};
+}
+
+TEST_F(RichLabelTest, DebugOutlinesReplaceEarlierOnesAndShowTheElementsFromLevelTwo) {
+  auto label = make("abcd");
+  label->setAnchorPoint(0.5f, 0.5f);
+  label->debugDraw(1);
+  auto own = debugNodes(*label);
+  if constexpr (kIsRelease) {
+    EXPECT_TRUE(own.empty()) << "a debug aid only";
+    return;
+  }
+  ASSERT_EQ(own.size(), 2u);
+  engine::Size size = label->getSize();
+  EXPECT_EQ(own[0]->getShapeBounds(), engine::Rect(0, 0, size.width, size.height));
+  EXPECT_EQ(centreOf(*own[1]), engine::Vec2(size.width / 2, size.height / 2)) << "the dot marks the position";
+  EXPECT_TRUE(debugNodes(*label->getContainer()).empty()) << "level 1 outlines the label only";
+
+  label->debugDraw();
+  label->debugDraw(2);
+  EXPECT_EQ(debugNodes(*label).size(), 2u) << "earlier outlines are removed";
+  auto elements = debugNodes(*label->getContainer());
+  ASSERT_EQ(elements.size(), 2 * label->getElementCount());
+  engine::Node* first = label->getElementWithIndex(1);
+  EXPECT_EQ(elements[0]->getShapeBounds(), first->getBoundingBox());
+  EXPECT_EQ(centreOf(*elements[1]), first->getPosition());
+  EXPECT_EQ(label->getElementCount(), 4u) << "the outlines are not elements";
+}
+
+TEST(RichLabelDrawTest, RectIsAnOutlineUnlessFilledAndDotIsAFilledCircle) {
+  auto parent = engine::Node::create();
+  auto outline = RichLabel::drawrect(*parent, {10, 20, 30, 40});
+  auto filled = RichLabel::drawrect(*parent, {0, 0, 5, 5}, 1, {0, 0, 255, 128}, true);
+  auto dot = RichLabel::drawdot(*parent, {3, 4});
+  EXPECT_EQ(parent->getChildrenCount(), 3u);
+  ASSERT_EQ(outline->getShapes().size(), 1u);
+  EXPECT_EQ(outline->getShapeBounds(), engine::Rect(10, 20, 30, 40));
+  EXPECT_EQ(outline->getShapes()[0].fill.a, 0) << "transparent inside";
+  EXPECT_EQ(outline->getShapes()[0].width, 2);
+  EXPECT_EQ(filled->getShapes()[0].fill, engine::Color4B(0, 0, 255, 128));
+  EXPECT_EQ(centreOf(*dot), engine::Vec2(3, 4));
+  EXPECT_EQ(dot->getShapes()[0].fill, engine::Color4B(255, 0, 0, 128));
 }
 
 }  // namespace
