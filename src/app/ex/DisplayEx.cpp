@@ -81,6 +81,10 @@ void removePVRSpriteFrames(std::string_view sheet) { removePlist(sheet); }
 std::shared_ptr<engine::Label> newKVLable() { return newTTFLabel({}); }
 std::shared_ptr<engine::Label> newKVLable(const TTFLabelParams& params) { return newTTFLabel(params); }
 
+std::shared_ptr<uikit::RichLabel> newRichLable(const uikit::RichLabelOptions& options) {
+  return uikit::RichLabel::create(options);
+}
+
 engine::LayoutResult getCcsViewByName(std::string_view name) { return engine::LayoutLoader::getInstance().load(name); }
 
 std::vector<engine::Vec2> circlePoints(float radius) {

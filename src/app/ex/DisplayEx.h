@@ -13,6 +13,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/layout/LayoutLoader.h"
+#include "src/app/uikit/richlabel/RichLabel.h"
 
 namespace engine {
 class Label;
@@ -57,6 +58,8 @@ void removePVRSpriteFrames(std::string_view sheet);
 // A text label in the game's font unless the parameters name another.
 std::shared_ptr<engine::Label> newKVLable();
 std::shared_ptr<engine::Label> newKVLable(const TTFLabelParams& params);
+// A rich label made from its options.
+std::shared_ptr<uikit::RichLabel> newRichLable(const uikit::RichLabelOptions& options = {});
 // The editor layout of that name ("ccs/app/alert/layer_normal_alert", ".csb" allowed), a new
 // tree on every call; a null root when it is missing (logged by the loader).
 engine::LayoutResult getCcsViewByName(std::string_view name);
