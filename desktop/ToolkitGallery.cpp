@@ -60,7 +60,7 @@ std::shared_ptr<Scene> alertPage() {
               "重试仍不成功时，可以联系客服。"},
       {"leftBtnIcon", "退出"},
       {"rightBtnIcon", "重试"},
-      {"needCloseBtn", true},
+      {"needCloseBtn", 1},
   };
   auto alert = std::make_shared<app::views::NormalAlertLayer>(record);
   scene->addChild(alert, 10);
