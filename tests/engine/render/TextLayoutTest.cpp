@@ -76,24 +76,22 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"FittingTextIsUntouched", "军棋。（司令）", 20, {"军棋。（司令）"}}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
-// Every mark of the standard sets, in its full-width and ASCII forms.
+// Every mark of the standard sets, in its full-width and ASCII forms, where a plain break would
+// put it at the start (closing) or the end (opening) of a line.
 TEST(BreakLinesEdge, NoLineStartsWithClosingOrEndsWithOpeningPunctuation) {
-  auto first = [](const std::string& s) { return firstCodePoint(s); };
-  auto last = [](const std::string& s) { return lastCodePoint(s); };
-  for (const char* mark : {"。", "，", "、", "；", "：", "？", "！", "）", "》", "」", "』", "】", "〕", "〉",
-                           "”", "’", "…", ",", ".", ";", ":", "?", "!", ")", "]", "}"}) {
-    SCOPED_TRACE(mark);
-    const std::vector<std::string> got = lines(std::string("一二三四") + mark + "五六", 8);
+  const std::string closing[] = {"。", "，", "、", "；", "：", "？", "！", "）", "》", "」", "』", "】", "〕",
+                                 "〉", "”", "’", "…", ",", ".", ";", ":", "?", "!", ")", "]", "}"};
+  const std::string opening[] = {"（", "《", "「", "『", "【", "〔", "〈", "“", "‘", "(", "[", "{"};
+  std::vector<std::pair<std::string, std::string>> cases;  // text, expected second line
+  for (const std::string& m : closing) cases.emplace_back("一二三四" + m + "五六", "四" + m + "五六");
+  for (const std::string& m : opening) cases.emplace_back("一二三" + m + "四五", m + "四五");
+  for (const auto& [text, second] : cases) {
+    SCOPED_TRACE(text);
+    const std::vector<std::string> got = lines(text, 8);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_FALSE(isLineStartProhibited(first(got[1])));
-    EXPECT_EQ(got[1], std::string("四") + mark + "五六");
-  }
-  for (const char* mark : {"（", "《", "「", "『", "【", "〔", "〈", "“", "‘", "(", "[", "{"}) {
-    SCOPED_TRACE(mark);
-    const std::vector<std::string> got = lines(std::string("一二三") + mark + "四五", 8);
-    ASSERT_EQ(got.size(), 2u);
-    EXPECT_FALSE(isLineEndProhibited(last(got[0])));
-    EXPECT_EQ(got[1], std::string(mark) + "四五");
+    EXPECT_EQ(got[1], second);
+    EXPECT_FALSE(isLineEndProhibited(lastCodePoint(got[0])));
+    EXPECT_FALSE(isLineStartProhibited(firstCodePoint(got[1])));
   }
 }
 
