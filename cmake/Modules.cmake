@@ -10,7 +10,10 @@ function(junqi_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Every test process runs through the wrapper with its own HOME and XDG_DATA_HOME; the
+  # fixture checks that the user's data folder is left as it was.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "JUNQI_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "JUNQI_SOURCE_DIR=${CMAKE_SOURCE_DIR}" FIXTURES_REQUIRED junqi_user_data)
 endfunction()

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -58,6 +59,10 @@ KeyCode mapKey(SDL_Keycode sym) {
   return KeyCode::Unknown;
 }
 
+// Ctrl-C ends a headless run through the normal shutdown, so pending saves are written.
+volatile std::sig_atomic_t gInterrupted = 0;
+void onInterrupt(int) { gInterrupted = 1; }
+
 bool parseSeconds(const char* text, double* out) {
   char* end = nullptr;
   double v = std::strtod(text, &end);
@@ -103,6 +108,12 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
       parsed.error = "unknown option " + arg;
     }
     if (!parsed.error.empty()) break;
+  }
+  // Without its resources the game would only draw a black screen.
+  if (parsed.error.empty() && !parsed.showHelp) {
+    std::error_code ec;
+    const std::string res = o.resDir.empty() ? defaultResourceDir() : o.resDir;
+    if (!std::filesystem::is_directory(res, ec)) parsed.error = "no resources folder " + res;
   }
   return parsed;
 }
@@ -210,15 +221,22 @@ int DesktopHost::runHeadless(const SceneFactory& makeFirstScene) {
     director.runFor(options_.afterSeconds);
     return 0;
   }
-  // No time limit: keep real time until the game ends itself.
+  // No time limit: keep real time until the game ends itself or is interrupted.
+  std::cerr << "running headless with no time limit: stop it with Ctrl-C "
+               "(or give --after SECONDS)\n";
+  gInterrupted = 0;
+  auto previousInt = std::signal(SIGINT, onInterrupt);
+  auto previousTerm = std::signal(SIGTERM, onInterrupt);
   using Clock = std::chrono::steady_clock;
   auto step = std::chrono::duration<double>(director.getAnimationInterval());
   auto next = Clock::now();
-  while (!director.shouldQuit()) {
+  while (!director.shouldQuit() && !gInterrupted) {
     director.mainLoop(static_cast<float>(director.getAnimationInterval()));
     next += std::chrono::duration_cast<Clock::duration>(step);
     std::this_thread::sleep_until(next);
   }
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
   return 0;
 }
 

@@ -60,7 +60,7 @@ std::shared_ptr<Scene> alertPage() {
               "重试仍不成功时，可以联系客服。"},
       {"leftBtnIcon", "退出"},
       {"rightBtnIcon", "重试"},
-      {"needCloseBtn", true},
+      {"needCloseBtn", 1},
   };
   auto alert = std::make_shared<app::views::NormalAlertLayer>(record);
   scene->addChild(alert, 10);
@@ -125,10 +125,16 @@ std::shared_ptr<Scene> buttonPage() {
     y -= 130;
   };
   place(app::uikit::createButtonWithType(1, std::string("确 定")), "标准");
-  auto disabled = app::uikit::createButtonWithType(1, std::string("不可用"));
+  // The standard style draws every state alike; this one gives each state its own look.
+  app::uikit::ButtonConfig states = app::uikit::standardButtonConfig();
+  states.dis.image = "#btn_a2_gray.png";
+  states.dis.fontColor = "#5a5a5a";
+  states.selected.image = "#btn_a2_orange.png";
+  states.selected.fontColor = "#ffffff";
+  auto disabled = app::uikit::createButtonWithConfig(states, std::string("不可用"));
   disabled->setEnabled(false);
   place(disabled, "禁用");
-  auto selected = app::uikit::createButtonWithType(1, std::string("已选中"));
+  auto selected = app::uikit::createButtonWithConfig(states, std::string("已选中"));
   selected->setSelected(true);
   place(selected, "选中");
   place(app::uikit::createAutoButtonWithType(1, "领取", 220.0f, 5.0f), "倒计时");

@@ -34,9 +34,10 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
 
 bool AudioEngine::useSdlMixer() {
   if (dynamic_cast<SdlMixerBackend*>(backend_.get())) return true;
-  auto mixer = SdlMixerBackend::open();
+  std::string why;
+  auto mixer = SdlMixerBackend::open(&why);
   if (!mixer) {
-    log(LogLevel::Warning, "AUDIO", "no sound device: audio stays silent");
+    log(LogLevel::Warning, "AUDIO", "no sound (" + why + "): audio stays silent");
     return false;
   }
   setBackend(std::move(mixer));

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,8 +33,27 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 int toMixVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
-void warn(const std::string& what) {
-  log(LogLevel::Warning, "AUDIO", what + ": " + SDL_GetError());
+void fail(std::string* error, const std::string& what) {
+  if (error) *error = what;
+}
+
+bool exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+// A sound card, or a sound server SDL could reach.
+bool soundOutputReachable() {
+  if (const char* driver = std::getenv("SDL_AUDIODRIVER"); driver && *driver) return true;
+  if (const char* server = std::getenv("PULSE_SERVER"); server && *server) return true;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+    const std::string dir = runtime;
+    if (exists(dir + "/pulse/native") || exists(dir + "/pipewire-0")) return true;
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", ec))
+    if (entry.path().filename().string().starts_with("pcm")) return true;
+  return false;
 }
 
 }  // namespace
@@ -66,19 +87,23 @@ struct SdlMixerBackend::State {
   }
 };
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open() {
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string* error) {
   if (gMixerOpen) {
-    log(LogLevel::Warning, "AUDIO", "the mixer is already open");
+    fail(error, "the mixer is already open");
+    return nullptr;
+  }
+  if (!soundOutputReachable()) {
+    fail(error, "no sound card or sound server");
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    warn("no audio subsystem");
+    fail(error, std::string("no audio subsystem: ") + SDL_GetError());
     return nullptr;
   }
   // A decoder that fails to load only means those files won't decode; WAV always works.
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    warn("cannot open an audio device");
+    fail(error, std::string("cannot open an audio device: ") + SDL_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;

@@ -10,9 +10,11 @@ namespace engine {
 
 class SdlMixerBackend final : public AudioBackend {
  public:
-  // Opens the default output device. Null (and logged) when there is no device or another mixer
-  // backend is still open: the mixer is process-wide, so only one may own it.
-  static std::unique_ptr<SdlMixerBackend> open();
+  // Opens the default output device. Null, with the reason in `error`, when there is no device or
+  // another mixer backend is still open: the mixer is process-wide, so only one may own it.
+  // Without a sound card or sound server (and no SDL_AUDIODRIVER chosen) SDL is not asked at
+  // all, so the sound libraries print nothing of their own.
+  static std::unique_ptr<SdlMixerBackend> open(std::string* error = nullptr);
   ~SdlMixerBackend() override;
   SdlMixerBackend(const SdlMixerBackend&) = delete;
   SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;

@@ -23,6 +23,13 @@ bool readable(const std::string& path) {
   std::fclose(f);
   return true;
 }
+
+bool looksLikeFile(const std::string& name) {
+  if (name.find('/') != std::string::npos) return true;
+  for (const char* ext : {".ttf", ".ttc", ".otf"})
+    if (name.ends_with(ext)) return true;
+  return false;
+}
 }  // namespace
 
 int fontPixelSize(const TextStyle& style, float scale) {
@@ -52,8 +59,11 @@ const std::string& FontCache::resolveFile(const std::string& fontName) {
   }
   if (file.empty()) {
     file = kDefaultFontFile;
-    if (!fontName.empty() && fontName != kGameFontName && reported_.insert(fontName).second)
-      log(LogLevel::Warning, "render", "font not found, using the default: " + fontName);
+    // A system font name ("Arial") means "the usual font" here and maps silently; a font file
+    // that is missing is worth one line.
+    if (looksLikeFile(fontName) && fontName != kGameFontName && reported_.insert(fontName).second)
+      log(LogLevel::Warning, "render",
+          "font file " + fontName + " not found; its text is drawn with " + kDefaultFontFile);
   }
   return resolved_.emplace(fontName, std::move(file)).first->second;
 }

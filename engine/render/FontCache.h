@@ -5,8 +5,8 @@
 // then as a path. The game's own font, "fonts/font_use.ttf", is used when a resources folder
 // has it; otherwise it maps, silently, to the CJK font the system package installs
 // (kDefaultFontFile; the font is not kept in the repository). Any other name that is not a
-// readable file ("Arial", system font names) falls back to the same default, reported once
-// per name.
+// readable file falls back to the same default: system font names ("Arial") silently, missing
+// font files reported once per name.
 #include <functional>
 #include <map>
 #include <memory>

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/base/LineBreakRules.h"
+
 namespace engine {
 namespace {
 
@@ -12,53 +14,21 @@ struct Token {
   TokenKind kind;
 };
 
-// Decodes the code point at s[i] and advances i; invalid bytes decode as themselves.
-uint32_t nextCodePoint(std::string_view s, size_t& i) {
-  auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
-  uint8_t c = byte(i);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 0;
-  if (i + extra >= s.size()) extra = 0;
-  for (int k = 1; k <= extra; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) extra = 0;
-  uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
-  i += 1 + extra;
-  return cp;
-}
-
 bool isCjk(uint32_t cp) {
   return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
          (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) ||
          (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
-// Characters that must not start a line; they stay with the character before them.
-bool isClosingPunctuation(uint32_t cp) {
-  switch (cp) {
-    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: case 0xFF01: case 0xFF1F: case 0xFF1B:
-    case 0xFF1A: case 0x300D: case 0x300F: case 0xFF09: case 0x300B: case 0x3009: case 0x3011:
-    case 0x2019: case 0x201D: case 0x2026: case ',': case '.': case '!': case '?': case ';':
-    case ':': case ')':
-      return true;
-    default:
-      return false;
-  }
-}
-
-std::vector<Token> tokenize(std::string_view s) {
+// Runs of word characters, runs of spaces and single CJK characters.
+std::vector<Token> splitTokens(std::string_view s) {
   std::vector<Token> tokens;
   size_t i = 0;
   while (i < s.size()) {
     size_t start = i;
-    uint32_t cp = nextCodePoint(s, i);
+    char32_t cp = nextCodePoint(s, i);
     TokenKind kind = (cp == ' ' || cp == '\t') ? TokenKind::Space : isCjk(cp) ? TokenKind::Cjk : TokenKind::Word;
-    if (!tokens.empty() && isClosingPunctuation(cp) && tokens.back().kind != TokenKind::Space) {
-      Token& prev = tokens.back();
-      prev.text = s.substr(prev.text.data() - s.data(), i - static_cast<size_t>(prev.text.data() - s.data()));
-      continue;
-    }
-    bool extends = !tokens.empty() && kind != TokenKind::Cjk && tokens.back().kind == kind &&
-                   tokens.back().text.data() + tokens.back().text.size() == s.data() + start;
+    bool extends = !tokens.empty() && kind != TokenKind::Cjk && tokens.back().kind == kind;
     if (extends) {
       tokens.back().text = std::string_view(tokens.back().text.data(), tokens.back().text.size() + (i - start));
     } else {
@@ -66,6 +36,32 @@ std::vector<Token> tokenize(std::string_view s) {
     }
   }
   return tokens;
+}
+
+// The units a line breaks between: a token that must not start a line joins the one before it
+// (a space between them too), and one that must not end a line joins the one after it.
+std::vector<Token> tokenize(std::string_view s) {
+  std::vector<Token> units;
+  auto join = [&](const Token& tok) {
+    Token& prev = units.back();
+    prev.text = std::string_view(prev.text.data(), tok.text.data() + tok.text.size() - prev.text.data());
+    if (tok.kind != TokenKind::Space) prev.kind = TokenKind::Word;
+  };
+  for (const Token& tok : splitTokens(s)) {
+    const bool closes = isLineStartProhibited(firstCodePoint(tok.text));
+    if (!units.empty() && (closes || isLineEndProhibited(lastCodePoint(units.back().text)))) {
+      join(tok);
+      if (closes && units.size() > 1 && units[units.size() - 2].kind != TokenKind::Space &&
+          units.back().text.front() == ' ') {
+        Token space = units.back();
+        units.pop_back();
+        join(space);
+      }
+      continue;
+    }
+    units.push_back(tok);
+  }
+  return units;
 }
 
 void trimTrailingSpaces(std::string& s) {

@@ -1,6 +1,7 @@
 #pragma once
 // Breaks UTF-8 text into lines that fit a width. Lines break at '\n', and when wrapping, at
-// spaces and between CJK characters (never before closing punctuation such as '，' or '。').
+// spaces and between CJK characters, never before closing punctuation nor after an opening
+// bracket (engine/base/LineBreakRules.h).
 // A word wider than the line is split between its characters.
 #include <functional>
 #include <string>

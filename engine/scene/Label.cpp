@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/LineBreakRules.h"
+
 namespace engine {
 
 namespace {
@@ -12,14 +14,6 @@ Label::MeasureFunction& measureHook() {
 }
 
 uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
-
-// Byte length of the UTF-8 sequence that starts with `lead` (1 for stray bytes).
-int sequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
 
 }  // namespace
 
@@ -43,24 +37,31 @@ Size Label::measure(std::string_view utf8, const TextStyle& style, float maxWidt
 Size Label::approximateMeasure(std::string_view utf8, const TextStyle& style, float maxWidth) {
   if (utf8.empty()) return {};
   const float lineHeight = style.lineHeight > 0 ? style.lineHeight : style.fontSize * 1.2f;
-  float widest = 0, line = 0;
+  float widest = 0, line = 0, previousWidth = 0;
+  char32_t previous = 0;
   int lines = 1;
   for (std::size_t i = 0; i < utf8.size();) {
     auto lead = static_cast<unsigned char>(utf8[i]);
-    i += sequenceLength(lead);
+    const char32_t cp = nextCodePoint(utf8, i);
     if (lead == '\n') {
       widest = std::max(widest, line);
       line = 0;
+      previous = 0;
       ++lines;
       continue;
     }
     float w = style.fontSize * (lead < 0x80 ? 0.55f : 1.0f);
     if (maxWidth > 0 && line > 0 && line + w > maxWidth) {
-      widest = std::max(widest, line);
-      line = 0;
+      // Closing punctuation takes the character before it along, as does an opening bracket
+      // that would end the line.
+      const bool carry = line > previousWidth && (isLineStartProhibited(cp) || isLineEndProhibited(previous));
+      widest = std::max(widest, carry ? line - previousWidth : line);
+      line = carry ? previousWidth : 0;
       ++lines;
     }
     line += w;
+    previous = cp;
+    previousWidth = w;
   }
   widest = std::max(widest, line);
   return {widest, lines * lineHeight};

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "DevServerFixture.h"
 #include "devserver/ResourceFiles.h"
@@ -83,6 +84,28 @@ TEST_F(ResourceServerTest, TablesAndCustomisationDecodeToTheirMembers) {
   EXPECT_TRUE(cust["sdk_config"].is_array());
   EXPECT_TRUE(cust["upd_config"].is_array());
   EXPECT_EQ(get("/resfile/brumvale/dev/data/GameConfigs" + std::to_string(dataVer + 1) + ".json").status, 404);
+}
+
+// The rows the client routes by id say what their id does, and button titles are texts.
+TEST_F(ResourceServerTest, AlertRowsMatchTheirIdsAndTitleTheirButtons) {
+  json info = decoded("/resfile/brumvale/dev/info.json");
+  json tables = decoded("/resfile/brumvale/dev/data/GameConfigs" +
+                        std::to_string(info["data_ver_num"].get<int>()) + ".json");
+  std::map<int, json> rows;
+  for (const auto& row : tables["alert_config"]) rows[row["id"].get<int>()] = row;
+  const std::pair<int, const char*> texts[] = {
+      {1, "确定要退出游戏吗？"}, {6, "网络连接失败，请检查网络后重试"},
+      {8, "确定要认输吗？"},     {9, "对局尚未结束，确定离开吗？"},
+  };
+  for (const auto& [id, msg] : texts) {
+    ASSERT_TRUE(rows.count(id)) << id;
+    EXPECT_EQ(rows[id]["msg"], msg) << id;
+  }
+  EXPECT_EQ(rows[6]["leftBtnIcon"], "单机游戏");
+  EXPECT_EQ(rows[6]["rightBtnIcon"], "重新登录");
+  for (const auto& [id, row] : rows)
+    for (const char* key : {"leftBtnIcon", "rightBtnIcon"})
+      EXPECT_FALSE(row[key].get<std::string>().starts_with("btn_")) << id << " " << key << " " << row[key];
 }
 
 TEST_F(ResourceServerTest, NoticeIsPlainJson) {

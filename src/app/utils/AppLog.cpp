@@ -3,7 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "engine/scene/Clock.h"
 #include "src/app/utils/LogDump.h"
@@ -30,6 +34,31 @@ std::FILE* openForAppend(const std::string& path) {
   }
   std::setvbuf(f, nullptr, _IOLBF, 0);
   return f;
+}
+
+// "<prefix>YYYYMMDD_HHMM_SS.txt": names sort by time.
+bool isLogName(const std::string& name, const std::string& prefix) {
+  static constexpr std::string_view kShape = "00000000_0000_00.txt";
+  if (!name.starts_with(prefix) || name.size() != prefix.size() + kShape.size()) return false;
+  for (std::size_t i = 0; i < kShape.size(); ++i) {
+    const char c = name[prefix.size() + i];
+    if (kShape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(c)) : c != kShape[i]) return false;
+  }
+  return true;
+}
+
+// Removes all but the newest `kept` files of the kind; the folder's other files stay.
+void removeOldFiles(const std::string& folder, const std::string& prefix, std::size_t kept) {
+  std::error_code ec;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    if (isLogName(name, prefix) && entry.is_regular_file(ec)) names.push_back(std::move(name));
+  }
+  if (names.size() <= kept) return;
+  std::sort(names.begin(), names.end());
+  for (std::size_t i = 0; i + kept < names.size(); ++i)
+    std::filesystem::remove(std::filesystem::path(folder) / names[i], ec);
 }
 
 }  // namespace
@@ -90,6 +119,7 @@ std::FILE* AppLog::fileFor(Channel& ch) {
     ch.file.reset(openForAppend(path));
     if (!ch.file) return nullptr;
     ch.path = std::move(path);
+    removeOldFiles(folder, ch.prefix, kKeptFiles);
   }
   return ch.file.get();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The debug log of builds that are not release builds: tagged lines "[HH:MM:SS TAG] message" in
 // "<user-data folder>app_<%Y%m%d_%H%M_%S>.txt" and statistics event lines in "...st_<...>.txt",
-// stamped at UTC+8 whatever the process zone, with a new file after 500000 lines. Lines never go
+// stamped at UTC+8 whatever the process zone, with a new file after 500000 lines; of each kind
+// only the newest kKeptFiles files stay, older ones are removed when a new one opens. Lines never go
 // to the console, and secrets are masked before they reach a file. Release builds compile every
 // operation out (only the arguments are evaluated), so no log file is ever created there.
 #include <climits>
@@ -28,6 +29,7 @@ namespace app {
 class AppLog {
  public:
   static constexpr std::size_t kMaxLines = 500000;
+  static constexpr std::size_t kKeptFiles = 5;
 
   static AppLog& shared();
   AppLog();

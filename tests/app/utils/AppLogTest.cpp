@@ -95,6 +95,34 @@ TEST_F(AppLogTest, ANewFileStartsAfterTheLineLimit) {
   EXPECT_EQ(readLines(dir.file(names[2])), std::vector<std::string>{"[02:00:06 APP] line 7"});
 }
 
+TEST_F(AppLogTest, OnlyTheNewestFilesOfEachKindStay) {
+  if constexpr (kIsRelease) GTEST_SKIP() << "release builds log nothing";
+  // Seven earlier runs of both kinds, and files of the folder that are not logs.
+  for (int run = 1; run <= 7; ++run)
+    for (const char* prefix : {"app_", "st_"}) {
+      std::FILE* f = std::fopen(dir.file(prefix + std::string("20240115_0100_0") + std::to_string(run) + ".txt").c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      std::fclose(f);
+    }
+  for (const char* other : {"app_notes.txt", "zq_1.data", "app_20240115_0100_01.txt.bak"}) {
+    std::FILE* f = std::fopen(dir.file(other).c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+  }
+  print_app("this run");
+  printEvent("this run");
+  ASSERT_EQ(AppLog::kKeptFiles, 5u);
+  EXPECT_EQ(files("app_"), (std::vector<std::string>{"app_20240115_0100_01.txt.bak", "app_20240115_0100_04.txt",
+                                                     "app_20240115_0100_05.txt", "app_20240115_0100_06.txt",
+                                                     "app_20240115_0100_07.txt", "app_20240116_0200_00.txt",
+                                                     "app_notes.txt"}));
+  EXPECT_EQ(files("st_"), (std::vector<std::string>{"st_20240115_0100_04.txt", "st_20240115_0100_05.txt",
+                                                    "st_20240115_0100_06.txt", "st_20240115_0100_07.txt",
+                                                    "st_20240116_0200_00.txt"}));
+  EXPECT_TRUE(std::filesystem::exists(dir.file("zq_1.data")));
+  EXPECT_EQ(logLines(), std::vector<std::string>{"[02:00:00 APP] this run"});
+}
+
 TEST_F(AppLogTest, LinesWithoutAFolderAreLostButCounted) {
   if constexpr (kIsRelease) GTEST_SKIP() << "release builds log nothing";
   AppLog::shared().setMaxLines(3);

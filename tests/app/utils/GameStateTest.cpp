@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/base/Log.h"
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/Xxtea.h"
 #include "engine/scene/Director.h"
@@ -157,6 +158,24 @@ TEST_F(GameStateTest, MissingFileIsCodeMinusThreeAndNothingIsMoved) {
   EXPECT_FALSE(state->load());
   EXPECT_EQ(state->lastLoadError(), GameState::ERROR_STATE_FILE_NOT_FOUND);
   EXPECT_FALSE(exists(state->getAsidePath()));
+}
+
+// A first start (no file yet) is no error; a damaged file is.
+TEST_F(GameStateTest, OnlyARefusedFileIsReportedAsAnError) {
+  std::vector<std::pair<engine::LogLevel, std::string>> lines;
+  engine::setLogSink([&](engine::LogLevel level, std::string_view tag, std::string_view message) {
+    if (tag == "GameState") lines.emplace_back(level, std::string(message));
+  });
+  open()->load();
+  const auto firstStart = lines;
+  lines.clear();
+  writeRaw(path, "damaged");
+  open()->load();
+  engine::setLogSink({});
+  EXPECT_EQ(firstStart, (std::vector<std::pair<engine::LogLevel, std::string>>{
+                            {engine::LogLevel::Info, "errorCode-3"}}));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().first, engine::LogLevel::Error);
 }
 
 TEST_F(GameStateTest, SaveRefusesWhatIsNotAWritableRecord) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -174,9 +175,31 @@ TEST_F(SdlMixerTest, WithoutADeviceTheEngineStaysSilent) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_FALSE(opened);
   EXPECT_NE(dynamic_cast<SilentBackend*>(&audio.backend()), nullptr);
-  EXPECT_FALSE(warnings.empty());
+  ASSERT_EQ(warnings.size(), 1u) << "one line says so";
+  EXPECT_NE(warnings[0].find("audio stays silent"), std::string::npos) << warnings[0];
   EXPECT_TRUE(audio.playEffect(tone)) << "silence still hands out handles";
   EXPECT_TRUE(audio.useSdlMixer()) << "a later try with a device works";
+}
+
+// With neither a card nor a server SDL is never asked, so ALSA prints none of its own lines.
+TEST_F(SdlMixerTest, WithoutCardOrServerSdlIsNotAsked) {
+  std::error_code ec;
+  if (std::filesystem::exists("/dev/snd", ec)) GTEST_SKIP() << "this machine has sound devices";
+  audio.reset();
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* pulse = std::getenv("PULSE_SERVER");
+  const std::optional<std::string> savedRuntime = runtime ? std::optional<std::string>(runtime) : std::nullopt;
+  const std::optional<std::string> savedPulse = pulse ? std::optional<std::string>(pulse) : std::nullopt;
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("PULSE_SERVER");
+  ::setenv("XDG_RUNTIME_DIR", dir.file("").c_str(), 1);
+  std::string why;
+  EXPECT_EQ(SdlMixerBackend::open(&why), nullptr);
+  EXPECT_EQ(why, "no sound card or sound server");
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (savedRuntime) ::setenv("XDG_RUNTIME_DIR", savedRuntime->c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
+  if (savedPulse) ::setenv("PULSE_SERVER", savedPulse->c_str(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/render/TextLayout.h"
 
+#include "engine/base/LineBreakRules.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,8 +59,41 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"MixedScripts", "go 军棋 now", 6, {"go 军", "棋 now"}},
         BreakCase{"LongWordSplitByCharacters", "abcdefgh", 3, {"abc", "def", "gh"}},
         BreakCase{"TooNarrowForOneCharacterStillProgresses", "军棋", 1, {"军", "棋"}},
-        BreakCase{"WrapPerParagraph", "ab cd\nef gh", 2, {"ab", "cd", "ef", "gh"}}),
+        BreakCase{"WrapPerParagraph", "ab cd\nef gh", 2, {"ab", "cd", "ef", "gh"}},
+        // Chinese line-breaking: the marks that would start or end a line take a neighbour along.
+        BreakCase{"FullStopNeverStartsALine", "军棋司令。军长", 8, {"军棋司", "令。军长"}},
+        BreakCase{"EnumerationCommaNeverStartsALine", "军棋司令、军长", 8, {"军棋司", "令、军长"}},
+        BreakCase{"ClosingBracketNeverStartsALine", "（军棋司令）", 10, {"（军棋司", "令）"}},
+        BreakCase{"ClosingQuoteAfterFullStop", "他说好了。”走", 10, {"他说好", "了。”走"}},
+        BreakCase{"BookTitleCloseNeverStartsALine", "请看《军棋》", 10, {"请看《军", "棋》"}},
+        BreakCase{"OpeningBracketNeverEndsALine", "一二三（四五", 8, {"一二三", "（四五"}},
+        BreakCase{"OpeningQuoteNeverEndsALine", "一二三“四”", 8, {"一二三", "“四”"}},
+        BreakCase{"CornerBracketsBothWays", "一二三「四」", 8, {"一二三", "「四」"}},
+        BreakCase{"ColonAndQuoteTogether", "一二三：“好。”", 8, {"一二三：", "“好。”"}},
+        BreakCase{"AsciiClosingAfterCjk", "军棋司令)", 8, {"军棋司", "令)"}},
+        BreakCase{"AsciiOpeningBeforeCjk", "军棋司(令", 8, {"军棋司", "(令"}},
+        BreakCase{"SpaceBeforeClosingMarkDoesNotBreak", "ab cd !", 5, {"ab", "cd !"}},
+        BreakCase{"FittingTextIsUntouched", "军棋。（司令）", 20, {"军棋。（司令）"}}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
+
+// Every mark of the standard sets, in its full-width and ASCII forms, where a plain break would
+// put it at the start (closing) or the end (opening) of a line.
+TEST(BreakLinesEdge, NoLineStartsWithClosingOrEndsWithOpeningPunctuation) {
+  const std::string closing[] = {"。", "，", "、", "；", "：", "？", "！", "）", "》", "」", "』", "】", "〕",
+                                 "〉", "”", "’", "…", ",", ".", ";", ":", "?", "!", ")", "]", "}"};
+  const std::string opening[] = {"（", "《", "「", "『", "【", "〔", "〈", "“", "‘", "(", "[", "{"};
+  std::vector<std::pair<std::string, std::string>> cases;  // text, expected second line
+  for (const std::string& m : closing) cases.emplace_back("一二三四" + m + "五六", "四" + m + "五六");
+  for (const std::string& m : opening) cases.emplace_back("一二三" + m + "四五", m + "四五");
+  for (const auto& [text, second] : cases) {
+    SCOPED_TRACE(text);
+    const std::vector<std::string> got = lines(text, 8);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1], second);
+    EXPECT_FALSE(isLineEndProhibited(lastCodePoint(got[0])));
+    EXPECT_FALSE(isLineStartProhibited(firstCodePoint(got[1])));
+  }
+}
 
 TEST(BreakLinesEdge, EmptyTextHasNoLines) { EXPECT_TRUE(breakTextLines("", 10, fakeWidth).empty()); }
 

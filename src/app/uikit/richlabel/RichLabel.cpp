@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/base/LineBreakRules.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/actions/Actions.h"
@@ -41,6 +42,12 @@ std::optional<float> alignRatioY(const std::variant<std::monostate, engine::Text
 }
 
 const engine::Label* asText(const engine::Node* node) { return dynamic_cast<const engine::Label*>(node); }
+
+// The text of a text element; pictures have none.
+std::string_view textOf(const engine::Node* node) {
+  auto* text = asText(node);
+  return text ? std::string_view(text->getString()) : std::string_view();
+}
 
 bool isLineBreak(const engine::Node* node) {
   auto* text = asText(node);
@@ -154,9 +161,25 @@ void RichLabel::breakLines() {
     running += w;
     bool overflowed = running + static_cast<float>(count - 1) * defaults_.charSpace > limit;
     if (overflowed) {
+      // Closing punctuation does not start the new line and an opening bracket does not end
+      // the old one: elements move down with it, the old line keeping at least one.
+      std::vector<engine::Node*>& old = lines_[line];
+      std::vector<engine::Node*> carried;
+      auto first = [&] { return carried.empty() ? node.get() : carried.front(); };
+      while (old.size() > 1 &&
+             (engine::isLineStartProhibited(engine::firstCodePoint(textOf(first()))) ||
+              engine::isLineEndProhibited(engine::lastCodePoint(textOf(old.back()))))) {
+        carried.insert(carried.begin(), old.back());
+        old.pop_back();
+      }
       ++line;
       running = w;
       count = 1;
+      for (engine::Node* moved : carried) {
+        lines_[line].push_back(moved);
+        running += moved->getBoundingBox().size.width;
+        ++count;
+      }
     }
     lines_[line].push_back(node.get());
     if (!overflowed && isLineBreak(node.get())) {

@@ -181,6 +181,7 @@ void NormalAlertLayer::build(const Json& record) {
 
   pnlMain->setContentSize({mainSize.width, height});
   image3->setContentSize({imageSize.width, height - inset});
+  if (hasButtonText) image3->setPositionY(G::kBoxBottomButtons);
   if (closeBtn_) closeBtn_->setPositionY(height - 30);
   if (alertTitle) alertTitle->setPositionY(height - 70);
   pnlScroll->setContentSize({scrollSize.width, area});

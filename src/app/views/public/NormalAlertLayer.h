@@ -26,6 +26,8 @@ struct NormalAlertGeometry {
   static constexpr float kMinHeight = 400;
   static constexpr float kMaxHeight = 700;
   static constexpr float kButtonTextPadding = 30;
+  // With buttons the text box starts above them (centred at 55, 63 high), not on them.
+  static constexpr float kBoxBottomButtons = 95;
 };
 
 inline constexpr const char* kNormalAlertLayout = "ccs/app/alert/layer_normal_alert";

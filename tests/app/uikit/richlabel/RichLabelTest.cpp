@@ -142,6 +142,27 @@ TEST_F(RichLabelTest, WrapsByElementAtTheWidth) {
   }
 }
 
+// Three characters a line: closing punctuation takes the character before it to the next line,
+// an opening bracket goes down with the character after it, and the old line keeps one.
+TEST_F(RichLabelTest, WrapsAsChineseTypesettingDoes) {
+  struct Case {
+    const char* text;
+    std::vector<int> lines;
+  } cases[] = {
+      {"军棋司。长", {1, 1, 2, 2, 2}},
+      {"军棋司，长", {1, 1, 2, 2, 2}},
+      {"军棋（司令", {1, 1, 2, 2, 2}},
+      {"军棋。”长", {1, 2, 2, 2, 3}},
+      {"军。。。长", {1, 2, 2, 2, 3}},
+      {"军棋司令长", {1, 1, 1, 2, 2}},
+  };
+  for (const auto& c : cases) {
+    RichLabelOptions o;
+    o.maxWidth = 100;
+    EXPECT_EQ(lineOfEach(*make(c.text, o)), c.lines) << c.text;
+  }
+}
+
 TEST_F(RichLabelTest, SizeCountsInitialLinesAndLineSpace) {
   RichLabelOptions o;
   o.lineSpace = 5;
