@@ -246,6 +246,8 @@ void Director::dispatchInput() {
 
 void Director::enterBackground() {
   dispatcher_.cancelActiveTouch();
+  // A touch still queued began before the background and must not start after it.
+  std::erase_if(inputQueue_, [](const InputEvent& e) { return e.isTouch; });
   dispatcher_.dispatchCustomEvent(kAppEnterBackgroundEvent);
 }
 

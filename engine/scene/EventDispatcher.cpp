@@ -206,9 +206,9 @@ void EventDispatcher::dispatchTouch(TouchPhase phase, Vec2 location) {
   }
 }
 
+// Never as an end: a listener that acts on the end (a click) must not act on a cancel.
 void EventDispatcher::deliverCancel(EventListenerTouchOneByOne& l) {
   if (l.onTouchCancelled) guardCallback("touch", l.onTouchCancelled, touch_);
-  else if (l.onTouchEnded) guardCallback("touch", l.onTouchEnded, touch_);
 }
 
 void EventDispatcher::cancelActiveTouch() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -288,11 +289,19 @@ TEST_F(DirectorTest, BackgroundIsDeliveredAtOnceAndCancelsTheTouch) {
   auto touch = EventListenerTouchOneByOne::create();
   touch->onTouchBegan = [](const Touch&) { return true; };
   touch->onTouchEnded = [&](const Touch&) { log.push_back("touch ended"); };
+  touch->onTouchCancelled = [&](const Touch&) { log.push_back("touch cancelled"); };
   d.addEventListenerWithFixedPriority(touch, 1);
   director().handleTouch(TouchPhase::Began, {1, 1});
   director().runFrames(1);
   director().enterBackground();
-  EXPECT_EQ(log, (std::vector<std::string>{"touch ended", "background"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"touch cancelled", "background"}));
+  // The finger lifted while in the background, and a touch queued before it: neither ends anything.
+  director().handleTouch(TouchPhase::Ended, {1, 1});
+  director().handleTouch(TouchPhase::Began, {1, 1});
+  director().enterBackground();
+  director().handleTouch(TouchPhase::Ended, {1, 1});
+  director().runFrames(1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "touch ended"), 0);
   director().enterForeground();
   EXPECT_EQ(log.back(), "foreground");
 }

@@ -136,14 +136,13 @@ TEST_F(EventTest, HiddenOrStoppedNodesHearNothing) {
   EXPECT_TRUE(log_.empty());
 }
 
-TEST_F(EventTest, CancelGoesToCancelledOrElseToEnded) {
+TEST_F(EventTest, CancelGoesToCancelledAndNeverToEnded) {
   auto plain = touchable("plain", *scene_, 0, true, false);
   auto withCancel = touchable("withCancel", *scene_, 1, true, false);
   withCancel->onTouchCancelled = [this](const Touch&) { log_.push_back("withCancel.cancelled"); };
   touch(TouchPhase::Began);
   touch(TouchPhase::Cancelled);
-  EXPECT_EQ(log_, (std::vector<std::string>{"withCancel.began", "plain.began", "withCancel.cancelled",
-                                            "plain.ended"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"withCancel.began", "plain.began", "withCancel.cancelled"}));
 }
 
 TEST_F(EventTest, RemovingTheClaimingNodeCancelsItsTouch) {
@@ -153,8 +152,7 @@ TEST_F(EventTest, RemovingTheClaimingNodeCancelsItsTouch) {
   scene_->getChildByName("goes")->removeFromParent();
   touch(TouchPhase::Moved, {60, 60});
   touch(TouchPhase::Ended, {60, 60});
-  EXPECT_EQ(log_, (std::vector<std::string>{"goes.began", "stays.began", "goes.ended", "stays.moved",
-                                            "stays.ended"}));
+  EXPECT_EQ(log_, (std::vector<std::string>{"goes.began", "stays.began", "stays.moved", "stays.ended"}));
 }
 
 TEST_F(EventTest, ASecondFingerIsIgnored) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,35 @@ TEST_F(WidgetTouchTest, DisabledButtonIgnoresTapsUntilEnabledAgain) {
   b->setEnabled(true);
   tap({50, 50});
   EXPECT_EQ(log, std::vector<std::string>{"click"});
+}
+
+TEST_F(WidgetTouchTest, TouchCancelledByTheHostNeverClicks) {
+  auto& director = Director::getInstance();
+  const std::vector<std::string> pressedThenCancelled{"a:began", "a:canceled"};
+  struct Case {
+    const char* what;
+    std::function<void()> cancel;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"background", [&] { director.enterBackground(); }, pressedThenCancelled},
+      {"scene change", [&] { director.replaceScene(Scene::create()); }, pressedThenCancelled},
+      // Pressed and backgrounded in the same frame: the press never starts.
+      {"background before the press is dispatched", [&] { director.enterBackground(); }, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::vector<std::string> log;
+    addWidget({0, 0}, log, "a");
+    director.handleTouch(TouchPhase::Began, {50, 50});
+    if (c.expected.empty()) c.cancel();
+    director.runFrames(1);
+    if (!c.expected.empty()) c.cancel();
+    director.runFrames(1);
+    director.handleTouch(TouchPhase::Ended, {50, 50});
+    director.runFrames(1);
+    EXPECT_EQ(log, c.expected);
+  }
 }
 
 TEST_F(WidgetTouchTest, DisablingDuringPressCancelsTheClick) {

@@ -67,7 +67,8 @@ class ViewBase : public Base, public MsgTarget {
   virtual bool onTouchBegan(const engine::Touch&) { return false; }
   virtual void onTouchMoved(const engine::Touch&) {}
   virtual void onTouchEnded(const engine::Touch&) {}
-  virtual void onTouchCancelled(const engine::Touch& t) { onTouchEnded(t); }
+  // A cancel (scene change, background) is not an end: a view that acts on the end does nothing.
+  virtual void onTouchCancelled(const engine::Touch&) {}
 
  private:
   void addTouchListener() {

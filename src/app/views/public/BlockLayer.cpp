@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
@@ -84,6 +85,15 @@ void BlockLayer::onTouchEnded(const engine::Touch&) {
   } else if (auto* d = delegate()) {
     d->blockLayerTouchEnd(*this);
   }
+}
+
+// The press is over, but a cancelled touch (scene change, background) never counts as a click.
+void BlockLayer::onTouchCancelled(const engine::Touch&) {
+  if (showing_) return;
+  tickTimes_ = 0;
+  stopActionByTag(kTickTag);
+  const bool wasLongClick = std::exchange(isLongClick_, false);
+  if (auto* d = delegate(); d && (wasLongClick || !isCanLongClick_)) d->blockLayerTouchEnd(*this);
 }
 
 void BlockLayer::tick() {

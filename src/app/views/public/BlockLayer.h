@@ -53,6 +53,7 @@ class BlockLayer : public mvc::LayerBase {
  protected:
   bool onTouchBegan(const engine::Touch& touch) override;
   void onTouchEnded(const engine::Touch& touch) override;
+  void onTouchCancelled(const engine::Touch& touch) override;
 
  private:
   BlockLayerDelegate* delegate() const { return owner_ ? owner_ : getTargetAs<BlockLayerDelegate>(); }
