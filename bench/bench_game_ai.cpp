@@ -45,7 +45,7 @@ void BM_MoveListsOfAllPieces(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveListsOfAllPieces);
 
-// Every decision of 1,000 matches, timed one by one: median and maximum.
+// Every decision of 1,000 matches, each timed in the thread's CPU time: median, p99 and maximum.
 void BM_Decision(benchmark::State& state) {
   const std::string_view mode = mode_of(state.range(0));
   const int level = static_cast<int>(state.range(1));

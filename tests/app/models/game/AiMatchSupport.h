@@ -1,7 +1,8 @@
 #pragma once
 // Whole matches with a computer opponent on both sides, moves resolved at once as the view bridge
 // resolves them at the end of their animation. Shared by the tests and the benchmark.
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,14 @@
 #include "src/app/models/game/GameOperator.h"
 
 namespace game::testing {
+
+// The thread's CPU time in microseconds: what a decision costs, without the time the scheduler
+// of a busy machine gives to others in the middle of it.
+inline double threadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 struct AiMatchResult {
   int result = 99;     // win_state of "stop_game"; 99 when the match did not end
@@ -27,7 +36,7 @@ class AiMatch : public IGameBus, public IGameSession {
   AiMatch() : board_({this, &random_, nullptr, nullptr, this}) {}
 
   // Plays one match from a seed, both sides through try_best_ai. `beforeDecision` runs before
-  // each decision; with `timings` set, each decision's time in microseconds is appended there.
+  // each decision; with `timings` set, each decision's CPU time in microseconds is appended there.
   AiMatchResult play(const nlohmann::ordered_json& setting, std::string_view mode, int level, std::uint32_t seed,
                      const std::function<void(GameChessBoard&)>& beforeDecision = {}) {
     if (!board_.has_cells()) board_.initialize(setting);
@@ -46,10 +55,10 @@ class AiMatch : public IGameBus, public IGameSession {
     for (int turn = 0; turn < 4000 && !board_.is_play_ended(); ++turn) {
       if (beforeDecision) beforeDecision(board_);
       const int side = board_.get_cur_side();
-      const auto start = std::chrono::steady_clock::now();
+      const double start = threadCpuMicros();
       const GameAi::AiDecision d = flip ? GameAi::try_best_ai(board_, side) : GameAnQiAi::try_best_ai(board_, side);
       if (timings)
-        timings->push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        timings->push_back(threadCpuMicros() - start);
       if (d.played) {
         ++result_.actions;
         mix(d.action.chess_id * 100000 + d.action.pos * 100 + d.action.col * 10 + d.action.row);
