@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
+// Marks the temporary file of an atomic write: "<target>.tmp-<pid>-<n>".
+constexpr char kTemporaryMark[] = ".tmp-";
+
 constexpr size_t kMaxWarnedPaths = 1024;
 
 bool hasDotDotSegment(std::string_view path) {
@@ -383,7 +386,7 @@ bool FileUtils::writeDataToFile(std::string_view data, const std::string& fullPa
   if (target.empty()) return false;
   static unsigned counter = 0;
   const std::string temp =
-      target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+      target + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(++counter);
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
   if (!fd.valid()) return false;
   const bool written = writeAll(fd.get(), data) && ::fsync(fd.get()) == 0;
@@ -396,6 +399,22 @@ bool FileUtils::writeDataToFile(std::string_view data, const std::string& fullPa
   Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.valid()) ::fsync(dir.get());
   return true;
+}
+
+int FileUtils::removeLeftoverTemporaries(const std::string& fullPath) {
+  const std::string target = writableTarget(fullPath, "clean");
+  if (target.empty()) return 0;
+  // Writes are synchronous, so no temporary file of a live write exists between calls.
+  const std::string prefix = fs::path(target).filename().string() + kTemporaryMark;
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(fs::path(target).parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kindError;
+    if (it->path().filename().string().starts_with(prefix) && it->is_regular_file(kindError) &&
+        ::unlink(it->path().c_str()) == 0)
+      ++removed;
+  }
+  return removed;
 }
 
 bool FileUtils::appendToFile(std::string_view data, const std::string& fullPath) {

@@ -67,6 +67,9 @@ class FileUtils {
   bool writeStringToFile(std::string_view text, const std::string& fullPath) {
     return writeDataToFile(text, fullPath);
   }
+  // Removes the temporary files that writes of this file left behind when the process was killed
+  // in the middle of one; the number removed.
+  int removeLeftoverTemporaries(const std::string& fullPath);
   // Creates the file when missing.
   bool appendToFile(std::string_view data, const std::string& fullPath);
   // The whole chain; true when the folder exists afterwards.

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/JsonLimits.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -20,6 +21,12 @@ std::vector<GameState*>& liveStates() {
   static std::vector<GameState*> states;
   return states;
 }
+
+// A record is a few kilobytes of flat tables; a file beyond these is not one of ours.
+constexpr engine::JsonLimits kRecordLimits{std::size_t{16} << 20, 32};
+
+// Names tried for keeping damaged files aside before giving up (the file then stays in place).
+constexpr int kMaxAside = 100;
 
 engine::Scheduler& scheduler() { return engine::Director::getInstance().getScheduler(); }
 
@@ -79,14 +86,18 @@ std::unique_ptr<GameState> GameState::create(std::string xxteaKey, std::string p
 
 std::optional<GameState::Record> GameState::refuse(int code, bool report) {
   lastError_ = code;
-  if (code != ERROR_STATE_FILE_NOT_FOUND) keepAside();
+  if (code != ERROR_STATE_FILE_NOT_FOUND && code != ERROR_STATE_FILE_UNREADABLE) keepAside();
   if (report) listener_(Event{"load", path_, {}, secretKey_.has_value(), code});
   return std::nullopt;
 }
 
 void GameState::keepAside() {
-  const std::string aside = getAsidePath();
-  if (engine::FileUtils::getInstance().renameFile(path_, aside)) {
+  auto& files = engine::FileUtils::getInstance();
+  // Every damaged file is kept: the first free name of ".bad", ".bad.2", ….
+  std::string aside = getAsidePath();
+  for (int n = 2; files.isFileExist(aside) && n <= kMaxAside; ++n) aside = getAsidePath() + "." + std::to_string(n);
+  if (files.isFileExist(aside)) return;
+  if (files.renameFile(path_, aside)) {
     console("GameState.load() - refused file kept as \"" + aside + "\"");
     print_app("GameState.load() - refused file kept as \"{}\"", aside);
   }
@@ -95,10 +106,18 @@ void GameState::keepAside() {
 std::optional<GameState::Record> GameState::load() {
   if (!listener_) return std::nullopt;
   lastError_.reset();
+  unreadHeld_ = false;
   auto& files = engine::FileUtils::getInstance();
+  files.removeLeftoverTemporaries(path_);
   if (!files.isFileExist(path_)) return refuse(ERROR_STATE_FILE_NOT_FOUND, true);
   const std::optional<std::string> bytes = files.getDataFromFile(path_);
-  if (!bytes || bytes->empty()) return refuse(ERROR_INVALID_FILE_CONTENTS, true);
+  if (!bytes) {
+    // No descriptor left, no permission: the file may well be intact, so it stays untouched.
+    console("GameState.load() - cannot read \"" + path_ + "\"");
+    unreadHeld_ = true;
+    return refuse(ERROR_STATE_FILE_UNREADABLE, true);
+  }
+  if (bytes->empty()) return refuse(ERROR_INVALID_FILE_CONTENTS, true);
   const std::optional<std::string> text =
       listener_(Event{"load", path_, *bytes, secretKey_.has_value(), std::nullopt});
   return decode(text ? std::string_view(*text) : std::string_view());
@@ -106,7 +125,7 @@ std::optional<GameState::Record> GameState::load() {
 
 std::optional<GameState::Record> GameState::decode(std::string_view text) {
   if (!secretKey_) {
-    Record record = Record::parse(text, nullptr, /*allow_exceptions=*/false);
+    Record record = engine::parseBoundedJson<Record>(text, kRecordLimits);
     if (record.is_discarded() || !record.is_object()) {
       return refuse(ERROR_INVALID_FILE_CONTENTS, true);
     }
@@ -114,7 +133,7 @@ std::optional<GameState::Record> GameState::decode(std::string_view text) {
   }
   if (text.empty()) return refuse(ERROR_INVALID_FILE_CONTENTS, true);
   if (!text.starts_with(sign_)) return refuse(ERROR_HASH_MISS_MATCH, true);
-  const Record envelope = Record::parse(text.substr(sign_.size()), nullptr, false);
+  const Record envelope = engine::parseBoundedJson<Record>(text.substr(sign_.size()), kRecordLimits);
   if (envelope.is_discarded() || !envelope.is_object()) {
     console("GameState.decode__() - invalid contents");
     return refuse(ERROR_INVALID_FILE_CONTENTS, true);
@@ -126,7 +145,7 @@ std::optional<GameState::Record> GameState::decode(std::string_view text) {
     console("GameState.decode__() - invalid hash miss match");
     return refuse(ERROR_HASH_MISS_MATCH, true);
   }
-  Record record = Record::parse(s->get_ref<const std::string&>(), nullptr, false);
+  Record record = engine::parseBoundedJson<Record>(s->get_ref<const std::string&>(), kRecordLimits);
   if (record.is_discarded() || !record.is_object()) {
     console("GameState.decode__() - invalid data");
     return refuse(ERROR_INVALID_FILE_CONTENTS, false);
@@ -136,6 +155,10 @@ std::optional<GameState::Record> GameState::decode(std::string_view text) {
 
 bool GameState::save(const Record& record) {
   if (!listener_) return false;
+  if (unreadHeld_) {
+    console("GameState.save() - \"" + path_ + "\" was not read, so it is not replaced");
+    return false;
+  }
   if (!record.is_object()) {
     dump(record, "GameState.save()");
     console("GameState.save() - listener return invalid data");

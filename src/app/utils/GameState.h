@@ -2,8 +2,9 @@
 // One save file in the game's envelope: the record's JSON text S, signed as
 // {"h": md5(S + signing key), "s": S}, behind the sign "kv_sign", the whole under XXTEA.
 // Loading refuses a file when any step does not hold; a refused file is kept aside as
-// "<file>.bad", so the first-run values that replace it never destroy it. Writes replace the
-// file atomically. A store asks for delayed saves, and an object keeps at most one pending.
+// "<file>.bad" (then ".bad.2", ".bad.3", …), so the first-run values that replace it never destroy
+// it. A file that cannot be read at all is not damaged: it stays, and saves are held back until a
+// load succeeds. Writes replace the file atomically; temporaries of killed writes go at load. A store asks for delayed saves, and an object keeps at most one pending.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@ class GameState {
   static constexpr int ERROR_INVALID_FILE_CONTENTS = -1;
   static constexpr int ERROR_HASH_MISS_MATCH = -2;
   static constexpr int ERROR_STATE_FILE_NOT_FOUND = -3;
+  static constexpr int ERROR_STATE_FILE_UNREADABLE = -4;  // there, but no read succeeded
   static constexpr std::string_view kDefaultSign = "kv_sign";
   static constexpr std::string_view kAsideSuffix = ".bad";
 
@@ -56,7 +58,7 @@ class GameState {
   // Why the last load gave none (one of the codes above); none after a good load.
   std::optional<int> lastLoadError() const { return lastError_; }
 
-  // Writes now; true when the file was replaced.
+  // Writes now; true when the file was replaced. False while an unread file is held.
   bool save(const Record& record);
   // Writes `record` as it is when the timer fires, `seconds` from now on the director's
   // scheduler, unless a save is already pending. The record must outlive the pending save.
@@ -81,6 +83,7 @@ class GameState {
   engine::TimerId pending_ = engine::kInvalidTimer;
   const Record* pendingRecord_ = nullptr;
   std::optional<int> lastError_;
+  bool unreadHeld_ = false;  // the last load could not read an existing file
 };
 
 // Writes every pending save of every store now. The app calls it on exit and on entering the

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/crypto/Md5.h"
@@ -132,6 +138,11 @@ TEST_F(GameStateTest, RefusesDamagedFilesAndKeepsThemAside) {
        GameState::ERROR_HASH_MISS_MATCH},
       {"content not a record", [](auto&) { return signedBytes("[1,2]"); },
        GameState::ERROR_INVALID_FILE_CONTENTS},
+      {"bytes after a NUL in the record", [&](auto&) { return signedBytes(content + std::string("\0{}", 3)); },
+       GameState::ERROR_INVALID_FILE_CONTENTS},
+      {"record nested too deep",
+       [](auto&) { return signedBytes(R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') + "}"); },
+       GameState::ERROR_INVALID_FILE_CONTENTS},
   };
   const std::string good = signedBytes(content);
   for (const Damage& c : cases) {
@@ -176,6 +187,66 @@ TEST_F(GameStateTest, OnlyARefusedFileIsReportedAsAnError) {
                             {engine::LogLevel::Info, "errorCode-3"}}));
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().first, engine::LogLevel::Error);
+}
+
+TEST_F(GameStateTest, EveryDamagedFileIsKeptUnderItsOwnName) {
+  const std::string first = signedBytes("[1]"), second = "not even encrypted";
+  writeRaw(path, first);
+  EXPECT_FALSE(open()->load());
+  writeRaw(path, second);
+  auto state = open();
+  EXPECT_FALSE(state->load());
+  EXPECT_EQ(readRaw(state->getAsidePath()), first);
+  EXPECT_EQ(readRaw(state->getAsidePath() + ".2"), second);
+}
+
+// Holds every free descriptor of the process, so that no file can be opened.
+class DescriptorsExhausted {
+ public:
+  DescriptorsExhausted() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit low = saved_;
+    low.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, 4096);
+    ::setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) held_.push_back(fd);
+  }
+  ~DescriptorsExhausted() {
+    for (int fd : held_) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+
+ private:
+  rlimit saved_{};
+  std::vector<int> held_;
+};
+
+TEST_F(GameStateTest, UnreadableFileStaysInPlaceAndIsNotOverwritten) {
+  const std::string good = signedBytes(R"({"pid":7})");
+  writeRaw(path, good);
+  auto state = open();
+  {
+    DescriptorsExhausted full;
+    EXPECT_FALSE(state->load());
+    EXPECT_EQ(state->lastLoadError(), GameState::ERROR_STATE_FILE_UNREADABLE);
+  }
+  EXPECT_FALSE(exists(state->getAsidePath()));
+  // The first-run values the store starts from must not replace the file it could not read.
+  EXPECT_FALSE(state->save({{"pid", 0}}));
+  EXPECT_EQ(readRaw(path), good);
+  EXPECT_EQ(state->load(), (Record{{"pid", 7}}));
+  EXPECT_TRUE(state->save({{"pid", 8}}));
+}
+
+TEST_F(GameStateTest, TemporariesOfKilledWritesAreRemovedAtLoad) {
+  const std::string good = signedBytes(R"({"pid":7})");
+  writeRaw(path, good);
+  writeRaw(path + ".tmp-4242-1", "half a write");
+  writeRaw(path + ".tmp-4243-7", "");
+  writeRaw(dir.file("zq_other.data.tmp-1-1"), "another file's");
+  EXPECT_EQ(open()->load(), (Record{{"pid", 7}}));
+  EXPECT_FALSE(exists(path + ".tmp-4242-1"));
+  EXPECT_FALSE(exists(path + ".tmp-4243-7"));
+  EXPECT_TRUE(exists(dir.file("zq_other.data.tmp-1-1"))) << "only this file's temporaries";
 }
 
 TEST_F(GameStateTest, SaveRefusesWhatIsNotAWritableRecord) {
