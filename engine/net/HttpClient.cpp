@@ -11,7 +11,6 @@
 #include <boost/beast/ssl.hpp>
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -110,6 +109,7 @@ class HttpCall : public detail::Abortable, public std::enable_shared_from_this<H
 
   void onReplyRead(error_code ec) {
     if (finished_) return;
+    if (ec == http::error::body_limit) return failWith("reply too large");
     if (ec) return fail("read", ec);
     auto& reply = parser_.get();
     HttpResponse response;
@@ -140,7 +140,7 @@ class HttpCall : public detail::Abortable, public std::enable_shared_from_this<H
     if (!hostGiven) request_out_.set(http::field::host, url_.hostHeader());
     request_out_.body() = std::move(request_.body);
     request_out_.prepare_payload();
-    parser_.body_limit(std::numeric_limits<std::uint64_t>::max());  // none would refuse every Content-Length in this Boost
+    parser_.body_limit(request_.maxReplyBytes);
     parser_.header_limit(64 * 1024);
   }
 

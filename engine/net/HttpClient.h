@@ -16,6 +16,8 @@ struct HttpRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
   double timeoutSeconds = 15;  // for the whole exchange, name resolution included
+  // A reply body longer than this fails the request (status 0) instead of growing without end.
+  std::uint64_t maxReplyBytes = std::uint64_t{8} << 20;
 };
 
 struct HttpResponse {

@@ -177,6 +177,26 @@ TEST_F(HttpClientTest, LargeBodiesGoBothWays) {
   EXPECT_TRUE(r.body == big + big);
 }
 
+TEST_F(HttpClientTest, ReplyLongerThanTheCallersLimitFails) {
+  serve([](const testnet::ReceivedRequest& r) {
+    Reply reply = testnet::replyWith(200, std::string(1 << 20, 'b'));
+    reply.chunked = r.target == "/chunked";  // no length to refuse up front
+    return reply;
+  });
+  for (const char* target : {"/sized", "/chunked"}) {
+    SCOPED_TRACE(target);
+    HttpRequest limited = request(url(target));
+    limited.maxReplyBytes = 64 * 1024;
+    const HttpResponse r = sendAndWait(limited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.error, "reply too large");
+    EXPECT_TRUE(r.body.empty());
+    HttpRequest enough = request(url(target));
+    enough.maxReplyBytes = 1 << 20;
+    EXPECT_EQ(sendAndWait(enough).body.size(), size_t{1} << 20);
+  }
+}
+
 TEST_F(HttpClientTest, RefusedConnectionHasNoStatus) {
   uint16_t closedPort = 0;
   {

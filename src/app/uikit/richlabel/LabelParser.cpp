@@ -39,9 +39,25 @@ std::size_t balancedEnd(std::string_view text, std::size_t begin) {
   return std::string_view::npos;
 }
 
-std::optional<Tag> nextTag(std::string_view text, std::size_t from) {
+// balancedEnd of every "<" at once, in one pass: a ">" closes the latest "<" still open. Asking
+// each "<" in turn would rescan the rest of the text for every lone "<" (quadratic).
+std::vector<std::size_t> balancedEnds(std::string_view text) {
+  std::vector<std::size_t> ends(text.size(), std::string_view::npos);
+  std::vector<std::size_t> open;
+  for (std::size_t j = 0; j < text.size(); ++j) {
+    if (text[j] == '<') {
+      open.push_back(j);
+    } else if (text[j] == '>' && !open.empty()) {
+      ends[open.back()] = j + 1;
+      open.pop_back();
+    }
+  }
+  return ends;
+}
+
+std::optional<Tag> nextTag(std::string_view text, const std::vector<std::size_t>& ends, std::size_t from) {
   for (std::size_t i = text.find('<', from); i != std::string_view::npos; i = text.find('<', i + 1)) {
-    std::size_t end = balancedEnd(text, i);
+    std::size_t end = ends[i];
     if (end == std::string_view::npos) continue;  // a lone "<" is text
     Tag tag{i, end, TagKind::Opening, text.substr(i, end - i)};
     if (tag.text.starts_with("</")) tag.kind = TagKind::Closing;
@@ -154,7 +170,8 @@ std::vector<LabelSegment> labelparser::parse(std::string_view input, DefaultLabe
 
   std::vector<LabelSegment> out;
   std::vector<Open> stack;
-  for (auto tag = nextTag(text, 0); tag; tag = nextTag(text, tag->end)) {
+  const std::vector<std::size_t> ends = balancedEnds(text);
+  for (auto tag = nextTag(text, ends, 0); tag; tag = nextTag(text, ends, tag->end)) {
     auto pending = [&](const Open& open) { return text.substr(open.contentStart, tag->begin - open.contentStart); };
     if (tag->kind == TagKind::Closing) {
       if (stack.empty()) continue;
