@@ -121,6 +121,20 @@ class HttpCall : public detail::Abortable, public std::enable_shared_from_this<H
     finish(std::move(response));
   }
 
+  // The header first: this Boost does not hold a Content-Length against the body limit, so the
+  // length is checked here before a byte of the body is stored.
+  template <class Stream, class Self>
+  void readReply(Stream& stream, const std::shared_ptr<Self>& self) {
+    http::async_read_header(stream, buffer_, parser_, [self, &stream](error_code ec, std::size_t) {
+      if (self->finished_) return;
+      if (ec) return self->onReplyRead(ec);
+      const auto length = self->parser_.content_length();
+      if (length && *length > self->request_.maxReplyBytes) return self->failWith("reply too large");
+      http::async_read(stream, self->buffer_, self->parser_,
+                       [self](error_code ec, std::size_t) { self->onReplyRead(ec); });
+    });
+  }
+
   void buildRequest() {
     const http::verb verb = http::string_to_verb(request_.method);
     if (verb == http::verb::unknown) {
@@ -175,8 +189,7 @@ class PlainHttpCall final : public HttpCall {
       http::async_write(self->stream_, self->request_out_, [self](error_code ec, std::size_t) {
         if (self->finished_) return;
         if (ec) return self->fail("write", ec);
-        http::async_read(self->stream_, self->buffer_, self->parser_,
-                         [self](error_code ec, std::size_t) { self->onReplyRead(ec); });
+        self->readReply(self->stream_, self);
       });
     });
   }
@@ -204,8 +217,7 @@ class TlsHttpCall final : public HttpCall {
         http::async_write(self->stream_, self->request_out_, [self](error_code ec, std::size_t) {
           if (self->finished_) return;
           if (ec) return self->fail("write", ec);
-          http::async_read(self->stream_, self->buffer_, self->parser_,
-                           [self](error_code ec, std::size_t) { self->onReplyRead(ec); });
+          self->readReply(self->stream_, self);
         });
       });
     });
