@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/crypto/Md5.h"
+#include "engine/crypto/UrlEncode.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/KVTime.h"
@@ -85,23 +86,7 @@ std::string HttpClient::formEncode(std::string_view text) {
 }
 
 std::string HttpClient::urlDecode(std::string_view text) {
-  auto hex = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-      out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
+  return engine::urlDecode(text).value_or(std::string(text));
 }
 
 std::string HttpClient::formBody(const HttpPayload& params) {

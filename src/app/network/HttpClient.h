@@ -110,7 +110,7 @@ class HttpClient {
   // Form encoding: every byte but letters, digits, ".", "_", "-", "*" as %XX, a space as "+".
   static std::string formEncode(std::string_view text);
   static std::string urlEncode(std::string_view text) { return formEncode(text); }
-  // Turns every "%XX" back into its byte; anything else, malformed escapes included, stays.
+  // Turns every "%XX" back into its byte; a text with a malformed escape stays as it is.
   static std::string urlDecode(std::string_view text);
   static std::string formBody(const HttpPayload& params);
   // A value as it enters a signed text: a text as it is, a number in decimal, other values as JSON.

@@ -272,9 +272,9 @@ TEST(HttpFormEncode, UrlDecodeUndoesThePercentForm) {
   } cases[] = {{"a%26b%3dc", "a&b=c"},
                {"%E4%B8%AD", "中"},
                {"a+b", "a+b"},                  // only the "%" form is undone
-               {"100%", "100%"},                // an escape cut short stays
+               {"100%", "100%"},                // an escape cut short: the text stays
                {"%4", "%4"},
-               {"%zz%41", "%zzA"},              // a malformed escape stays, the next one is read
+               {"%zz%41", "%zz%41"},
                {"", ""}};
   for (const auto& c : cases) EXPECT_EQ(HttpClient::urlDecode(c.in), c.out) << c.in;
   EXPECT_EQ(HttpClient::urlDecode(HttpClient::urlEncode("a&b c/中")), "a&b+c/中");
