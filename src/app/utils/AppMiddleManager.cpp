@@ -7,6 +7,7 @@
 #include "src/app/utils/AppMiddleManager_ios.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeSlot.h"
 #include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/HostLine.h"
 
@@ -328,24 +329,19 @@ void AppMiddleManager::ad_showVideo(const BridgeValue& request) { none("ad_showV
 std::unique_ptr<AppMiddleManager> createAppMiddleManager(std::string_view platformName,
                                                          bridge::AndroidStaticCall* android,
                                                          bridge::IosStaticCall* ios) {
-  if (platformName == "android") return std::make_unique<AppMiddleManager_android>(android);
-  if (platformName == "ios") return std::make_unique<AppMiddleManager_ios>(ios);
-  return std::make_unique<AppMiddleManager>();
+  return bridge::createForPlatform<AppMiddleManager, AppMiddleManager_android, AppMiddleManager_ios>(
+      platformName, android, ios);
 }
 
 namespace {
-std::unique_ptr<AppMiddleManager>& current() {
-  static std::unique_ptr<AppMiddleManager> bridge;
-  return bridge;
+bridge::BridgeSlot<AppMiddleManager>& slot() {
+  static bridge::BridgeSlot<AppMiddleManager> s;
+  return s;
 }
 }  // namespace
 
-AppMiddleManager& gAppMiddleMgr() {
-  if (!current()) current() = std::make_unique<AppMiddleManager>();
-  return *current();
-}
-
-void setAppMiddleMgr(std::unique_ptr<AppMiddleManager> bridge) { current() = std::move(bridge); }
+AppMiddleManager& gAppMiddleMgr() { return slot().get(); }
+void setAppMiddleMgr(std::unique_ptr<AppMiddleManager> bridge) { slot().set(std::move(bridge)); }
 
 #if !JUNQI_IS_RELEASE
 void injectHostCallback(std::string_view eventKey, std::string_view line) {

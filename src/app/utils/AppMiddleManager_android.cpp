@@ -28,10 +28,6 @@ HostValue writablePathWhenEmpty(HostBridge& b, HostValue path) {
   return bridge::toText(path).empty() ? bridge::ops::writablePath(b, {}, {}) : path;
 }
 
-HostValue zeroWhenEmpty(HostBridge&, HostValue list) {
-  return list.is_array() && !list.empty() ? list : HostValue::array({0});
-}
-
 // The simulated dialog grants rewards without a video, so only builds that are not release
 // builds let the online switch choose it.
 std::optional<HostValue> testAdDialog(HostBridge&, const Args& args) {
@@ -53,9 +49,7 @@ const bridge::Profile& AppMiddleManager_android::profile() {
   using bridge::fields;
   using bridge::fixed;
   using bridge::jni;
-  using bridge::ops::afterCommonUdid;
-  using bridge::ops::afterUdid;
-  using bridge::ops::serverPathPrefix;
+  namespace ops = bridge::ops;
   // Signatures spelt out so that each row reads as the host method's declaration.
   static const bridge::Profile table(
       bridge::HostForm::Jni,
@@ -135,8 +129,8 @@ const bridge::Profile& AppMiddleManager_android::profile() {
           jni("device_getUserDataSavePath", "()Ljava/lang/String;")
               .guardedBy(writablePathInRelease).then(writablePathWhenEmpty).cache(),
           jni("device_getUUID", "(Ljava/lang/String;)Ljava/lang/String;")
-              .withArgs(bridge::hookArgs(storedUuid)).orElseBy(afterUdid, "mac_"),
-          jni("device_getUDID", "()Ljava/lang/String;").orElseBy(afterCommonUdid).then(serverPathPrefix),
+              .withArgs(bridge::hookArgs(storedUuid)).orElseBy(ops::afterUdid, "mac_"),
+          jni("device_getUDID", "()Ljava/lang/String;").orElseBy(ops::afterCommonUdid).then(ops::serverPathPrefix),
           jni("device_getIDFA", "()Ljava/lang/String;"),
           jni("device_getPasteString", "()Ljava/lang/String;"),
           jni("device_getIMEI", "()Ljava/lang/String;"),
@@ -162,7 +156,7 @@ const bridge::Profile& AppMiddleManager_android::profile() {
           jni("app_getPackageName", "()Ljava/lang/String;"),
           jni("app_getChannelNickname", "()Ljava/lang/String;"),
           jni("app_getChannelHeadUrl", "()Ljava/lang/String;"),
-          jni("app_authorizeTypeList", "()Ljava/lang/String;").then(zeroWhenEmpty),
+          jni("app_authorizeTypeList", "()Ljava/lang/String;").then(desktop::zeroWhenEmpty),
           jni("app_authorizeLoginWithType", "(I)V"),
           jni("app_authorizeDidEnterScene", "(I)Z"),
           jni("update_player_info", "(Ljava/lang/String;Ljava/lang/String;)V"),

@@ -27,6 +27,10 @@ HostValue debugChannel(HostBridge&, HostValue channel) {
   return channel;
 }
 
+HostValue zeroWhenEmpty(HostBridge&, HostValue list) {
+  return list.is_array() && !list.empty() ? list : HostValue::array({0});
+}
+
 Args uidOrStoredPid(const Args& args) {
   HostValue uid = args.empty() ? HostValue() : args[0];
   return {uid.is_null() ? HostValue(bridge::userInt("pid", 0)) : uid};

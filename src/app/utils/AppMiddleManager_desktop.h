@@ -13,6 +13,8 @@ const bridge::Profile& profile();
 // Builds that are not release builds, on the "dev" server path: a debug channel above 0 stored
 // in the user store replaces the channel.
 bridge::HostValue debugChannel(bridge::HostBridge& bridge, bridge::HostValue channel);
+// The host's list of numbers, or [0] when it gave none.
+bridge::HostValue zeroWhenEmpty(bridge::HostBridge& bridge, bridge::HostValue list);
 // An absent uid: the user store's player id.
 bridge::Args uidOrStoredPid(const bridge::Args& args);
 // The WeChat and QQ shares ask for their app first; without it they report 404 and answer false

@@ -31,10 +31,6 @@ HostValue iPhoneWhenEmpty(HostBridge&, HostValue name) {
   return bridge::toText(name).empty() ? HostValue("iPhone") : name;
 }
 
-HostValue zeroWhenEmpty(HostBridge&, HostValue list) {
-  return list.is_array() && !list.empty() ? list : HostValue::array({0});
-}
-
 // The simulated dialog grants rewards without a video; release builds ask the host instead.
 std::optional<HostValue> simulatedOutsideRelease(HostBridge&, const Args& args) {
   if constexpr (kIsRelease) return std::nullopt;
@@ -55,9 +51,7 @@ const bridge::Profile& AppMiddleManager_ios::profile() {
   using bridge::fixed;
   using bridge::keyed;
   using bridge::nothing;
-  using bridge::ops::afterCommonUdid;
-  using bridge::ops::afterUdid;
-  using bridge::ops::serverPathPrefix;
+  namespace ops = bridge::ops;
   static const bridge::Profile table(
       bridge::HostForm::Keyed,
       {
@@ -123,8 +117,8 @@ const bridge::Profile& AppMiddleManager_ios::profile() {
           keyed("device_deletePushWeightedTags", "tags"),
           keyed("device_getPushToken", ""),
           bridge::local("device_getUserDataSavePath", bridge::ops::writablePath).cache(),
-          keyed("device_getUUID", "").orElseBy(afterUdid, "ios_mac_"),
-          keyed("device_getUDID", "").orElseBy(afterCommonUdid).then(serverPathPrefix),
+          keyed("device_getUUID", "").orElseBy(ops::afterUdid, "ios_mac_"),
+          keyed("device_getUDID", "").orElseBy(ops::afterCommonUdid).then(ops::serverPathPrefix),
           keyed("device_getIDFA", "").orElse("IOS_IDFA_GET_ERROR"),
           fixed("device_isSupportSmsPay", false),
           keyed("device_copyString", "str"),
@@ -138,7 +132,7 @@ const bridge::Profile& AppMiddleManager_ios::profile() {
           keyed("app_isAppStore", "").cache(),
           keyed("app_getAppName", ""),
           keyed("app_getPackageName", ""),
-          keyed("app_authorizeTypeList", "").then(zeroWhenEmpty),
+          keyed("app_authorizeTypeList", "").then(desktop::zeroWhenEmpty),
           keyed("app_isAuthorizeIniting", ""),
           keyed("app_isAuthorizeInitSuccess", ""),
           keyed("app_isAuthorizeLogining", ""),

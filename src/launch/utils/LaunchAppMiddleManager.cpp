@@ -4,6 +4,7 @@
 #include "src/app/utils/AppMiddleManager_desktop.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeSlot.h"
 #include "src/app/utils/bridge/CommonOps.h"
 #include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/HostLine.h"
@@ -136,25 +137,20 @@ void LaunchAppMiddleManager::startSimulatedDownload() {
 
 std::unique_ptr<LaunchAppMiddleManager> createLaunchAppMiddleManager(
     std::string_view platformName, bridge::AndroidStaticCall* android, bridge::IosStaticCall* ios) {
-  if (platformName == "ios") return std::make_unique<LaunchAppMiddleManager_ios>(ios);
-  if (platformName == "android") return std::make_unique<LaunchAppMiddleManager_android>(android);
-  return std::make_unique<LaunchAppMiddleManager>();
+  return bridge::createForPlatform<LaunchAppMiddleManager, LaunchAppMiddleManager_android,
+                                   LaunchAppMiddleManager_ios>(platformName, android, ios);
 }
 
 namespace {
-std::unique_ptr<LaunchAppMiddleManager>& current() {
-  static std::unique_ptr<LaunchAppMiddleManager> bridge;
-  return bridge;
+bridge::BridgeSlot<LaunchAppMiddleManager>& slot() {
+  static bridge::BridgeSlot<LaunchAppMiddleManager> s;
+  return s;
 }
 }  // namespace
 
-LaunchAppMiddleManager& launchAppMiddleMgr() {
-  if (!current()) current() = std::make_unique<LaunchAppMiddleManager>();
-  return *current();
-}
-
+LaunchAppMiddleManager& launchAppMiddleMgr() { return slot().get(); }
 void setLaunchAppMiddleMgr(std::unique_ptr<LaunchAppMiddleManager> bridge) {
-  current() = std::move(bridge);
+  slot().set(std::move(bridge));
 }
 
 }  // namespace launch
