@@ -1,42 +1,37 @@
 #include "src/app/utils/AppMiddleManager.h"
 
-#include <cstdio>
-
-#include "engine/crypto/Md5.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
-#include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/AppMiddleCallbacks.h"
 #include "src/app/utils/AppMiddleManager_android.h"
+#include "src/app/utils/AppMiddleManager_desktop.h"
 #include "src/app/utils/AppMiddleManager_ios.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeSlot.h"
 #include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/HostLine.h"
 
 namespace app {
 
-namespace {
+using bridge::Args;
+using bridge::str;
 
-std::string joinArgs(std::initializer_list<long long> values) {
-  std::string out;
-  for (auto v : values) {
-    if (!out.empty()) out += ',';
-    out += std::to_string(v);
-  }
-  return out;
+const bridge::BridgeTraits& AppMiddleManager::traits() {
+  static const bridge::BridgeTraits t = {
+      {{"Event_callBack", Event_callBack}, {"Pay_callBack", Pay_callBack}},
+      "APP",
+      {{1, "WiFi"}, {2, "G"}, {3, "2/3G"}, {4, "4G"}, {-1, "无网络"}, {0, "unknown"}},
+      "网络状态不确定",
+  };
+  return t;
 }
 
-}  // namespace
+AppMiddleManager::AppMiddleManager() : AppMiddleManager(desktop::profile(), {}) {}
 
-AppMiddleManager::AppMiddleManager() = default;
+AppMiddleManager::AppMiddleManager(const bridge::Profile& profile, bridge::HostLink link)
+    : HostBridge(traits(), profile, link) {}
+
 AppMiddleManager::~AppMiddleManager() = default;
-
-void AppMiddleManager::sendGameMsg(std::string_view name, const BridgeValue& payload) {
-  bridge::gameBus().sendMsg(name, payload);
-}
-
-BridgeValue AppMiddleManager::notSupported() { return {{"code", 404}, {"msg", "设备不支持"}}; }
 
 // ---- Entry, version and platform ----
 
@@ -44,21 +39,7 @@ void AppMiddleManager::init() {
   msgList_.clear();
   bridge::setEventCallBackEntry(gameEventCallBack);
   bridge::setPayCallBackEntry(gamePayCallBack);
-  registerScriptHandler([this](std::string_view key, std::string_view line) { handleEvent(key, line); });
-}
-
-void AppMiddleManager::registerScriptHandler(bridge::ScriptHandler) {}
-
-void AppMiddleManager::handleEvent(std::string_view eventKey, std::string_view resultStr) {
-  if constexpr (!kIsRelease) {
-    bridge::logLine("APP", "host event " + std::string(eventKey.substr(0, 32)) + ": " +
-                               bridge::redactHostLine(resultStr));
-  }
-  if (eventKey == "Event_callBack") {
-    Event_callBack(resultStr);
-  } else if (eventKey == "Pay_callBack") {
-    Pay_callBack(resultStr);
-  }
+  registerHandleEvent();
 }
 
 void AppMiddleManager::handleChess(std::string_view eventKey, std::string_view resultStr) {
@@ -78,7 +59,7 @@ void AppMiddleManager::handleChess(std::string_view eventKey, std::string_view r
   }
   BridgeValue payload = {{"code", line->code}, {"msg", line->text}};
   engine::Director::getInstance().getScheduler().scheduleOnce(
-      [message, payload](float) { sendGameMsg(message, payload); }, bridge::kEventDelay);
+      [message, payload](float) { bridge::gameBus().sendMsg(message, payload); }, bridge::kEventDelay);
 }
 
 void AppMiddleManager::readCacheMsgListAction() {
@@ -90,42 +71,6 @@ void AppMiddleManager::readCacheMsgListAction() {
 
 void AppMiddleManager::cacheHostEvent(std::string eventKey, std::string resultStr) {
   msgList_.push_back({std::move(eventKey), std::move(resultStr)});
-}
-
-int AppMiddleManager::getPlatform() {
-#ifdef _WIN32
-  return 1;
-#else
-  return 2;
-#endif
-}
-
-std::string AppMiddleManager::getAudioFileSuffix() { return "mp3"; }
-int AppMiddleManager::getResVersion() { return bridge::resVersion(); }
-
-std::string AppMiddleManager::getVersion() {
-  return device_getVersion() + "." + std::to_string(getResVersion());
-}
-
-std::string AppMiddleManager::getOperatorName() {
-  switch (device_getOperator()) {
-    case 1: return "移动";
-    case 2: return "联通";
-    case 3: return "电信";
-    default: return "未知";
-  }
-}
-
-std::string AppMiddleManager::getApnTypeName() {
-  switch (device_getApnType()) {
-    case 1: return "WiFi";
-    case 2: return "G";
-    case 3: return "2/3G";
-    case 4: return "4G";
-    case -1: return "无网络";
-    case 0: return "unknown";
-    default: return "网络状态不确定";
-  }
 }
 
 double AppMiddleManager::getDipXToDesignXPx(double dpValue) {
@@ -142,359 +87,261 @@ double AppMiddleManager::getDipYToDesignYPx(double dpValue) {
   return native_dip2px(dpValue) * d.getDesignResolutionSize().height / frame;
 }
 
-bool AppMiddleManager::checkInstallAlipay() { return false; }
-bool AppMiddleManager::checkInstallWeChat() { return false; }
-bool AppMiddleManager::checkInstallQQ() { return false; }
-
-// ---- Configuration, payment and packages ----
-
-std::string AppMiddleManager::config_getStringForKey(std::string_view, std::string_view defaultValue) {
-  return std::string(defaultValue);
+ShareAnswer AppMiddleManager::share(std::string_view op, const Args& args) {
+  BridgeValue v = run(bridge::Reading::Share, op, args);
+  return {v.value("shared", false), v.value("installed", false)};
 }
 
-std::string AppMiddleManager::pay_pay(const PayOrder& order) {
-  BridgeValue result = {{"code", 201},        {"actMsg", "error"},      {"uid", order.uid},
-                        {"gid", order.gid},   {"price", order.price},   {"payType", 1},
-                        {"orderId", order.orderId}, {"errorMsg", "error"}, {"errorCode", 201}};
-  if (bridge::bridgeServices().didPay) bridge::bridgeServices().didPay(result);
-  return "";
-}
+// ---- The operations: each runs its row of the profile ----
 
+bool AppMiddleManager::checkInstallAlipay() { return flag("checkInstallAlipay"); }
+bool AppMiddleManager::checkInstallWeChat() { return flag("checkInstallWeChat"); }
+bool AppMiddleManager::checkInstallQQ() { return flag("checkInstallQQ"); }
+
+std::string AppMiddleManager::pay_pay(const PayOrder& o) {
+  return text("pay_pay", {o.uid, o.gid, o.price, o.payType, str(o.productName), str(o.productDesc),
+                          str(o.orderRandNum), o.give, str(o.orderId)});
+}
 std::optional<std::vector<int>> AppMiddleManager::pay_getEnableSmsPayGoodsIdList() {
-  return std::vector<int>{};
+  return optList("pay_getEnableSmsPayGoodsIdList");
+}
+void AppMiddleManager::pay_setGoodsJfidListString(std::string_view v) {
+  none("pay_setGoodsJfidListString", {str(v)});
+}
+void AppMiddleManager::pay_setWechat(std::string_view v) { none("pay_setWechat", {str(v)}); }
+bool AppMiddleManager::apk_install(std::string_view a, std::string_view b) {
+  return flag("apk_install", {str(a), str(b)});
+}
+bool AppMiddleManager::apk_checkInstall(std::string_view pkg) { return flag("apk_checkInstall", {str(pkg)}); }
+
+bool AppMiddleManager::share_thirdSdk(std::string_view title, std::string_view desc,
+                                      std::string_view iconUrl, std::string_view link) {
+  return flag("share_thirdSdk", {str(title), str(desc), str(iconUrl), str(link)});
+}
+ShareAnswer AppMiddleManager::share_image2WX(std::string_view fileName, int type) {
+  return share("share_image2WX", {str(fileName), type});
+}
+ShareAnswer AppMiddleManager::share_web2WX(std::string_view url, std::string_view title,
+                                           std::string_view description, std::string_view fileName,
+                                           int type) {
+  return share("share_web2WX", {str(url), str(title), str(description), str(fileName), type});
+}
+ShareAnswer AppMiddleManager::share_web2QQ(std::string_view url, std::string_view title,
+                                           std::string_view description, std::string_view fileName) {
+  return share("share_web2QQ", {str(url), str(title), str(description), str(fileName)});
+}
+ShareAnswer AppMiddleManager::share_web2QZone(std::string_view url, std::string_view title,
+                                              std::string_view description, std::string_view fileName) {
+  return share("share_web2QZone", {str(url), str(title), str(description), str(fileName)});
 }
 
-void AppMiddleManager::pay_setGoodsJfidListString(std::string_view goodsJfidListString) {
-  bridge::console("AppMiddleManager:pay_setGoodsJfidListString:" + std::string(goodsJfidListString));
+void AppMiddleManager::st_beginLogPageView(std::string_view p) { none("st_beginLogPageView", {str(p)}); }
+void AppMiddleManager::st_endLogPageView(std::string_view p) { none("st_endLogPageView", {str(p)}); }
+void AppMiddleManager::st_event(std::string_view id, std::string_view label) {
+  none("st_event", {str(id), str(label)});
 }
-
-void AppMiddleManager::pay_setWechat(std::string_view payWechat) {
-  bridge::console("AppMiddleManager:pay_setWechat:" + std::string(payWechat));
+void AppMiddleManager::st_beginEvent(std::string_view id, std::string_view label) {
+  none("st_beginEvent", {str(id), str(label)});
 }
-
-bool AppMiddleManager::apk_install(std::string_view, std::string_view) { return false; }
-bool AppMiddleManager::apk_checkInstall(std::string_view) { return false; }
-
-// ---- Share ----
-
-bool AppMiddleManager::share_thirdSdk(std::string_view title, std::string_view, std::string_view,
-                                      std::string_view) {
-  bridge::toast("第三方分享:" + std::string(title));
-  return false;
+void AppMiddleManager::st_endEvent(std::string_view id, std::string_view label) {
+  none("st_endEvent", {str(id), str(label)});
 }
-
-ShareAnswer AppMiddleManager::share_image2WX(std::string_view, int) { return {}; }
-ShareAnswer AppMiddleManager::share_web2WX(std::string_view, std::string_view, std::string_view,
-                                           std::string_view, int) {
-  return {};
-}
-ShareAnswer AppMiddleManager::share_web2QQ(std::string_view, std::string_view, std::string_view,
-                                           std::string_view) {
-  return {};
-}
-ShareAnswer AppMiddleManager::share_web2QZone(std::string_view, std::string_view, std::string_view,
-                                              std::string_view) {
-  return {};
-}
-
-// ---- Host statistics ----
-
-void AppMiddleManager::st_beginLogPageView(std::string_view) {}
-void AppMiddleManager::st_endLogPageView(std::string_view) {}
-void AppMiddleManager::st_event(std::string_view, std::string_view) {}
-void AppMiddleManager::st_beginEvent(std::string_view, std::string_view) {}
-void AppMiddleManager::st_endEvent(std::string_view, std::string_view) {}
-
 void AppMiddleManager::st_pay(int cash, int source, int itemId, int amount, int price) {
-  bridge::console("AppMiddleManager:st_pay:" + joinArgs({cash, source, itemId, amount, price}));
+  none("st_pay", {cash, source, itemId, amount, price});
 }
-void AppMiddleManager::st_buy(int itemId, int amount, int price) {
-  bridge::console("AppMiddleManager:st_buy:" + joinArgs({itemId, amount, price}));
-}
-void AppMiddleManager::st_use(int itemId, int amount, int price) {
-  bridge::console("AppMiddleManager:st_use:" + joinArgs({itemId, amount, price}));
-}
+void AppMiddleManager::st_buy(int itemId, int amount, int price) { none("st_buy", {itemId, amount, price}); }
+void AppMiddleManager::st_use(int itemId, int amount, int price) { none("st_use", {itemId, amount, price}); }
 void AppMiddleManager::st_bonus(int itemId, int amount, int price, int source) {
-  bridge::console("AppMiddleManager:st_bonus:" + joinArgs({itemId, amount, price, source}));
+  none("st_bonus", {itemId, amount, price, source});
 }
-void AppMiddleManager::st_setUserLevel(int) {}
-void AppMiddleManager::st_setUserInfo(std::string_view, int, int, std::string_view) {}
-void AppMiddleManager::st_onProfileSignIn(std::string_view, std::string_view) {}
-
-// ---- Device ----
-
-void AppMiddleManager::device_setResVersion() {}
-std::string AppMiddleManager::device_getVersion() { return "t.1.0.1"; }
-int AppMiddleManager::device_getVersionCode() { return 100001; }
-int AppMiddleManager::device_getOperator() { return 0; }
-int AppMiddleManager::device_getApnType() { return 0; }
-std::string AppMiddleManager::device_getDeviceName() { return "Simulator Mac"; }
-std::string AppMiddleManager::device_getDeviceInfo() { return "Simulator Mac|Mac 10|1136*640"; }
-
-int AppMiddleManager::device_getChannelId() {
-  channelId_ = 997;
-  if constexpr (!kIsRelease) {
-    if (bridge::onDevServerPath()) {
-      auto debug = bridge::userInt("debugChannelId", 0);
-      if (debug > 0 && debug <= INT32_MAX) channelId_ = static_cast<int>(debug);
-    }
-  }
-  return *channelId_;
+void AppMiddleManager::st_setUserLevel(int level) { none("st_setUserLevel", {level}); }
+void AppMiddleManager::st_setUserInfo(std::string_view userId, int sex, int age, std::string_view platform) {
+  none("st_setUserInfo", {str(userId), sex, age, str(platform)});
+}
+void AppMiddleManager::st_onProfileSignIn(std::string_view a, std::string_view b) {
+  none("st_onProfileSignIn", {str(a), str(b)});
 }
 
-void AppMiddleManager::device_vibrate(int) {}
-bool AppMiddleManager::device_callService(int, std::string_view) { return false; }
-bool AppMiddleManager::device_camera(int) { return false; }
-bool AppMiddleManager::device_notification(std::string_view, std::string_view, int) { return false; }
-bool AppMiddleManager::device_clearAllNotification() { return false; }
-std::string AppMiddleManager::device_getNotificationSent() { return "{}"; }
-std::string AppMiddleManager::device_getNotificationClicked() { return "{}"; }
-void AppMiddleManager::device_clearNotificationSent() {}
-void AppMiddleManager::device_clearNotificationClicked() {}
-
-void AppMiddleManager::device_setPushAlias(std::string_view, std::string_view) {
-  sendGameMsg("e_middle_push_set_alias_result", notSupported());
+void AppMiddleManager::device_setResVersion() { none("device_setResVersion"); }
+std::string AppMiddleManager::device_getDeviceName() { return text("device_getDeviceName"); }
+void AppMiddleManager::device_vibrate(int duration) { none("device_vibrate", {duration}); }
+bool AppMiddleManager::device_callService(int uid, std::string_view phoneNumber) {
+  return flag("device_callService", {uid, str(phoneNumber)});
 }
-void AppMiddleManager::device_addPushAlias(std::string_view, std::string_view) {
-  sendGameMsg("e_middle_push_add_alias_result", notSupported());
+bool AppMiddleManager::device_camera(int imageType) { return flag("device_camera", {imageType}); }
+bool AppMiddleManager::device_notification(std::string_view title, std::string_view t, int delay) {
+  return flag("device_notification", {str(title), str(t), delay});
 }
-void AppMiddleManager::device_deletePushAlias(std::string_view, std::string_view) {
-  sendGameMsg("e_middle_push_delete_alias_result", notSupported());
+bool AppMiddleManager::device_clearAllNotification() { return flag("device_clearAllNotification"); }
+std::string AppMiddleManager::device_getNotificationSent() { return text("device_getNotificationSent"); }
+std::string AppMiddleManager::device_getNotificationClicked() {
+  return text("device_getNotificationClicked");
 }
-void AppMiddleManager::device_getPushTags() {
-  sendGameMsg("e_middle_push_get_tags_result", notSupported());
+void AppMiddleManager::device_clearNotificationSent() { none("device_clearNotificationSent"); }
+void AppMiddleManager::device_clearNotificationClicked() { none("device_clearNotificationClicked"); }
+void AppMiddleManager::device_setPushAlias(std::string_view alias, std::string_view type) {
+  none("device_setPushAlias", {str(alias), str(type)});
 }
-void AppMiddleManager::device_addPushTags(std::string_view) {
-  sendGameMsg("e_middle_push_add_tags_result", notSupported());
+void AppMiddleManager::device_addPushAlias(std::string_view alias, std::string_view type) {
+  none("device_addPushAlias", {str(alias), str(type)});
 }
-void AppMiddleManager::device_deletePushTags(std::string_view) {
-  sendGameMsg("e_middle_push_delete_tags_result", notSupported());
+void AppMiddleManager::device_deletePushAlias(std::string_view alias, std::string_view type) {
+  none("device_deletePushAlias", {str(alias), str(type)});
 }
-void AppMiddleManager::device_getPushWeightedTags() {
-  sendGameMsg("e_middle_push_get_weighted_tags_result", notSupported());
+void AppMiddleManager::device_getPushTags() { none("device_getPushTags"); }
+void AppMiddleManager::device_addPushTags(std::string_view tags) { none("device_addPushTags", {str(tags)}); }
+void AppMiddleManager::device_deletePushTags(std::string_view tags) {
+  none("device_deletePushTags", {str(tags)});
 }
-void AppMiddleManager::device_addPushWeightedTags(std::string_view) {
-  sendGameMsg("e_middle_push_add_weighted_tags_result", notSupported());
+void AppMiddleManager::device_getPushWeightedTags() { none("device_getPushWeightedTags"); }
+void AppMiddleManager::device_addPushWeightedTags(std::string_view tags) {
+  none("device_addPushWeightedTags", {str(tags)});
 }
-void AppMiddleManager::device_deletePushWeightedTags(std::string_view) {
-  sendGameMsg("e_middle_push_delete_weighted_tags_result", notSupported());
+void AppMiddleManager::device_deletePushWeightedTags(std::string_view tags) {
+  none("device_deletePushWeightedTags", {str(tags)});
 }
-
-std::optional<std::string> AppMiddleManager::device_getPushToken() { return std::string(); }
-
-std::string AppMiddleManager::device_getUserDataSavePath() {
-  return engine::FileUtils::getInstance().getWritablePath();
-}
-
-std::string AppMiddleManager::commonUDID() {
-  std::string text = device_getUserDataSavePath();
-  if (bridge::onDevServerPath()) {
-    if (auto no = bridge::launchDeviceNo()) text += std::to_string(*no);
-  }
-  return engine::md5Hex(text);
-}
-
-std::string AppMiddleManager::device_getUDID() { return commonUDID(); }
-std::string AppMiddleManager::device_getUUID() { return "mac_" + device_getUDID(); }
-std::string AppMiddleManager::device_getIDFA() { return "MAC_SIMULATOR_IDFA_IS_NIL"; }
-bool AppMiddleManager::device_isSupportSmsPay() { return false; }
-
-bool AppMiddleManager::device_copyString(std::string_view str) {
-  auto& set = bridge::bridgeServices().setClipboardText;
-  return set && set(str);
-}
-
-std::string AppMiddleManager::device_getPasteString() {
-  auto& get = bridge::bridgeServices().getClipboardText;
-  if (!get) return "";
-  return get().value_or("");
-}
-
-std::string AppMiddleManager::device_getIMEI() { return "simulator"; }
-
-// ---- Application ----
+std::optional<std::string> AppMiddleManager::device_getPushToken() { return optText("device_getPushToken"); }
+bool AppMiddleManager::device_isSupportSmsPay() { return flag("device_isSupportSmsPay"); }
+bool AppMiddleManager::device_copyString(std::string_view s) { return flag("device_copyString", {str(s)}); }
+std::string AppMiddleManager::device_getPasteString() { return text("device_getPasteString"); }
 
 void AppMiddleManager::app_setUid(std::optional<std::int64_t> uid) {
-  bridge::console("uid:" + (uid ? std::to_string(*uid) : std::string()));
+  none("app_setUid", {uid ? BridgeValue(*uid) : BridgeValue()});
 }
-bool AppMiddleManager::app_isNetworkConnected() { return true; }
-int AppMiddleManager::app_getNetworkType() { return 1; }
-int AppMiddleManager::app_getLaunchDuration() { return 0; }
-bool AppMiddleManager::app_isAppStore() { return false; }
-std::string AppMiddleManager::app_getAppName() { return "Tolvery"; }
-std::string AppMiddleManager::app_getPackageName() { return settings_.packageName; }
-std::vector<int> AppMiddleManager::app_authorizeTypeList() { return {}; }
-bool AppMiddleManager::app_isAuthorizeIniting() { return false; }
-bool AppMiddleManager::app_isAuthorizeInitSuccess() { return false; }
-bool AppMiddleManager::app_isAuthorizeLogining() { return false; }
-bool AppMiddleManager::app_isAuthorizeLoginSuccess() { return false; }
-bool AppMiddleManager::app_isWaitAuthorizeLogin() { return false; }
-std::string AppMiddleManager::app_getChannelNickname() { return ""; }
-std::string AppMiddleManager::app_getChannelHeadUrl() { return ""; }
-int AppMiddleManager::app_getMuteStatus() { return 0; }
-
-bool AppMiddleManager::app_exit() {
-  if (bridge::bridgeServices().exitProcess) bridge::bridgeServices().exitProcess();
-  return true;
+bool AppMiddleManager::app_isNetworkConnected() { return flag("app_isNetworkConnected"); }
+int AppMiddleManager::app_getLaunchDuration() { return integer("app_getLaunchDuration"); }
+bool AppMiddleManager::app_isAppStore() { return flag("app_isAppStore"); }
+std::string AppMiddleManager::app_getAppName() { return text("app_getAppName"); }
+std::string AppMiddleManager::app_getPackageName() { return text("app_getPackageName"); }
+std::vector<int> AppMiddleManager::app_authorizeTypeList() { return list("app_authorizeTypeList"); }
+bool AppMiddleManager::app_isAuthorizeIniting() { return flag("app_isAuthorizeIniting"); }
+bool AppMiddleManager::app_isAuthorizeInitSuccess() { return flag("app_isAuthorizeInitSuccess"); }
+bool AppMiddleManager::app_isAuthorizeLogining() { return flag("app_isAuthorizeLogining"); }
+bool AppMiddleManager::app_isAuthorizeLoginSuccess() { return flag("app_isAuthorizeLoginSuccess"); }
+bool AppMiddleManager::app_isWaitAuthorizeLogin() { return flag("app_isWaitAuthorizeLogin"); }
+std::string AppMiddleManager::app_getChannelNickname() { return text("app_getChannelNickname"); }
+std::string AppMiddleManager::app_getChannelHeadUrl() { return text("app_getChannelHeadUrl"); }
+int AppMiddleManager::app_getMuteStatus() { return integer("app_getMuteStatus"); }
+bool AppMiddleManager::app_exit() { return flag("app_exit"); }
+bool AppMiddleManager::app_showExit() { return flag("app_showExit"); }
+bool AppMiddleManager::app_showLogin() { return flag("app_showLogin"); }
+void AppMiddleManager::app_authorizeLoginWithType(int type) { none("app_authorizeLoginWithType", {type}); }
+bool AppMiddleManager::app_authorizeDidEnterScene(int type) {
+  return flag("app_authorizeDidEnterScene", {type});
 }
-
-bool AppMiddleManager::app_showExit() { return false; }
-bool AppMiddleManager::app_showLogin() { return false; }
-
-void AppMiddleManager::app_authorizeLoginWithType(int) {
-  BridgeValue payload = {{"code", 200},
-                         {"data",
-                          {{"authType", 1},
-                           {"loginType", 1},
-                           {"platform", "gapp"},
-                           {"ticket", settings_.testTicket}}}};
-  // Each call answers on its own; the timer is global, so it outlives a scene change.
-  engine::Director::getInstance().getScheduler().scheduleOnce(
-      [payload](float) { sendGameMsg("e_middle_auth_finished", payload); }, 0.6f);
+void AppMiddleManager::app_openQrGame(std::string_view t) { none("app_openQrGame", {str(t)}); }
+void AppMiddleManager::app_goToSocialCenter() { none("app_goToSocialCenter"); }
+bool AppMiddleManager::customized_isLaunchFromCenter() { return flag("customized_isLaunchFromCenter"); }
+bool AppMiddleManager::customized_openGameCenter() { return flag("customized_openGameCenter"); }
+void AppMiddleManager::update_player_info(std::string_view a, std::string_view b) {
+  none("update_player_info", {str(a), str(b)});
+}
+void AppMiddleManager::update_player_more_info(std::string_view a, std::string_view b,
+                                               std::string_view c) {
+  none("update_player_more_info", {str(a), str(b), str(c)});
 }
 
-bool AppMiddleManager::app_authorizeDidEnterScene(int) { return false; }
-void AppMiddleManager::app_openQrGame(std::string_view) {}
-void AppMiddleManager::app_goToSocialCenter() {}
+bool AppMiddleManager::cash_vemoBind(int way, int amount) { return flag("cash_vemoBind", {way, amount}); }
+std::string AppMiddleManager::cash_vemoGetDeviceInfo() { return text("cash_vemoGetDeviceInfo"); }
 
-bool AppMiddleManager::customized_isLaunchFromCenter() {
-  auto v = bridge::userValue("debugLaunchFromCenter");
-  return v && v->is_boolean() && v->get<bool>();
+bool AppMiddleManager::speech_startRecord() { return flag("speech_startRecord"); }
+bool AppMiddleManager::speech_stopRecord(bool isCancel) { return flag("speech_stopRecord", {isCancel}); }
+void AppMiddleManager::speech_play(std::string_view path) { none("speech_play", {str(path)}); }
+bool AppMiddleManager::rateToMarketApp(std::string_view first, std::string_view second) {
+  return flag("rateToMarketApp", {str(first), str(second)});
 }
+bool AppMiddleManager::isApplicationExist(std::string_view name) {
+  return flag("isApplicationExist", {str(name)});
+}
+int AppMiddleManager::native_dip2px(double dpValue) { return integer("native_dip2px", {dpValue}); }
 
-bool AppMiddleManager::customized_openGameCenter() { return false; }
-void AppMiddleManager::update_player_info(std::string_view, std::string_view) {}
-void AppMiddleManager::update_player_more_info(std::string_view, std::string_view, std::string_view) {}
-
-// ---- Partner platform ----
-
-bool AppMiddleManager::cash_vemoBind(int, int) { return false; }
-std::string AppMiddleManager::cash_vemoGetDeviceInfo() { return R"({"tuid":"000","tk":"000"})"; }
-void AppMiddleManager::report_vemo_info(std::string_view event, std::string_view value) {
-  bridge::console("AppMiddleManager:report_vemo_info:" + std::string(event) + "," + std::string(value));
+bool AppMiddleManager::ad_isSpecifyPhone() { return flag("ad_isSpecifyPhone"); }
+bool AppMiddleManager::ad_getIsHasSdk() { return flag("ad_getIsHasSdk"); }
+void AppMiddleManager::ad_loadAndShowNative(std::string_view adId, int pos, float w, float h, float x,
+                                            float y, std::string_view style, bool needClose,
+                                            bool isShowLastAd) {
+  none("ad_loadAndShowNative", {str(adId), pos, w, h, x, y, str(style), needClose, isShowLastAd});
 }
-
-// ---- Speech and others ----
-
-bool AppMiddleManager::speech_startRecord() { return false; }
-bool AppMiddleManager::speech_stopRecord(bool) { return false; }
-void AppMiddleManager::speech_play(std::string_view path) {
-  if (bridge::bridgeServices().playSpeechEffect) bridge::bridgeServices().playSpeechEffect(path);
+void AppMiddleManager::ad_showNative(std::string_view adId, int pos, float w, float h, float x, float y,
+                                     std::string_view style, bool needClose) {
+  none("ad_showNative", {str(adId), pos, w, h, x, y, str(style), needClose});
 }
-bool AppMiddleManager::rateToMarketApp(std::string_view, std::string_view) {
-  return bridge::openUrl(settings_.storePageUrl);
+void AppMiddleManager::ad_loadAndShowNativeExpress(std::string_view adId, int pos, float w, float h,
+                                                   float x, float y, bool needClose, bool isShowLastAd) {
+  none("ad_loadAndShowNativeExpress", {str(adId), pos, w, h, x, y, needClose, isShowLastAd});
 }
-bool AppMiddleManager::isApplicationExist(std::string_view) { return true; }
-int AppMiddleManager::native_dip2px(double) { return 0; }
-
-// ---- Ads ----
-
-std::optional<std::string> AppMiddleManager::ad_getSurportSdkIds() {
-  return std::string("1,2,3,4,5,6,7,8,9,99");
+void AppMiddleManager::ad_showNativeExpress(std::string_view adId, int pos, float w, float h, float x,
+                                            float y, bool needClose) {
+  none("ad_showNativeExpress", {str(adId), pos, w, h, x, y, needClose});
 }
-bool AppMiddleManager::ad_isSpecifyPhone() { return true; }
-bool AppMiddleManager::ad_getIsHasSdk() { return true; }
-void AppMiddleManager::ad_loadAndShowNative(std::string_view, int, float, float, float, float,
-                                            std::string_view, bool, bool) {}
-void AppMiddleManager::ad_showNative(std::string_view, int, float, float, float, float,
-                                     std::string_view, bool) {}
-void AppMiddleManager::ad_loadAndShowNativeExpress(std::string_view, int, float, float, float, float,
-                                                   bool, bool) {}
-void AppMiddleManager::ad_showNativeExpress(std::string_view, int, float, float, float, float, bool) {}
-void AppMiddleManager::ad_loadAndShowBanner(std::string_view, int, float, float, float, float, bool) {}
-void AppMiddleManager::ad_showBanner(int, float, float, float, float) {}
-void AppMiddleManager::ad_loadNative(std::string_view, int) {}
-void AppMiddleManager::ad_loadNativeExpress(std::string_view, int) {}
-void AppMiddleManager::ad_loadBanner(std::string_view, int) {}
-void AppMiddleManager::ad_loadAndShowInterstitial(std::string_view, int) {}
-void AppMiddleManager::ad_loadInterstitial(std::string_view, int) {}
-void AppMiddleManager::ad_showInterstitial(std::string_view, int) {}
-
-bool AppMiddleManager::ad_clearNative(std::string_view adId, int positionId) {
-  sendGameMsg("e_middle_ad_clear", {{"adType", 1}, {"adId", adId}, {"positionId", positionId}});
-  return true;
+void AppMiddleManager::ad_loadAndShowBanner(std::string_view adId, int pos, float w, float h, float x,
+                                            float y, bool needClose) {
+  none("ad_loadAndShowBanner", {str(adId), pos, w, h, x, y, needClose});
 }
-bool AppMiddleManager::ad_clearNativeExpress(std::string_view adId, int positionId) {
-  sendGameMsg("e_middle_ad_clear", {{"adType", 4}, {"adId", adId}, {"positionId", positionId}});
-  return true;
+void AppMiddleManager::ad_showBanner(int pos, float w, float h, float x, float y) {
+  none("ad_showBanner", {pos, w, h, x, y});
 }
-bool AppMiddleManager::ad_clearBanner(std::string_view, int positionId) {
-  sendGameMsg("e_middle_ad_clear", {{"adType", 3}, {"positionId", positionId}});
-  return true;
+void AppMiddleManager::ad_loadNative(std::string_view adId, int pos) { none("ad_loadNative", {str(adId), pos}); }
+void AppMiddleManager::ad_loadNativeExpress(std::string_view adId, int pos) {
+  none("ad_loadNativeExpress", {str(adId), pos});
 }
-bool AppMiddleManager::ad_clearInterstitial(std::string_view, int positionId) {
-  sendGameMsg("e_middle_ad_clear", {{"adType", 2}, {"positionId", positionId}});
-  return true;
+void AppMiddleManager::ad_loadBanner(std::string_view adId, int pos) { none("ad_loadBanner", {str(adId), pos}); }
+void AppMiddleManager::ad_loadAndShowInterstitial(std::string_view adId, int pos) {
+  none("ad_loadAndShowInterstitial", {str(adId), pos});
 }
-void AppMiddleManager::ad_clearVideo(std::string_view, int positionId) {
-  sendGameMsg("e_middle_ad_clear", {{"adType", 5}, {"positionId", positionId}});
+void AppMiddleManager::ad_loadInterstitial(std::string_view adId, int pos) {
+  none("ad_loadInterstitial", {str(adId), pos});
 }
-void AppMiddleManager::ad_clearAll() { sendGameMsg("e_middle_ad_clear", {{"adType", 99}}); }
-
-void AppMiddleManager::ad_setNativeVisible(int positionId, bool visible) {
-  sendGameMsg("e_middle_ad_visible", {{"positionId", positionId}, {"visible", visible}});
+void AppMiddleManager::ad_showInterstitial(std::string_view adId, int pos) {
+  none("ad_showInterstitial", {str(adId), pos});
 }
-void AppMiddleManager::ad_setNativeExpressVisible(int positionId, bool visible) {
-  sendGameMsg("e_middle_ad_visible", {{"positionId", positionId}, {"visible", visible}});
+bool AppMiddleManager::ad_clearNative(std::string_view adId, int pos) {
+  return flag("ad_clearNative", {str(adId), pos});
 }
-void AppMiddleManager::ad_setBannerVisible(int positionId, bool visible) {
-  sendGameMsg("e_middle_ad_visible", {{"positionId", positionId}, {"visible", visible}});
+bool AppMiddleManager::ad_clearNativeExpress(std::string_view adId, int pos) {
+  return flag("ad_clearNativeExpress", {str(adId), pos});
 }
-
-namespace {
-void showSimulatedVideo(const BridgeValue& request) {
-  if (bridge::bridgeServices().showAdAlertLayer) bridge::bridgeServices().showAdAlertLayer(request);
+bool AppMiddleManager::ad_clearBanner(std::string_view adId, int pos) {
+  return flag("ad_clearBanner", {str(adId), pos});
 }
-}  // namespace
-
+bool AppMiddleManager::ad_clearInterstitial(std::string_view adId, int pos) {
+  return flag("ad_clearInterstitial", {str(adId), pos});
+}
+void AppMiddleManager::ad_clearVideo(std::string_view adId, int pos) { none("ad_clearVideo", {str(adId), pos}); }
+void AppMiddleManager::ad_clearAll() { none("ad_clearAll"); }
+void AppMiddleManager::ad_setNativeVisible(int pos, bool visible) {
+  none("ad_setNativeVisible", {pos, visible});
+}
+void AppMiddleManager::ad_setNativeExpressVisible(int pos, bool visible) {
+  none("ad_setNativeExpressVisible", {pos, visible});
+}
+void AppMiddleManager::ad_setBannerVisible(int pos, bool visible) {
+  none("ad_setBannerVisible", {pos, visible});
+}
 void AppMiddleManager::ad_loadAndShowVideo(const BridgeValue& request) {
-  if (!bridge::onDevServerPath()) bridge::toast("Simulator no ad");
-  showSimulatedVideo(request);
+  none("ad_loadAndShowVideo", {request});
 }
-
-void AppMiddleManager::ad_loadVideo(const BridgeValue& request) {
-  if (!bridge::onDevServerPath()) bridge::toast("Simulator no ad");
-  BridgeValue loaded = request.is_object() ? request : BridgeValue::object();
-  loaded["code"] = 200;
-  loaded.erase("msg");
-  sendGameMsg("e_middle_ad_loaded", loaded);
-}
-
-void AppMiddleManager::ad_showVideo(const BridgeValue& request) {
-  if (!bridge::onDevServerPath()) {
-    bridge::toast("Simulator no ad");
-    return;
-  }
-  showSimulatedVideo(request);
-}
-
-void AppMiddleManager::ad_loadAndShowSplash(const BridgeValue&) {
-  bridge::console("模拟器连，暂时不显示开屏广告");
-}
+void AppMiddleManager::ad_loadVideo(const BridgeValue& request) { none("ad_loadVideo", {request}); }
+void AppMiddleManager::ad_showVideo(const BridgeValue& request) { none("ad_showVideo", {request}); }
 
 // ---- The process-wide bridge ----
 
 std::unique_ptr<AppMiddleManager> createAppMiddleManager(std::string_view platformName,
                                                          bridge::AndroidStaticCall* android,
                                                          bridge::IosStaticCall* ios) {
-  if (platformName == "android") return std::make_unique<AppMiddleManager_android>(android);
-  if (platformName == "ios") return std::make_unique<AppMiddleManager_ios>(ios);
-  return std::make_unique<AppMiddleManager>();
+  return bridge::createForPlatform<AppMiddleManager, AppMiddleManager_android, AppMiddleManager_ios>(
+      platformName, android, ios);
 }
 
 namespace {
-std::unique_ptr<AppMiddleManager>& current() {
-  static std::unique_ptr<AppMiddleManager> bridge;
-  return bridge;
+bridge::BridgeSlot<AppMiddleManager>& slot() {
+  static bridge::BridgeSlot<AppMiddleManager> s;
+  return s;
 }
 }  // namespace
 
-AppMiddleManager& gAppMiddleMgr() {
-  if (!current()) current() = std::make_unique<AppMiddleManager>();
-  return *current();
-}
-
-void setAppMiddleMgr(std::unique_ptr<AppMiddleManager> bridge) { current() = std::move(bridge); }
+AppMiddleManager& gAppMiddleMgr() { return slot().get(); }
+void setAppMiddleMgr(std::unique_ptr<AppMiddleManager> bridge) { slot().set(std::move(bridge)); }
 
 #if !JUNQI_IS_RELEASE
 void injectHostCallback(std::string_view eventKey, std::string_view line) {

@@ -1,8 +1,9 @@
 #pragma once
-// The game's one way into the host app. This class is the common layer: every operation with the
-// answer of the desktop build, which has no host (fixed values, a simulated partner-platform
-// authorisation and rewarded video, push services reported as not supported). The Android and
-// iOS variants replace operations one by one with host calls and inherit the rest.
+// The game's one way into the host app. Every operation is one row of a profile run by the
+// bridge mechanism (bridge/HostBridge.h): the desktop profile (AppMiddleManager_desktop.h) gives
+// the answers of the desktop build, which has no host (fixed values, a simulated partner-platform
+// authorisation and rewarded video, push services reported as not supported); the Android and
+// iOS profiles replace rows with host calls and inherit the rest.
 //
 // Every operation returns at once and never throws. Operations whose host call may give nothing
 // answer an optional. Host callbacks (handleEvent and the global entries) turn lines into bus
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/app/utils/bridge/HostBridge.h"
 #include "src/app/utils/bridge/StaticCall.h"
 
 namespace app {
@@ -45,40 +47,23 @@ struct PayOrder {
   std::string orderId;
 };
 
-// Settings of the desktop build.
-struct DesktopBridgeSettings {
-  std::string packageName = "org.junqi.desktop";
-  std::string storePageUrl = "https://apps.apple.com/app/id000000000";
-  // The simulated authorisation's ticket. The server never takes it as a credential: login type
-  // 1 goes on without the partner platform.
-  std::string testTicket = "Gp4Lw9KxQ2bR7vNc0Ts3h";
-};
+using DesktopBridgeSettings = bridge::DesktopSettings;
 
-class AppMiddleManager {
+class AppMiddleManager : public bridge::HostBridge {
  public:
+  // The desktop bridge.
   AppMiddleManager();
-  virtual ~AppMiddleManager();
-  AppMiddleManager(const AppMiddleManager&) = delete;
-  AppMiddleManager& operator=(const AppMiddleManager&) = delete;
+  ~AppMiddleManager() override;
 
   // ---- Entry, version and platform ----
   // Empties the cached host events, installs the game's callback entries (which replace the
   // launcher's) and registers handleEvent with the host.
   void init();
-  virtual void registerScriptHandler(bridge::ScriptHandler handler);
-  // "Event_callBack" and "Pay_callBack" go to the global entries; other keys are ignored.
-  void handleEvent(std::string_view eventKey, std::string_view resultStr);
   void handleChess(std::string_view eventKey, std::string_view resultStr);
   void readCacheMsgListAction();
   void cacheHostEvent(std::string eventKey, std::string resultStr);
   std::size_t cachedHostEventCount() const { return msgList_.size(); }
 
-  virtual int getPlatform();
-  virtual std::string getAudioFileSuffix();
-  int getResVersion();
-  std::string getVersion();
-  std::string getOperatorName();
-  std::string getApnTypeName();
   double getDipXToDesignXPx(double dpValue);
   double getDipYToDesignYPx(double dpValue);
   virtual bool checkInstallAlipay();
@@ -86,7 +71,6 @@ class AppMiddleManager {
   virtual bool checkInstallQQ();
 
   // ---- Configuration, payment and packages ----
-  virtual std::string config_getStringForKey(std::string_view key, std::string_view defaultValue);
   virtual std::string pay_pay(const PayOrder& order);
   virtual std::optional<std::vector<int>> pay_getEnableSmsPayGoodsIdList();
   virtual void pay_setGoodsJfidListString(std::string_view goodsJfidListString);
@@ -119,15 +103,9 @@ class AppMiddleManager {
   virtual void st_setUserInfo(std::string_view userId, int sex, int age, std::string_view platform);
   virtual void st_onProfileSignIn(std::string_view a, std::string_view b);
 
-  // ---- Device ----
+  // ---- Device (the ones the launcher has too are in HostBridge) ----
   virtual void device_setResVersion();
-  virtual std::string device_getVersion();
-  virtual int device_getVersionCode();
-  virtual int device_getOperator();
-  virtual int device_getApnType();
   virtual std::string device_getDeviceName();
-  virtual std::string device_getDeviceInfo();
-  virtual int device_getChannelId();
   virtual void device_vibrate(int duration);
   virtual bool device_callService(int uid, std::string_view phoneNumber);
   virtual bool device_camera(int imageType);
@@ -147,21 +125,15 @@ class AppMiddleManager {
   virtual void device_addPushWeightedTags(std::string_view tags);
   virtual void device_deletePushWeightedTags(std::string_view tags);
   virtual std::optional<std::string> device_getPushToken();
-  virtual std::string device_getUserDataSavePath();
-  virtual std::string device_getUDID();
-  virtual std::string device_getUUID();
-  virtual std::string device_getIDFA();
   virtual bool device_isSupportSmsPay();
   // On the desktop this is the real clipboard when the desktop host has installed it.
   virtual bool device_copyString(std::string_view str);
   virtual std::string device_getPasteString();
-  virtual std::string device_getIMEI();
 
   // ---- Application ----
   // No uid: the user store's player id.
   virtual void app_setUid(std::optional<std::int64_t> uid);
   virtual bool app_isNetworkConnected();
-  virtual int app_getNetworkType();
   virtual int app_getLaunchDuration();
   virtual bool app_isAppStore();
   virtual std::string app_getAppName();
@@ -191,7 +163,6 @@ class AppMiddleManager {
   // ---- Partner platform ----
   virtual bool cash_vemoBind(int way, int amount);
   virtual std::string cash_vemoGetDeviceInfo();
-  virtual void report_vemo_info(std::string_view event, std::string_view value);
 
   // ---- Speech and others ----
   virtual bool speech_startRecord();
@@ -202,7 +173,6 @@ class AppMiddleManager {
   virtual int native_dip2px(double dpValue);
 
   // ---- Ads (scales are fractions of the screen) ----
-  virtual std::optional<std::string> ad_getSurportSdkIds();
   virtual bool ad_isSpecifyPhone();
   virtual bool ad_getIsHasSdk();
   virtual void ad_loadAndShowNative(std::string_view adId, int positionId, float widthScale,
@@ -238,29 +208,22 @@ class AppMiddleManager {
   virtual void ad_loadAndShowVideo(const BridgeValue& request);
   virtual void ad_loadVideo(const BridgeValue& request);
   virtual void ad_showVideo(const BridgeValue& request);
-  virtual void ad_loadAndShowSplash(const BridgeValue& request);
 
-  // ---- Desktop ----
-  DesktopBridgeSettings& desktopSettings() { return settings_; }
-
-  // The common layer's device id: md5 of this bridge's save path (with the launcher's device
-  // number appended on the "dev" server path).
-  std::string commonUDID();
+  // The game's handler keys, event log and network-kind names.
+  static const bridge::BridgeTraits& traits();
 
  protected:
-  // Sends on the game's bus before returning.
-  static void sendGameMsg(std::string_view name, const BridgeValue& payload);
-  static BridgeValue notSupported();
-
-  std::optional<int> channelId_;
+  // A platform bridge: the platform's profile, reaching the host through `link`.
+  AppMiddleManager(const bridge::Profile& profile, bridge::HostLink link);
 
  private:
+  ShareAnswer share(std::string_view op, const bridge::Args& args);
+
   struct CachedEvent {
     std::string eventKey;
     std::string resultStr;
   };
   std::deque<CachedEvent> msgList_;
-  DesktopBridgeSettings settings_;
 };
 
 // The bridge chosen by platform name ("android", "ios", anything else: the desktop common

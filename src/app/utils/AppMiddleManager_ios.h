@@ -1,188 +1,23 @@
 #pragma once
 // The iOS bridge: operations become class-method calls on the host's bridge class with one keyed
-// record (the keys of each table row, in parameter order; values go out unchanged), with a
-// fallback when the call fails. The host calls back through the script handler that init
-// registers. Nine device values are asked once.
-#include <optional>
-#include <string>
+// record (the keys of each row, in parameter order; values go out unchanged), with a fallback
+// when the call fails. The host calls back through the script handler that init registers. Nine
+// device values are asked once. The rows are in AppMiddleManager_ios.cpp; what they do not name
+// answers as on the desktop.
 #include <vector>
 
 #include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/bridge/BridgeTable.h"
 #include "src/app/utils/bridge/StaticCall.h"
 
 namespace app {
 
 class AppMiddleManager_ios : public AppMiddleManager {
  public:
-  static const std::vector<bridge::KeyedMethod>& hostMethods();
+  static const bridge::Profile& profile();
+  static const std::vector<bridge::KeyedMethod>& hostMethods() { return profile().keyedMethods(); }
 
   explicit AppMiddleManager_ios(bridge::IosStaticCall* backend);
-
-  void registerScriptHandler(bridge::ScriptHandler handler) override;
-  int getPlatform() override { return 2; }
-  std::string getAudioFileSuffix() override { return "mp3"; }
-  bool checkInstallAlipay() override { return apk_checkInstall("alipay"); }
-  bool checkInstallWeChat() override { return apk_checkInstall("weixin"); }
-  bool checkInstallQQ() override { return apk_checkInstall("mqq"); }
-
-  std::string config_getStringForKey(std::string_view key, std::string_view defaultValue) override;
-  std::string pay_pay(const PayOrder& order) override;
-  std::optional<std::vector<int>> pay_getEnableSmsPayGoodsIdList() override {
-    return std::vector<int>{0};
-  }
-  void pay_setGoodsJfidListString(std::string_view goodsJfidListString) override;
-  void pay_setWechat(std::string_view payWechat) override;
-  bool apk_install(std::string_view, std::string_view) override { return false; }
-  bool apk_checkInstall(std::string_view pkg) override;
-
-  ShareAnswer share_image2WX(std::string_view fileName, int type) override;
-  ShareAnswer share_web2WX(std::string_view url, std::string_view title, std::string_view description,
-                           std::string_view fileName, int type) override;
-  ShareAnswer share_web2QQ(std::string_view url, std::string_view title, std::string_view description,
-                           std::string_view fileName) override;
-  ShareAnswer share_web2QZone(std::string_view url, std::string_view title,
-                              std::string_view description, std::string_view fileName) override;
-
-  void st_beginLogPageView(std::string_view pageName) override;
-  void st_endLogPageView(std::string_view pageName) override;
-  void st_event(std::string_view eventId, std::string_view label = {}) override;
-  void st_beginEvent(std::string_view eventId, std::string_view label = {}) override;
-  void st_endEvent(std::string_view eventId, std::string_view label = {}) override;
-  void st_pay(int cash, int source, int itemId, int amount, int price) override;
-  void st_buy(int itemId, int amount, int price) override;
-  void st_use(int itemId, int amount, int price) override;
-  void st_bonus(int itemId, int amount, int price, int source) override;
-  void st_setUserLevel(int level) override;
-  void st_setUserInfo(std::string_view userId, int sex, int age, std::string_view platform) override;
-
-  std::string device_getVersion() override;
-  int device_getVersionCode() override;
-  int device_getOperator() override;
-  int device_getApnType() override;
-  std::string device_getDeviceName() override;
-  std::string device_getDeviceInfo() override;
-  int device_getChannelId() override;
-  void device_vibrate(int duration) override;
-  bool device_callService(int uid, std::string_view phoneNumber) override;
-  bool device_camera(int imageType) override;
-  bool device_notification(std::string_view title, std::string_view text, int delay) override;
-  bool device_clearAllNotification() override;
-  std::string device_getNotificationSent() override;
-  std::string device_getNotificationClicked() override;
-  void device_clearNotificationSent() override;
-  void device_clearNotificationClicked() override;
-  void device_setPushAlias(std::string_view alias, std::string_view aliasType) override;
-  void device_addPushAlias(std::string_view alias, std::string_view aliasType) override;
-  void device_deletePushAlias(std::string_view alias, std::string_view aliasType) override;
-  void device_getPushTags() override;
-  void device_addPushTags(std::string_view tags) override;
-  void device_deletePushTags(std::string_view tags) override;
-  void device_getPushWeightedTags() override;
-  void device_addPushWeightedTags(std::string_view tags) override;
-  void device_deletePushWeightedTags(std::string_view tags) override;
-  std::optional<std::string> device_getPushToken() override;
-  std::string device_getUserDataSavePath() override;
-  std::string device_getUDID() override;
-  std::string device_getUUID() override;
-  std::string device_getIDFA() override;
-  bool device_isSupportSmsPay() override { return false; }
-  bool device_copyString(std::string_view str) override;
-  std::string device_getPasteString() override;
-  std::string device_getIMEI() override { return "ios_imei_is_not_set"; }
-
-  void app_setUid(std::optional<std::int64_t> uid) override;
-  bool app_isNetworkConnected() override;
-  int app_getNetworkType() override;
-  int app_getLaunchDuration() override;
-  bool app_isAppStore() override;
-  std::string app_getAppName() override;
-  std::string app_getPackageName() override;
-  std::vector<int> app_authorizeTypeList() override;
-  bool app_isAuthorizeIniting() override;
-  bool app_isAuthorizeInitSuccess() override;
-  bool app_isAuthorizeLogining() override;
-  bool app_isAuthorizeLoginSuccess() override;
-  bool app_isWaitAuthorizeLogin() override;
-  std::string app_getChannelNickname() override;
-  std::string app_getChannelHeadUrl() override;
-  int app_getMuteStatus() override;
-  bool app_exit() override;
-  bool app_showExit() override;
-  bool app_showLogin() override;
-  void app_authorizeLoginWithType(int authorizeType = 0) override;
-  bool app_authorizeDidEnterScene(int authorizeType = 0) override;
-  void app_openQrGame(std::string_view) override {}
-  void app_goToSocialCenter() override {}
-  bool customized_isLaunchFromCenter() override { return false; }
-  bool customized_openGameCenter() override { return false; }
-  void update_player_info(std::string_view, std::string_view) override {}
-  void update_player_more_info(std::string_view, std::string_view, std::string_view) override {}
-
-  bool cash_vemoBind(int, int) override { return false; }
-  void report_vemo_info(std::string_view, std::string_view) override {}
-
-  bool speech_startRecord() override;
-  bool speech_stopRecord(bool isCancel) override;
-  void speech_play(std::string_view path) override;
-  bool rateToMarketApp(std::string_view first, std::string_view second) override;
-  bool isApplicationExist(std::string_view) override { return true; }
-  int native_dip2px(double dpValue) override;
-
-  std::optional<std::string> ad_getSurportSdkIds() override;
-  bool ad_isSpecifyPhone() override { return true; }
-  bool ad_getIsHasSdk() override;
-  void ad_loadAndShowNative(std::string_view adId, int positionId, float widthScale, float heightScale,
-                            float xScale, float yScale, std::string_view adStyleInfo, bool needClose,
-                            bool isShowLastAd) override;
-  void ad_showNative(std::string_view adId, int positionId, float widthScale, float heightScale,
-                     float xScale, float yScale, std::string_view adStyleInfo, bool needClose) override;
-  void ad_loadAndShowNativeExpress(std::string_view adId, int positionId, float widthScale,
-                                   float heightScale, float xScale, float yScale, bool needClose,
-                                   bool isShowLastAd) override;
-  void ad_showNativeExpress(std::string_view adId, int positionId, float widthScale, float heightScale,
-                            float xScale, float yScale, bool needClose) override;
-  void ad_loadAndShowBanner(std::string_view adId, int positionId, float widthScale, float heightScale,
-                            float xScale, float yScale, bool needClose) override;
-  void ad_showBanner(int positionId, float widthScale, float heightScale, float xScale,
-                     float yScale) override;
-  void ad_loadNative(std::string_view adId, int positionId) override;
-  void ad_loadNativeExpress(std::string_view adId, int positionId) override;
-  void ad_loadBanner(std::string_view adId, int positionId) override;
-  void ad_loadAndShowInterstitial(std::string_view adId, int positionId) override;
-  void ad_loadInterstitial(std::string_view adId, int positionId) override;
-  void ad_showInterstitial(std::string_view adId, int positionId) override;
-  bool ad_clearNative(std::string_view adId, int positionId) override;
-  bool ad_clearNativeExpress(std::string_view adId, int positionId) override;
-  bool ad_clearBanner(std::string_view adId, int positionId) override;
-  bool ad_clearInterstitial(std::string_view adId, int positionId) override;
-  void ad_clearVideo(std::string_view adId, int positionId) override;
-  void ad_clearAll() override;
-  void ad_setNativeVisible(int positionId, bool visible) override;
-  void ad_setNativeExpressVisible(int positionId, bool visible) override;
-  void ad_setBannerVisible(int positionId, bool visible) override;
-  void ad_loadAndShowVideo(const BridgeValue& request) override;
-  void ad_loadVideo(const BridgeValue& request) override;
-  void ad_showVideo(const BridgeValue& request) override;
-  void ad_loadAndShowSplash(const BridgeValue& request) override;
-
- private:
-  bridge::HostAnswer call(std::string_view method, const std::vector<bridge::HostValue>& values = {});
-  bool flag(std::string_view method, const std::vector<bridge::HostValue>& values = {});
-  int number(std::string_view method, const std::vector<bridge::HostValue>& values = {});
-  std::string text(std::string_view method, std::string fallback,
-                   const std::vector<bridge::HostValue>& values = {});
-  ShareAnswer share(std::string_view method, bool installed, std::string_view notInstalledMsg,
-                    const std::vector<bridge::HostValue>& values);
-
-  bridge::KeyedCaller host_;
-  std::optional<std::string> version_;
-  std::optional<int> versionCode_;
-  std::optional<int> operator_;
-  std::optional<int> apnType_;
-  std::optional<std::string> deviceName_;
-  std::optional<std::string> deviceInfo_;
-  std::optional<std::string> userDataSavePath_;
-  std::optional<bool> isAppStore_;
 };
 
 }  // namespace app

@@ -1,10 +1,11 @@
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 
-#include "engine/crypto/Md5.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "src/app/utils/AppMiddleManager_desktop.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeSlot.h"
+#include "src/app/utils/bridge/CommonOps.h"
 #include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/HostLine.h"
 #include "src/launch/utils/LaunchAppMiddleManager_android.h"
@@ -13,6 +14,7 @@
 namespace launch {
 
 namespace bridge = app::bridge;
+using bridge::HostValue;
 
 void launchEventCallBack(std::string_view text) {
   auto line = bridge::parseHostLine(text);
@@ -26,7 +28,51 @@ void launchEventCallBack(std::string_view text) {
       row->delay);
 }
 
-LaunchAppMiddleManager::LaunchAppMiddleManager() = default;
+const bridge::BridgeTraits& LaunchAppMiddleManager::traits() {
+  static const bridge::BridgeTraits t = {
+      {{"Event_callBack", app::Event_callBack}},
+      "",
+      {{1, "WiFi"}, {2, "G"}, {3, "2/3G"}, {4, "4G"}, {-1, "无网络"}},
+      "未知",
+  };
+  return t;
+}
+
+namespace {
+
+bridge::HostValue simulateDownload(bridge::HostBridge& b, const bridge::OpRow&, const bridge::Args&) {
+  if (auto* launcher = dynamic_cast<LaunchAppMiddleManager*>(&b)) launcher->startSimulatedDownload();
+  return nullptr;
+}
+
+}  // namespace
+
+// The game's desktop answers, but where the launcher's differ, and the app-package update.
+const bridge::Profile& LaunchAppMiddleManager::profile() {
+  using bridge::fixed;
+  using bridge::nothing;
+  static const bridge::Profile table = bridge::Profile::twin(
+      bridge::HostForm::None, app::desktop::profile(), sharedOperations(),
+      {
+          fixed("device_getApnType", 1),
+          fixed("device_getChannelId", 997),
+          bridge::local("report_vemo_info", bridge::ops::consoleLine,
+                        {{"line", "模拟器，Vemo数据上报 "}, {"sep", " "}}),
+          fixed("update_isSupportUpdate", true),
+          nothing("update_pauseDownload"),
+          bridge::local("update_resumeDownload", simulateDownload),
+          fixed("update_install", true),
+          nothing("update_setWifiOnlyDownload"),
+          nothing("update_setSilenceDownload"),
+      },
+      nullptr);
+  return table;
+}
+
+LaunchAppMiddleManager::LaunchAppMiddleManager() : LaunchAppMiddleManager(profile(), {}) {}
+
+LaunchAppMiddleManager::LaunchAppMiddleManager(const bridge::Profile& profile, bridge::HostLink link)
+    : HostBridge(traits(), profile, link) {}
 
 LaunchAppMiddleManager::~LaunchAppMiddleManager() {
   if (engine::Director::isAlive()) stopSimulatedDownload();
@@ -34,94 +80,24 @@ LaunchAppMiddleManager::~LaunchAppMiddleManager() {
 
 void LaunchAppMiddleManager::init() {
   bridge::setEventCallBackEntryIfAbsent(launchEventCallBack);
-  registerScriptHandler([this](std::string_view key, std::string_view line) { handleEvent(key, line); });
+  registerHandleEvent();
 }
 
-void LaunchAppMiddleManager::registerScriptHandler(bridge::ScriptHandler) {}
-
-void LaunchAppMiddleManager::handleEvent(std::string_view eventKey, std::string_view line) {
-  if (eventKey == "Event_callBack") app::Event_callBack(line);
-}
-
-int LaunchAppMiddleManager::getResVersion() { return bridge::resVersion(); }
-
-std::string LaunchAppMiddleManager::getVersion() {
-  return device_getVersion() + "." + std::to_string(getResVersion());
-}
-
-std::string LaunchAppMiddleManager::getOperatorName() {
-  switch (device_getOperator()) {
-    case 1: return "移动";
-    case 2: return "联通";
-    case 3: return "电信";
-    default: return "未知";
-  }
-}
-
-std::string LaunchAppMiddleManager::getApnTypeName() {
-  switch (device_getApnType()) {
-    case 1: return "WiFi";
-    case 2: return "G";
-    case 3: return "2/3G";
-    case 4: return "4G";
-    case -1: return "无网络";
-    default: return "未知";
-  }
-}
-
-int LaunchAppMiddleManager::getPlatform() {
-#ifdef _WIN32
-  return 1;
-#else
-  return 2;
-#endif
-}
-
-std::string LaunchAppMiddleManager::getAudioFileSuffix() { return "mp3"; }
-std::string LaunchAppMiddleManager::config_getStringForKey(std::string_view, std::string_view d) {
-  return std::string(d);
-}
-std::string LaunchAppMiddleManager::device_getVersion() { return "t.1.0.1"; }
-int LaunchAppMiddleManager::device_getVersionCode() { return 100001; }
-std::string LaunchAppMiddleManager::device_getDeviceInfo() { return "Simulator Mac|Mac 10|1136*640"; }
-int LaunchAppMiddleManager::device_getChannelId() {
-  channelId_ = 997;
-  return *channelId_;
-}
-int LaunchAppMiddleManager::device_getOperator() { return 0; }
-int LaunchAppMiddleManager::device_getApnType() { return 1; }
-std::string LaunchAppMiddleManager::device_getUserDataSavePath() {
-  return engine::FileUtils::getInstance().getWritablePath();
-}
-
-std::string LaunchAppMiddleManager::desktopUDID() {
-  std::string text = device_getUserDataSavePath();
-  if (bridge::onDevServerPath()) {
-    if (auto no = bridge::launchDeviceNo()) text += std::to_string(*no);
-  }
-  return engine::md5Hex(text);
-}
-
-std::string LaunchAppMiddleManager::withServerPathPrefix(std::string id) {
-  if (bridge::onDevServerPath()) {
-    if (auto no = bridge::launchDeviceNo()) return std::to_string(*no) + "_" + id;
-  }
-  return id;
-}
-
-std::string LaunchAppMiddleManager::device_getUUID() { return "mac_" + device_getUDID(); }
-std::string LaunchAppMiddleManager::device_getUDID() { return desktopUDID(); }
-std::string LaunchAppMiddleManager::device_getIDFA() { return "MAC_SIMULATOR_IDFA_IS_NIL"; }
-std::string LaunchAppMiddleManager::device_getIMEI() { return "simulator"; }
-int LaunchAppMiddleManager::app_getNetworkType() { return 1; }
-
-bool LaunchAppMiddleManager::update_isSupportUpdate() { return true; }
+bool LaunchAppMiddleManager::update_isSupportUpdate() { return flag("update_isSupportUpdate"); }
 
 bool LaunchAppMiddleManager::update_download(std::string_view url, std::string_view) {
   return bridge::openUrl(url);
 }
 
-void LaunchAppMiddleManager::update_pauseDownload() {}
+void LaunchAppMiddleManager::update_pauseDownload() { none("update_pauseDownload"); }
+void LaunchAppMiddleManager::update_resumeDownload() { none("update_resumeDownload"); }
+bool LaunchAppMiddleManager::update_install() { return flag("update_install"); }
+void LaunchAppMiddleManager::update_setWifiOnlyDownload(const BridgeValue& value) {
+  none("update_setWifiOnlyDownload", {value});
+}
+void LaunchAppMiddleManager::update_setSilenceDownload(const BridgeValue& value) {
+  none("update_setSilenceDownload", {value});
+}
 
 void LaunchAppMiddleManager::stopSimulatedDownload() {
   if (downloadTimer_ != engine::kInvalidTimer) {
@@ -134,14 +110,14 @@ bool LaunchAppMiddleManager::isSimulatingDownload() const {
   return downloadTimer_ != engine::kInvalidTimer;
 }
 
-void LaunchAppMiddleManager::update_resumeDownload() {
+void LaunchAppMiddleManager::startSimulatedDownload() {
   // A second resume restarts the simulation rather than running two at once.
   stopSimulatedDownload();
   downloadProgress_ = kDefaultDownloadStart;
   auto& store = bridge::bridgeServices().launchStoreValue;
   if (auto v = store ? store("TestTimeOut") : std::nullopt) {
     if (v->is_number()) {
-      downloadProgress_ = app::bridge::toInt(*v);
+      downloadProgress_ = bridge::toInt(*v);
     } else if (v->is_string()) {
       if (auto n = bridge::parseInt(v->get<std::string>())) downloadProgress_ = static_cast<int>(*n);
     }
@@ -159,43 +135,22 @@ void LaunchAppMiddleManager::update_resumeDownload() {
       kDownloadTick, true);
 }
 
-bool LaunchAppMiddleManager::update_install() { return true; }
-void LaunchAppMiddleManager::update_setWifiOnlyDownload(const BridgeValue&) {}
-void LaunchAppMiddleManager::update_setSilenceDownload(const BridgeValue&) {}
-
-std::optional<std::string> LaunchAppMiddleManager::ad_getSurportSdkIds() {
-  return std::string("1,2,3,4,5,6,7,8,9,99");
-}
-
-void LaunchAppMiddleManager::ad_loadAndShowSplash(const BridgeValue&) {
-  bridge::console("模拟器连，暂时不显示开屏广告");
-}
-
-void LaunchAppMiddleManager::report_vemo_info(std::string_view event, std::string_view value) {
-  bridge::console("模拟器，Vemo数据上报 " + std::string(event) + " " + std::string(value));
-}
-
 std::unique_ptr<LaunchAppMiddleManager> createLaunchAppMiddleManager(
     std::string_view platformName, bridge::AndroidStaticCall* android, bridge::IosStaticCall* ios) {
-  if (platformName == "ios") return std::make_unique<LaunchAppMiddleManager_ios>(ios);
-  if (platformName == "android") return std::make_unique<LaunchAppMiddleManager_android>(android);
-  return std::make_unique<LaunchAppMiddleManager>();
+  return bridge::createForPlatform<LaunchAppMiddleManager, LaunchAppMiddleManager_android,
+                                   LaunchAppMiddleManager_ios>(platformName, android, ios);
 }
 
 namespace {
-std::unique_ptr<LaunchAppMiddleManager>& current() {
-  static std::unique_ptr<LaunchAppMiddleManager> bridge;
-  return bridge;
+bridge::BridgeSlot<LaunchAppMiddleManager>& slot() {
+  static bridge::BridgeSlot<LaunchAppMiddleManager> s;
+  return s;
 }
 }  // namespace
 
-LaunchAppMiddleManager& launchAppMiddleMgr() {
-  if (!current()) current() = std::make_unique<LaunchAppMiddleManager>();
-  return *current();
-}
-
+LaunchAppMiddleManager& launchAppMiddleMgr() { return slot().get(); }
 void setLaunchAppMiddleMgr(std::unique_ptr<LaunchAppMiddleManager> bridge) {
-  current() = std::move(bridge);
+  slot().set(std::move(bridge));
 }
 
 }  // namespace launch

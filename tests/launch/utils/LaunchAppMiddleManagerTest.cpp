@@ -7,6 +7,7 @@
 #include "engine/crypto/Md5.h"
 #include "engine/platform/FileUtils.h"
 #include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/AppMiddleManager_android.h"
 #include "src/launch/utils/LaunchAppMiddleManager_android.h"
 #include "src/launch/utils/LaunchAppMiddleManager_ios.h"
 #include "tests/app/utils/bridge/BridgeTestSupport.h"
@@ -194,6 +195,24 @@ TEST_F(LaunchBridge, ChoiceByPlatformName) {
   EXPECT_EQ(launch::createLaunchAppMiddleManager("ios")->getPlatform(), 2);
   EXPECT_EQ(launch::createLaunchAppMiddleManager("linux")->device_getApnType(), 1);
   EXPECT_EQ(launch::launchAppMiddleMgr().device_getChannelId(), 997);
+}
+
+// The launcher's tables name only its own operations, and take the game's rows for what both
+// bridges have.
+TEST(LaunchTables, SharedRowsComeFromTheGame) {
+  const auto& complete = LaunchAppMiddleManager::profile();
+  EXPECT_TRUE(complete.faults(&complete).empty());
+  EXPECT_TRUE(launch::LaunchAppMiddleManager_android::profile().faults(&complete).empty());
+  EXPECT_TRUE(launch::LaunchAppMiddleManager_ios::profile().faults(&complete).empty());
+  EXPECT_FALSE(complete.find("device_getDeviceName"));
+  EXPECT_FALSE(launch::LaunchAppMiddleManager_android::profile().find("pay_pay"));
+
+  const auto& game = app::AppMiddleManager_android::profile();
+  const auto& launcher = launch::LaunchAppMiddleManager_android::profile();
+  EXPECT_EQ(launcher.findOwn("device_getVersion")->form, game.findOwn("device_getVersion")->form);
+  EXPECT_EQ(launcher.findOwn("device_getVersion")->fallback, HostValue("0.0"));
+  EXPECT_TRUE(game.findOwn("device_getChannelId")->adjust) << "the game's debug channel";
+  EXPECT_FALSE(launcher.findOwn("device_getChannelId")->adjust) << "the launcher has none";
 }
 
 }  // namespace
