@@ -97,8 +97,11 @@ TEST_F(RestartTest, RewardsVideosMailsAndOrdersSurviveARestart) {
   EXPECT_EQ(c->request("GetAmountBoxReward")->code, 0);  // the video reported before the restart
   EXPECT_EQ(c->request("RcMailAttachment", {{"mail_id", mailId}})->code, 401);
   EXPECT_EQ(c->request("FetchWithdrawOrders")->data["orders"].size(), 1u);
-  for (const auto& opt : listOf(*c, "FetchWithdrawData", "opts"))
-    if (opt["opt_id"] == 99) EXPECT_EQ(opt["wd_total"], 1);
+  for (const auto& opt : listOf(*c, "FetchWithdrawData", "opts")) {
+    if (opt["opt_id"] == 99) {
+      EXPECT_EQ(opt["wd_total"], 1);
+    }
+  }
 }
 
 // Every row of every table, read through a connection of its own.
