@@ -30,10 +30,10 @@ class CheckLayersTest(unittest.TestCase):
             json.dump(LAYERS, f)
         return top
 
-    def run_check(self, top):
-        return subprocess.run(
-            [sys.executable, CHECK, "--layers", os.path.join(top, "layers.json"), "--top", top, "--roots", "src"],
-            capture_output=True, text=True)
+    def run_check(self, top, table_option=True):
+        table = ["--layers", os.path.join(top, "layers.json")] if table_option else []
+        return subprocess.run([sys.executable, CHECK, *table, "--top", top, "--roots", "src"],
+                              capture_output=True, text=True)
 
     def test_includes_down_the_layers_pass(self):
         top = self.tree({
@@ -56,6 +56,14 @@ class CheckLayersTest(unittest.TestCase):
         self.assertIn("src/low/Base.h:1: includes src/mid/Mid.h of layer mid, which layer low does not use", result.stderr)
         # An excluded file belongs to the layer that claims it, not to its folder's.
         self.assertIn("src/mid/Mid.h:3: includes src/mid/TopPart.h of layer top", result.stderr)
+
+    def test_without_a_table_option_a_configured_build_is_read(self):
+        top = self.tree({"src/low/Base.h": '#include "src/mid/Mid.h"\n', "src/mid/Mid.h": ""})
+        os.makedirs(os.path.join(top, "build", "dev"))
+        os.rename(os.path.join(top, "layers.json"), os.path.join(top, "build", "dev", "layers.json"))
+        result = self.run_check(top, table_option=False)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("src/low/Base.h:1: includes src/mid/Mid.h of layer mid", result.stderr)
 
     def test_a_file_of_no_layer_is_named(self):
         top = self.tree({"src/low/Base.h": "", "src/stray/New.h": ""})
