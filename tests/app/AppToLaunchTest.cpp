@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace app {
 namespace {
 
@@ -23,7 +25,10 @@ class LaunchServersTest : public ::testing::Test {
     setenv("JUNQI_SERVERS_FILE", file_.c_str(), 1);
   }
 
-  std::string file_ = (std::filesystem::temp_directory_path() / "junqi-servers-test.json").string();
+  // One file per process: CTest runs these cases side by side.
+  std::string file_ = (std::filesystem::temp_directory_path() /
+                       ("junqi-servers-test-" + std::to_string(::getpid()) + ".json"))
+                          .string();
 };
 
 TEST_F(LaunchServersTest, OnlyAWebAddressEndingInASlashIsTaken) {
