@@ -1,5 +1,7 @@
 #include "src/launch/LaunchManager.h"
 
+#include "src/launch/models/st/STManager.h"
+#include "src/launch/network/LaunchHttpManager.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 #include "src/launch/utils/LaunchOnlineParamManager.h"
 #include "src/launch/utils/LaunchUserDefaultManager.h"
@@ -19,6 +21,12 @@ void LaunchManager::clearManager(std::string_view path) {
   tmpManagers_.erase(it);
   manager->clear();
 }
+
+LaunchHttpManager& LaunchManager::getHttpManager() {
+  return *getManager<LaunchHttpManager>(LaunchManagerPath::kHttp);
+}
+
+STManager& LaunchManager::getSTManager() { return *getManager<STManager>(LaunchManagerPath::kST); }
 
 LaunchAppMiddleManager& LaunchManager::getAppMiddleManager() {
   LaunchAppMiddleManager& bridge = launchAppMiddleMgr();

@@ -11,8 +11,10 @@
 namespace launch {
 
 class LaunchAppMiddleManager;
+class LaunchHttpManager;
 class LaunchOnlineParamManager;
 class LaunchUserDefaultManager;
+class STManager;
 
 namespace LaunchManagerPath {
 inline constexpr std::string_view kHttp = "launch.network.LaunchHttpManager";
@@ -35,9 +37,11 @@ class LaunchManager {
 
   // The launcher's host bridge for the platform (see LaunchAppMiddleManager.h), initialised at
   // the first request.
+  LaunchHttpManager& getHttpManager();
   LaunchAppMiddleManager& getAppMiddleManager();
   LaunchUserDefaultManager& getUserDefaultManager();
   LaunchOnlineParamManager& getOnlineParamManager();
+  STManager& getSTManager();
 
   // Tests: forget every manager without clearing it.
   void reset();
