@@ -1,6 +1,7 @@
 #include "src/launch/LaunchManager.h"
 
 #include "src/launch/models/st/STManager.h"
+#include "src/launch/models/update/UpdateManager.h"
 #include "src/launch/network/LaunchHttpManager.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 #include "src/launch/utils/LaunchOnlineParamManager.h"
@@ -27,6 +28,10 @@ LaunchHttpManager& LaunchManager::getHttpManager() {
 }
 
 STManager& LaunchManager::getSTManager() { return *getManager<STManager>(LaunchManagerPath::kST); }
+
+UpdateManager& LaunchManager::getUpdateManager() {
+  return *getManager<UpdateManager>(LaunchManagerPath::kUpdate);
+}
 
 LaunchAppMiddleManager& LaunchManager::getAppMiddleManager() {
   LaunchAppMiddleManager& bridge = launchAppMiddleMgr();

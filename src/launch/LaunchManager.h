@@ -15,6 +15,7 @@ class LaunchHttpManager;
 class LaunchOnlineParamManager;
 class LaunchUserDefaultManager;
 class STManager;
+class UpdateManager;
 
 namespace LaunchManagerPath {
 inline constexpr std::string_view kHttp = "launch.network.LaunchHttpManager";
@@ -42,6 +43,7 @@ class LaunchManager {
   LaunchUserDefaultManager& getUserDefaultManager();
   LaunchOnlineParamManager& getOnlineParamManager();
   STManager& getSTManager();
+  UpdateManager& getUpdateManager();
 
   // Tests: forget every manager without clearing it.
   void reset();

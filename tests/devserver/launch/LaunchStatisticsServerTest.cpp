@@ -8,6 +8,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/HttpApi.h"
+#include "devserver/Store.h"
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
