@@ -89,11 +89,16 @@ void UpdateAlertMediator::onCreate() {
     infoHeight_ = info_->getContentSize().height;
   }
   // One click function for both buttons: it acts on the title the button bears at the time.
+  // The buttons may outlive the mediator: they reach it weakly.
+  std::weak_ptr<Mediator> self = weak_from_this();
   for (engine::ui::Button* b : {green_, yellow_}) {
     if (!b) continue;
     const bool isGreen = b == green_;
-    setClickHandler(*b, [this, isGreen](engine::ui::Widget*, engine::ui::TouchEventType) {
-      onClicked(isGreen ? greenTitle_ : yellowTitle_);
+    setClickHandler(*b, [self, isGreen](engine::ui::Widget*, engine::ui::TouchEventType) {
+      if (auto m = std::static_pointer_cast<UpdateAlertMediator>(self.lock())) {
+        const std::string title = isGreen ? m->greenTitle_ : m->yellowTitle_;
+        m->onClicked(title);
+      }
     });
   }
   UpdateManager& m = manager();

@@ -213,6 +213,20 @@ TEST_F(UpdateAlertTest, TheAlertDropsItsListenersWithItsLayout) {
   EXPECT_EQ(update().getDownloadStatus(), DownloadStatus::START);
 }
 
+TEST_F(UpdateAlertTest, AButtonThatOutlivesItsAlertDoesNothing) {
+  offer(false);
+  show();
+  recorder.listen("e_update_alert_cancel");
+  auto* green = button("Button_green");
+  alert.reset();
+  const engine::Vec2 p = green->convertToWorldSpace({10, 10});
+  auto& d = engine::Director::getInstance().getEventDispatcher();
+  d.dispatchTouch(engine::TouchPhase::Began, p);
+  d.dispatchTouch(engine::TouchPhase::Ended, p);
+  runFor(0.25);
+  EXPECT_TRUE(recorder.heard.empty());
+}
+
 TEST_F(UpdateAlertTest, AwardsOfOneAndOfTwoEntries) {
   offer(false, Value{{"newAppAward", "[{\"id\":1,\"count\":300},{\"id\":2,\"count\":20}]"}});
   show();
