@@ -1,13 +1,13 @@
 #pragma once
-// The versions this package was built as. An installed hot update may raise the res version at
-// boot (kept in the launcher's globals); the app version never changes within a package.
+// The versions this package was built as. They are the launcher's globals' first values: an
+// installed hot update may raise the res version at boot.
 #include <string_view>
 
 #include "src/app/AppToLaunch.h"
 
 namespace boot {
 
-inline constexpr std::string_view kAppVersion = "1.0";
+inline constexpr std::string_view kAppVersion = app::kLaunchPackagedAppVersion;
 inline constexpr int kPackagedResVersion = app::kLaunchPackagedResVersion;
 
 }  // namespace boot

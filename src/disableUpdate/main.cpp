@@ -108,7 +108,8 @@ std::pair<std::optional<std::string>, long long> getRegengVersion() {
 
 void checkRegengVersion() {
   auto [appVersion, resVersion] = getRegengVersion();
-  if (!appVersion || *appVersion != kAppVersion || resVersion <= kPackagedResVersion) {
+  const auto& globals = app::launchGlobals();
+  if (!appVersion || *appVersion != globals.appVersion || resVersion <= kPackagedResVersion) {
     auto& files = engine::FileUtils::getInstance();
     if (files.isDirectoryExist(getRegengDirectory())) files.removeDirectory(getRegengDirectory());
     return;
