@@ -2,6 +2,7 @@
 
 #include "src/app/utils/bridge/BridgeServices.h"
 #include "src/launch/LaunchManager.h"
+#include "src/launch/models/update/UpdateManager.h"
 #include "src/launch/utils/LaunchMsgManager.h"
 #include "src/launch/utils/LaunchOnlineParamManager.h"
 #include "src/launch/utils/LaunchUserDefaultManager.h"
@@ -22,7 +23,10 @@ app::LaunchValue LaunchAppToLaunch::getValueForKey(std::string_view key) {
   return gLaunchMgr().getUserDefaultManager().getValueForKey(key);
 }
 
-void LaunchAppToLaunch::checkUpdate(bool /*flag*/) {}
+void LaunchAppToLaunch::checkUpdate(bool flag) {
+  // The flag asks for a check of the player's own (the launch's check is automatic).
+  gLaunchMgr().getUpdateManager().checkUpdate(flag ? CheckUpdateType::MANUAL : CheckUpdateType::AUTO);
+}
 
 void LaunchAppToLaunch::autoShowUpdateAlert() { sendLaunchMsg("e_app_auto_show_alert"); }
 

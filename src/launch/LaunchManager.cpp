@@ -1,5 +1,8 @@
 #include "src/launch/LaunchManager.h"
 
+#include "src/launch/models/st/STManager.h"
+#include "src/launch/models/update/UpdateManager.h"
+#include "src/launch/network/LaunchHttpManager.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 #include "src/launch/utils/LaunchOnlineParamManager.h"
 #include "src/launch/utils/LaunchUserDefaultManager.h"
@@ -18,6 +21,16 @@ void LaunchManager::clearManager(std::string_view path) {
   auto manager = it->second;
   tmpManagers_.erase(it);
   manager->clear();
+}
+
+LaunchHttpManager& LaunchManager::getHttpManager() {
+  return *getManager<LaunchHttpManager>(LaunchManagerPath::kHttp);
+}
+
+STManager& LaunchManager::getSTManager() { return *getManager<STManager>(LaunchManagerPath::kST); }
+
+UpdateManager& LaunchManager::getUpdateManager() {
+  return *getManager<UpdateManager>(LaunchManagerPath::kUpdate);
 }
 
 LaunchAppMiddleManager& LaunchManager::getAppMiddleManager() {

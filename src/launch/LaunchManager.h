@@ -11,8 +11,11 @@
 namespace launch {
 
 class LaunchAppMiddleManager;
+class LaunchHttpManager;
 class LaunchOnlineParamManager;
 class LaunchUserDefaultManager;
+class STManager;
+class UpdateManager;
 
 namespace LaunchManagerPath {
 inline constexpr std::string_view kHttp = "launch.network.LaunchHttpManager";
@@ -35,9 +38,12 @@ class LaunchManager {
 
   // The launcher's host bridge for the platform (see LaunchAppMiddleManager.h), initialised at
   // the first request.
+  LaunchHttpManager& getHttpManager();
   LaunchAppMiddleManager& getAppMiddleManager();
   LaunchUserDefaultManager& getUserDefaultManager();
   LaunchOnlineParamManager& getOnlineParamManager();
+  STManager& getSTManager();
+  UpdateManager& getUpdateManager();
 
   // Tests: forget every manager without clearing it.
   void reset();

@@ -135,10 +135,13 @@ std::shared_ptr<engine::Node> getCcsViewByName(std::string_view name) {
 
 VersionCode versionToCode(std::string_view version) {
   VersionCode result;
+  // Unsigned, so that a text of many or huge parts wraps instead of overflowing.
+  std::uint64_t code = 0;
   for (const Part& p : versionParts(version)) {
-    result.code = result.code * 100 + p.value;
+    code = code * 100 + static_cast<std::uint64_t>(p.value);
     result.letters = result.letters || p.letter;
   }
+  result.code = static_cast<std::int64_t>(code);
   return result;
 }
 
@@ -192,16 +195,21 @@ Value jsonDecode(std::optional<std::string_view> text, Value fallback) {
 
 std::optional<std::string> getRandomWithWeightMap(const Value& map) {
   if (!map.is_object() || map.empty()) return std::nullopt;
+  // Weights are capped so that their total cannot overflow.
+  constexpr std::int64_t kMaxWeight = std::int64_t{1} << 40;
   std::vector<std::pair<std::string, std::int64_t>> entries;
   bool numericKeys = true;
   for (auto it = map.begin(); it != map.end(); ++it) {
     std::int64_t w = 0;
-    if (it.value().is_number_integer()) {
+    if (it.value().is_number_unsigned()) {
+      w = static_cast<std::int64_t>(std::min<std::uint64_t>(it.value().get<std::uint64_t>(), kMaxWeight));
+    } else if (it.value().is_number_integer()) {
       w = it.value().get<std::int64_t>();
-    } else if (it.value().is_number()) {
-      w = static_cast<std::int64_t>(it.value().get<double>());
+    } else if (it.value().is_number_float()) {
+      const double d = it.value().get<double>();
+      w = d >= 1 ? static_cast<std::int64_t>(std::min<double>(d, static_cast<double>(kMaxWeight))) : 0;
     }
-    entries.emplace_back(it.key(), std::max<std::int64_t>(w, 0));
+    entries.emplace_back(it.key(), std::clamp<std::int64_t>(w, 0, kMaxWeight));
     numericKeys = numericKeys && wholeNumber(it.key()).has_value();
   }
   if (numericKeys) {

@@ -49,6 +49,8 @@ TEST(LaunchUtilsTest, VersionCodes) {
       {"1..2", 10002, false},  // an empty part counts 0
       {"2", 2, false},
   };
+  // Many parts wrap rather than overflow.
+  (void)LaunchUtils::versionToCode("99999999999999999.99999999999999999.9.9.9.9.9.9.9.9.9.9.9");
   for (const auto& r : rows) {
     auto c = LaunchUtils::versionToCode(r.text);
     EXPECT_EQ(c.code, r.code) << r.text;
@@ -153,8 +155,9 @@ TEST_F(WeightedChoice, FirstKeyWhoseRunningSumReachesTheDraw) {
   EXPECT_EQ(drawWith(1, nullptr), std::nullopt);
   // Numeric keys are walked in ascending order.
   EXPECT_EQ(drawWith(1, Value{{"20", 1}, {"3", 1}}), "3");
-  // Malformed weights count nothing.
+  // Malformed weights count nothing; huge ones cannot overflow the total.
   EXPECT_EQ(drawWith(1, Value{{"x", "5"}, {"y", -4}, {"z", 1}}), "z");
+  EXPECT_EQ(drawWith(1, Value{{"a", 1e300}, {"b", 9223372036854775807LL}, {"c", 18446744073709551615ULL}}), "a");
 }
 
 TEST_F(WeightedChoice, TheDefaultSourceFollowsTheWeights) {
