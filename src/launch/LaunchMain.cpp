@@ -52,11 +52,6 @@ void show(std::shared_ptr<engine::Scene> scene, engine::Transition transition = 
 
 void setGameEntry(std::function<void()> entry) { gameEntry() = std::move(entry); }
 
-std::function<void()>& activationReporter() {
-  static std::function<void()> report;
-  return report;
-}
-void setActivationReporter(std::function<void()> report) { activationReporter() = std::move(report); }
 
 LaunchMain& LaunchMain::shared() { return *instance(); }
 

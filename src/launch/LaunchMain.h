@@ -19,8 +19,6 @@ using LaunchJson = nlohmann::ordered_json;
 // Loads the game's main module; supplied by the program that hosts the launcher, since the
 // launcher stands below the game and must not know its screens.
 void setGameEntry(std::function<void()> entry);
-// Sends the launcher's activation statistic after each good version reply.
-void setActivationReporter(std::function<void()> report);
 
 class LaunchMain {
  public:

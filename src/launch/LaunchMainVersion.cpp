@@ -12,14 +12,13 @@
 #include "src/launch/configs/LaunchGameStateConfig.h"
 #include "src/launch/configs/LaunchIpConfig.h"
 #include "src/launch/configs/LaunchStatusConfig.h"
+#include "src/launch/models/st/STManager.h"
 #include "src/launch/utils/LaunchMsgManager.h"
 #include "src/launch/utils/LaunchOnlineParamManager.h"
 #include "src/launch/utils/LaunchUserDefaultManager.h"
 #include "src/launch/utils/LaunchUtils.h"
 
 namespace launch {
-
-std::function<void()>& activationReporter();
 
 namespace {
 
@@ -135,7 +134,7 @@ void LaunchMain::didGetData(int code, const LaunchJson& reply) {
     const int dataVer = storedInt(reply.value("data_ver_num", LaunchJson(0)));
     const int custVer = storedInt(reply.value("cust_ver_num", LaunchJson(0)));
     globals.custVerNum = custVer;
-    if (activationReporter()) activationReporter()();
+    gLaunchMgr().getSTManager().stClientActivate();
 
     auto& store = gLaunchMgr().getUserDefaultManager();
     const LaunchJson srvPath = store.getValueForKey(kSrvPathKey, "");

@@ -1,7 +1,8 @@
 #pragma once
 // What the launch flow and its views use of the hot-update and app-update managers. The flow
-// talks to them through these two faces, so it runs (and is tested) with a stand-in while a
-// manager is missing; the defaults answer as managers that found nothing to update.
+// talks to them through these two faces, so it runs (and is tested) with a stand-in. The app
+// update's default is the launcher's UpdateManager; the hot update's answers as a manager that
+// found nothing to update until the hot-update manager is installed.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -69,6 +70,7 @@ RegengOperations& regengOperations();
 // None puts back the default.
 void setRegengOperations(std::shared_ptr<RegengOperations> operations);
 UpdateOperations& updateOperations();
+// None puts back the default.
 void setUpdateOperations(std::shared_ptr<UpdateOperations> operations);
 
 }  // namespace launch

@@ -4,6 +4,7 @@
 #include "engine/layout/LayoutLookup.h"
 #include "engine/layout/LayoutPass.h"
 #include "engine/scene/Director.h"
+#include "src/launch/utils/LaunchNodeEx.h"
 #include "src/launch/utils/LaunchUtils.h"
 #include "src/launch/views/SceneBackgroundMediator.h"
 
@@ -27,7 +28,7 @@ engine::Node* LaunchScene::loadLayout(std::string_view name) {
 void LaunchScene::makeBackground() {
   if (!layout_) return;
   if (engine::Node* bg = engine::findChildBreadthFirst(*layout_, "layer_loading_bg"))
-    bg_ = std::make_unique<SceneBackgroundMediator>(bg);
+    bg_ = Mediator::create<SceneBackgroundMediator>(bg->shared_from_this());
 }
 
 void LaunchScene::onEnterTransitionDidFinish() {
@@ -48,8 +49,12 @@ void LaunchScene::endScene(std::optional<int> result) {
   if (endCall_) endCall_(result);
 }
 
-void LaunchScene::performWithDelay(std::function<void()> fn, float delay, const std::string& key) {
-  scheduleOnce([fn = std::move(fn)](float) { fn(); }, delay, key);
+void LaunchScene::callLater(std::function<void()> fn, float delay) { performWithDelay(*this, std::move(fn), delay); }
+
+void LaunchScene::onClicked(engine::Node* widget, std::function<void()> fn) {
+  auto* w = dynamic_cast<engine::ui::Widget*>(widget);
+  if (!w) return;
+  setClickHandler(*w, [fn = std::move(fn)](engine::ui::Widget*, engine::ui::TouchEventType) { fn(); });
 }
 
 }  // namespace launch

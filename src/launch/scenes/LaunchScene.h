@@ -26,8 +26,10 @@ class LaunchScene : public engine::Scene, public LaunchMsgTarget {
   void onExitTransitionDidStart() override;
   // Calls the end callback with the result.
   void endScene(std::optional<int> result = std::nullopt);
-  // The node's own delayed call; it ends with the scene.
-  void performWithDelay(std::function<void()> fn, float delay, const std::string& key);
+  // A delayed call of the scene itself: it ends with the scene, or when its actions stop.
+  void callLater(std::function<void()> fn, float delay);
+  // The launcher's click handling on a widget of the layout.
+  static void onClicked(engine::Node* widget, std::function<void()> fn);
 
   engine::Node* getLayout() const { return layout_.get(); }
   SceneBackgroundMediator* getBackground() const { return bg_.get(); }
@@ -44,7 +46,7 @@ class LaunchScene : public engine::Scene, public LaunchMsgTarget {
 
   EndCall endCall_;
   std::shared_ptr<engine::Node> layout_;
-  std::unique_ptr<SceneBackgroundMediator> bg_;
+  std::shared_ptr<SceneBackgroundMediator> bg_;
 };
 
 }  // namespace launch

@@ -32,9 +32,9 @@ void LogoScene::playKorvuAudioEffect() {
 
 void LogoScene::onEntry() {
   if (startCall_) startCall_();
-  performWithDelay([this] {
+  callLater([this] {
     if (logoEndCall_) logoEndCall_();
-  }, kShowSeconds, "LogoScene.end");
+  }, kShowSeconds);
 }
 
 }  // namespace launch

@@ -9,7 +9,6 @@
 #include "src/launch/LaunchOperations.h"
 #include "src/launch/configs/LaunchStatusConfig.h"
 #include "src/launch/configs/LaunchStringConfig.h"
-#include "src/launch/views/ViewStandIns.h"
 #include "src/launch/utils/LaunchUtils.h"
 #include "src/launch/views/SceneBackgroundMediator.h"
 #include "src/launch/views/regeng/RegengAlertMediator.h"
@@ -68,9 +67,9 @@ void RegengScene::buildAlert() {
   alertNode_ = engine::WeakRef<engine::Node>(node.get());
   for (int i = 0; i < 2; ++i) {
     if (engine::Node* button = engine::findChildBreadthFirst(*node, kButtons[i]))
-      setClickHandler(button, [this, i] { onAlertButton(i + 1); });
+      onClicked(button, [this, i] { onAlertButton(i + 1); });
   }
-  alert_ = std::make_unique<RegengAlertMediator>(node.get());
+  alert_ = Mediator::create<RegengAlertMediator>(node);
 }
 
 void RegengScene::onAlertButton(int button) {
@@ -110,7 +109,7 @@ void RegengScene::onEntry() {
   listen("e_regeng_alert_exit", [](const MsgEvent&) { LaunchUtils::exit(); });
   if (!regengOperations().isNeedShowRegeng() && !ending_) {
     ending_ = true;
-    performWithDelay([this] { endScene(); }, kEndSeconds, "RegengScene.end");
+    callLater([this] { endScene(); }, kEndSeconds);
   }
 }
 
@@ -122,7 +121,7 @@ void RegengScene::statusChange(int status) {
   showAlertFor(status);
   if (status == RegengStatus::COMPLETE && !ending_) {
     ending_ = true;
-    performWithDelay([this] { endScene(); }, kEndSeconds, "RegengScene.end");
+    callLater([this] { endScene(); }, kEndSeconds);
   }
 }
 

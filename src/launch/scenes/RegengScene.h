@@ -37,7 +37,7 @@ class RegengScene : public LaunchScene {
   void buildAlert();
   void showAlertFor(int status);
 
-  std::unique_ptr<RegengAlertMediator> alert_;
+  std::shared_ptr<RegengAlertMediator> alert_;
   engine::WeakRef<engine::Node> alertNode_;
   bool ending_ = false;
 };

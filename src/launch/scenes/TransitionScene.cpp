@@ -5,14 +5,12 @@
 #include "src/launch/LaunchOperations.h"
 #include "src/launch/configs/LaunchIpConfig.h"
 #include "src/launch/configs/LaunchStringConfig.h"
-#include "src/launch/views/ViewStandIns.h"
+#include "src/launch/utils/LaunchNodeEx.h"
 #include "src/launch/utils/LaunchOnlineParamManager.h"
 #include "src/launch/views/SceneBackgroundMediator.h"
 
 namespace launch {
 namespace {
-constexpr const char* kConformKey = "TransitionScene.conform";
-constexpr const char* kFinishKey = "TransitionScene.finish";
 constexpr std::string_view kWatched[] = {"e_response_version", "e_response_game_parameters",
                                          "e_response_customise_datas", "e_regeng_status_flist_complete",
                                          "e_regeng_status_fail"};
@@ -31,25 +29,26 @@ TransitionScene::TransitionScene(EndCall endCall) : LaunchScene(std::move(endCal
   if (!panel) return;
   panel->setVisible(false);
   if (engine::Node* right = engine::findChildBreadthFirst(*panel, "btnRight"))
-    setClickHandler(right, [this] { onRightClicked(); });
+    onClicked(right, [this] { onRightClicked(); });
   if (engine::Node* left = engine::findChildBreadthFirst(*panel, "btnLeft"))
-    setClickHandler(left, [this] { onLeftClicked(); });
+    onClicked(left, [this] { onLeftClicked(); });
   startConformTimer();
 }
 
 void TransitionScene::startConformTimer() {
   engine::Node* panel = pnlNetConform_.get();
   if (!panel) return;
-  panel->scheduleOnce(
-      [this](float) {
+  performWithDelay(
+      *panel,
+      [this] {
         showAuthConform();
         endScene(kPanelShown);
       },
-      kConformSeconds, kConformKey);
+      kConformSeconds);
 }
 
 void TransitionScene::showAuthConform() {
-  unscheduleAllCallbacks();
+  stopAllActions();
   if (engine::Node* panel = pnlNetConform_.get()) panel->setVisible(true);
 }
 
@@ -57,7 +56,7 @@ void TransitionScene::onRightClicked() {
   endScene(kRetry);
   engine::Node* panel = pnlNetConform_.get();
   if (!panel || finishing_) return;
-  panel->unscheduleAllCallbacks();
+  panel->stopAllActions();
   panel->setVisible(false);
   startConformTimer();
 }
@@ -80,10 +79,10 @@ void TransitionScene::doFinishAction() {
   if (finishing_) return;
   finishing_ = true;
   // The panel will not come up any more.
-  unscheduleAllCallbacks();
-  if (engine::Node* panel = pnlNetConform_.get()) panel->unscheduleAllCallbacks();
+  stopAllActions();
+  if (engine::Node* panel = pnlNetConform_.get()) panel->stopAllActions();
   if (bg_) bg_->setProgress(100, kFinishSeconds);
-  performWithDelay([this] { endScene(std::nullopt); }, kFinishSeconds, kFinishKey);
+  callLater([this] { endScene(std::nullopt); }, kFinishSeconds);
 }
 
 }  // namespace launch

@@ -25,7 +25,7 @@ std::string fillTwo(std::string_view format, const std::string& a, const std::st
 
 }  // namespace
 
-SceneBackgroundMediator::SceneBackgroundMediator(engine::Node* component) : Mediator(component) {
+void SceneBackgroundMediator::onCreate() {
   auto* barBg = findViewByName("Image_progress_bg");
   barBg_ = engine::WeakRef<engine::Node>(barBg);
   auto* bar = findViewByName("Image_progress");

@@ -6,7 +6,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/WeakRef.h"
-#include "src/launch/views/ViewStandIns.h"
+#include "src/launch/views/Mediator.h"
 
 namespace engine::ui {
 class Text;
@@ -18,7 +18,6 @@ class SceneBackgroundMediator : public Mediator {
  public:
   static constexpr const char* kUpdateKey = "SceneBackgroundMediator.update";
 
-  explicit SceneBackgroundMediator(engine::Node* component);
   ~SceneBackgroundMediator() override;
 
   // Target clamped to 0..100; going back, or no time, draws it at once.
@@ -35,6 +34,11 @@ class SceneBackgroundMediator : public Mediator {
   void setMaxProgress(float p) { maxProgress_ = p; }
   float getProgressSpeed() const { return progressSpeed_; }
   void setProgressSpeed(float s) { progressSpeed_ = s; }
+
+ protected:
+  friend class Mediator;
+  using Mediator::Mediator;
+  void onCreate() override;
 
  private:
   void tick(float dt);

@@ -9,7 +9,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "src/launch/configs/LaunchStringConfig.h"
-#include "src/launch/views/ViewStandIns.h"
+#include "src/launch/utils/LaunchNodeEx.h"
 
 namespace launch {
 namespace {
@@ -24,8 +24,11 @@ void setImage(engine::Node* node, const std::string& frame) {
 
 }  // namespace
 
-DownloadProgressMediator::DownloadProgressMediator(engine::Node* component, ProgressKind kind, bool top)
-    : Mediator(component), kind_(std::move(kind)), top_(top) {
+DownloadProgressMediator::DownloadProgressMediator(const std::shared_ptr<engine::Node>& component,
+                                                   ProgressKind kind, bool top)
+    : Mediator(component), kind_(std::move(kind)), top_(top) {}
+
+void DownloadProgressMediator::onCreate() {
   bg_ = engine::WeakRef<engine::Node>(findViewByName("Image_progress_Bg"));
   bar_ = engine::WeakRef<engine::Node>(findViewByName("LoadingBar_progress"));
   text_ = engine::WeakRef<engine::Node>(findViewByName("Text_progress"));
@@ -34,21 +37,11 @@ DownloadProgressMediator::DownloadProgressMediator(engine::Node* component, Prog
   if (top_) {
     panel_ = engine::WeakRef<engine::Node>(findViewByName("Panel_progress"));
     glow_ = engine::WeakRef<engine::Node>(findViewByName("Image_progress_grow"));
-    if (engine::Node* panel = panel_.get()) {
+    if (auto* panel = dynamic_cast<engine::ui::Widget*>(panel_.get())) {
       const std::string_view clicked = kind_.topBarClicked;
-      setClickHandler(panel, [clicked] { sendLaunchMsg(clicked); });
+      setClickHandler(*panel, [clicked](engine::ui::Widget*, engine::ui::TouchEventType) { sendLaunchMsg(clicked); });
     }
   }
-}
-
-DownloadProgressMediator::~DownloadProgressMediator() { unregAllLaunchMsg(*this); }
-
-void DownloadProgressMediator::onCleanup() {
-  unregAllLaunchMsg(*this);
-  Mediator::onCleanup();
-}
-
-void DownloadProgressMediator::follow() {
   setStatus(managerStatus(nullptr));
   for (std::string_view name : kind_.messages)
     regLaunchMsg(*this, [this](const MsgEvent& e) { setStatus(managerStatus(&e)); }, name);

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "engine/scene/WeakRef.h"
-#include "src/launch/utils/LaunchMsgManager.h"
-#include "src/launch/views/ViewStandIns.h"
+#include "src/launch/views/Mediator.h"
 
 namespace launch {
 
@@ -30,7 +29,7 @@ struct ProgressKind {
   bool hotUpdate = false;                  // the plain hot-update bar keeps one bar picture
 };
 
-class DownloadProgressMediator : public Mediator, public LaunchMsgTarget {
+class DownloadProgressMediator : public Mediator {
  public:
   static constexpr float kIconLowY = 29;
   static constexpr float kIconHighY = 34;
@@ -42,7 +41,6 @@ class DownloadProgressMediator : public Mediator, public LaunchMsgTarget {
   static constexpr int kBlinkTag = 0x10C;
   static constexpr int kFadeTag = 0x10D;
 
-  ~DownloadProgressMediator() override;
   std::string msgTargetName() const override { return "DownloadProgressMediator"; }
 
   // Shows the manager's progress and, when it changed, the status.
@@ -51,9 +49,9 @@ class DownloadProgressMediator : public Mediator, public LaunchMsgTarget {
   std::optional<int> getShownStatus() const { return status_; }
 
  protected:
-  DownloadProgressMediator(engine::Node* component, ProgressKind kind, bool top);
-  // Reads the manager's status and shows it, then follows the messages.
-  void follow();
+  DownloadProgressMediator(const std::shared_ptr<engine::Node>& component, ProgressKind kind, bool top);
+  // Finds the widgets, reads the manager's status and shows it, then follows the messages.
+  void onCreate() override;
   virtual int managerStatus(const MsgEvent* event) const = 0;
   virtual double managerPercent() const = 0;
   virtual ProgressStyle styleFor(int status) const = 0;
@@ -61,7 +59,6 @@ class DownloadProgressMediator : public Mediator, public LaunchMsgTarget {
  private:
   void showPictures(const ProgressStyle& style);
   void showTop(const ProgressStyle& style, bool hadStatus, int status);
-  void onCleanup() override;
 
   ProgressKind kind_;
   bool top_;

@@ -3,7 +3,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/actions/Actions.h"
-#include "src/launch/views/ViewStandIns.h"
+#include "src/launch/utils/LaunchDisplayEx.h"
 
 namespace launch {
 

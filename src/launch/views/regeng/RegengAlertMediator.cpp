@@ -8,6 +8,7 @@
 #include "src/launch/LaunchOperations.h"
 #include "src/launch/configs/LaunchStatusConfig.h"
 #include "src/launch/configs/LaunchStringConfig.h"
+#include "src/launch/models/st/STManager.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 #include "src/launch/views/regeng/RegengProgressMediator.h"
 
@@ -20,9 +21,10 @@ constexpr std::string_view kStatusMessages[] = {
 constexpr double kMiB = 1024.0 * 1024.0;
 }  // namespace
 
-RegengAlertMediator::RegengAlertMediator(engine::Node* component) : Mediator(component) {
+void RegengAlertMediator::onCreate() {
   infoLabel_ = engine::WeakRef<engine::Node>(findViewByName("Text_info"));
-  if (engine::Node* bar = findViewByName("node_alert_progress_bar")) small_ = std::make_unique<RegengProgressMediator>(bar);
+  if (engine::Node* bar = findViewByName("node_alert_progress_bar"))
+    small_ = Mediator::create<RegengProgressMediator>(bar->shared_from_this());
   auto& regeng = regengOperations();
   isSmallResDownload_ = regeng.isSmallResDownload();
   totalSize_ = regeng.getTotalDownloadSize().value_or(1) / kMiB;
@@ -36,13 +38,6 @@ RegengAlertMediator::RegengAlertMediator(engine::Node* component) : Mediator(com
         },
         name);
   }
-}
-
-RegengAlertMediator::~RegengAlertMediator() { unregAllLaunchMsg(*this); }
-
-void RegengAlertMediator::onCleanup() {
-  unregAllLaunchMsg(*this);
-  Mediator::onCleanup();
 }
 
 std::string RegengAlertMediator::infoText(int status, double totalMiB) {
@@ -64,6 +59,7 @@ void RegengAlertMediator::setStatus(int status) {
   if (status_ == status) return;
   status_ = status;
   const bool forced = regengOperations().getNewResForce();
+  gLaunchMgr().getSTManager().stRegengAlertStatusChange();
   if (auto* label = dynamic_cast<engine::ui::Text*>(infoLabel_.get())) label->setString(infoText(status, totalSize_));
   if (!isSmallResDownload_) return;
   if (status == RegengStatus::FAIL || status == RegengStatus::PAUSE) {

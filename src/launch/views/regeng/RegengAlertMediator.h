@@ -7,17 +7,15 @@
 #include <string>
 
 #include "engine/scene/WeakRef.h"
-#include "src/launch/utils/LaunchMsgManager.h"
-#include "src/launch/views/ViewStandIns.h"
+#include "src/launch/views/Mediator.h"
 
 namespace launch {
 
 class RegengProgressMediator;
 
-class RegengAlertMediator : public Mediator, public LaunchMsgTarget {
+// Made with Mediator::create on the alert's layout node.
+class RegengAlertMediator : public Mediator {
  public:
-  explicit RegengAlertMediator(engine::Node* component);
-  ~RegengAlertMediator() override;
   std::string msgTargetName() const override { return "RegengAlertMediator"; }
 
   void setStatus(int status);
@@ -36,11 +34,14 @@ class RegengAlertMediator : public Mediator, public LaunchMsgTarget {
   bool isSmallResDownload() const { return isSmallResDownload_; }
   double getTotalSizeMiB() const { return totalSize_; }
 
- private:
-  void onCleanup() override;
+ protected:
+  friend class Mediator;
+  using Mediator::Mediator;
+  void onCreate() override;
 
+ private:
   engine::WeakRef<engine::Node> infoLabel_;
-  std::unique_ptr<RegengProgressMediator> small_;
+  std::shared_ptr<RegengProgressMediator> small_;
   bool isSmallResDownload_ = true;
   double totalSize_ = 0;
   std::optional<int> status_;

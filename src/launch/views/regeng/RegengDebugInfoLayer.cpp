@@ -5,7 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "src/launch/LaunchOperations.h"
-#include "src/launch/views/ViewStandIns.h"
+#include "src/launch/utils/LaunchDisplayEx.h"
 
 namespace launch {
 namespace {

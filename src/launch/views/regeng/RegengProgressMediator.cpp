@@ -18,10 +18,8 @@ const ProgressKind& regengKind() {
 }
 }  // namespace
 
-RegengProgressMediator::RegengProgressMediator(engine::Node* component, bool top)
-    : DownloadProgressMediator(component, regengKind(), top) {
-  follow();
-}
+RegengProgressMediator::RegengProgressMediator(const std::shared_ptr<engine::Node>& component, bool top)
+    : DownloadProgressMediator(component, regengKind(), top) {}
 
 int RegengProgressMediator::managerStatus(const MsgEvent* event) const {
   if (event) {

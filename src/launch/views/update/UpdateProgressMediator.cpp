@@ -16,10 +16,8 @@ const ProgressKind& updateKind() {
 }
 }  // namespace
 
-UpdateProgressMediator::UpdateProgressMediator(engine::Node* component, bool top)
-    : DownloadProgressMediator(component, updateKind(), top) {
-  follow();
-}
+UpdateProgressMediator::UpdateProgressMediator(const std::shared_ptr<engine::Node>& component, bool top)
+    : DownloadProgressMediator(component, updateKind(), top) {}
 
 void UpdateProgressMediator::resumeOnClicked() { setStatus(DownloadStatus::START); }
 
