@@ -33,6 +33,7 @@ struct LaunchReportFlags {
 };
 
 struct LaunchGlobals {
+  std::string appVersion = "1.0";        // kAppVersion: the app version this package belongs to
   std::string regengPath;                // kRegengPath: writable folder + "regeng/"
   int resVersion = kLaunchPackagedResVersion;  // kResVersion
   int dataVerNum = 0;                    // LaunchDataVerNum: 0 until the launcher learns it
