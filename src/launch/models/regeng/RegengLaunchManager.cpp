@@ -6,9 +6,8 @@
 
 #include "engine/platform/FileUtils.h"
 #include "src/app/AppToLaunch.h"
-#include "src/app/utils/MsgManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
+#include "src/launch/utils/LaunchMsgManager.h"
 
 namespace launch {
 namespace {
@@ -43,7 +42,7 @@ const RegengReport* member(const std::optional<RegengReport>& data, std::string_
 
 }  // namespace
 
-std::string_view RegengLaunchManager::statusMessage(RegengStatus status) {
+std::string_view RegengLaunchManager::statusMessage(int status) {
   switch (status) {
     case RegengStatus::DOWNLOADING: return "e_regeng_status_downloading";
     case RegengStatus::COMPLETE: return "e_regeng_status_complete";
@@ -53,7 +52,7 @@ std::string_view RegengLaunchManager::statusMessage(RegengStatus status) {
     case RegengStatus::PAUSE: return "e_regeng_status_pause";
     case RegengStatus::FLIST_DOWNLOADING: return "e_regeng_status_flist_downloading";
     case RegengStatus::FLIST_COMPLETE: return "e_regeng_status_flist_complete";
-    case RegengStatus::NONE: break;
+    default: break;
   }
   return {};
 }
@@ -127,7 +126,7 @@ void RegengLaunchManager::dispatchStatus(const RegengReport& report) {
   RegengReport payload = report;
   payload["needForce"] = getNewResForce();
   std::string_view name = statusMessage(status_);
-  if (!name.empty()) app::bridge::launchBus().sendMsg(name, payload);
+  if (!name.empty()) sendLaunchMsg(name, payload);
   // Listeners see FLIST_COMPLETE before any DOWNLOADING.
   if (status_ == RegengStatus::FLIST_COMPLETE) autoStart();
 }

@@ -15,7 +15,7 @@ class RegengLaunchManager : public RegengManager {
   static constexpr double kDefaultSmallResLimit = 999;  // MiB
 
   // The launcher-bus message of a status; empty for NONE.
-  static std::string_view statusMessage(RegengStatus status);
+  static std::string_view statusMessage(int status);
 
   // Offer check of a version reply, good or failed: only a reply with code 200 and data changes
   // anything.
@@ -41,15 +41,15 @@ class RegengLaunchManager : public RegengManager {
   void dispatchStatus(const RegengReport& report) override;
   bool flistToUpdate() override;
 
-  CheckRegengResult getCheckStatus() const { return checkStatus_; }
-  void setCheckStatus(CheckRegengResult status) { checkStatus_ = status; }
+  CheckRegengResult::Value getCheckStatus() const { return checkStatus_; }
+  void setCheckStatus(CheckRegengResult::Value status) { checkStatus_ = status; }
 
  private:
   // The version record, written with the res code the installed files belong to.
   bool saveVersionInfo();
 
   std::optional<RegengReport> data_;
-  CheckRegengResult checkStatus_ = CheckRegengResult::NONE;
+  CheckRegengResult::Value checkStatus_ = CheckRegengResult::NONE;
 };
 
 }  // namespace launch

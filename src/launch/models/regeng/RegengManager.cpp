@@ -6,6 +6,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
+#include "src/launch/utils/LaunchUtils.h"
 
 namespace launch {
 namespace {
@@ -38,10 +39,10 @@ std::string RegengManager::getTempDirectory() const { return files().getWritable
 int RegengManager::networkType() { return launchAppMiddleMgr().app_getNetworkType(); }
 
 void RegengManager::dispatchStatus(const RegengReport& report) {
-  status_ = static_cast<RegengStatus>(report.value("status", 0));
+  status_ = static_cast<RegengStatus::Value>(report.value("status", 0));
 }
 
-void RegengManager::report(RegengStatus status, std::optional<double> progress) {
+void RegengManager::report(RegengStatus::Value status, std::optional<double> progress) {
   RegengReport r = {{"status", static_cast<int>(status)}};
   if (progress) r["progress"] = *progress;
   dispatchStatus(r);
@@ -228,7 +229,7 @@ void RegengManager::deleteTempFile() { files().removeDirectory(getTempDirectory(
 bool RegengManager::flistToUpdate() {
   const std::string dir = getRegengDirectory();
   return files().createDirectory(dir) &&
-         files().writeDataToFile(writeListNotation(*serverFlistObj_, "flist"), dir + getRegengFlistName());
+         files().writeDataToFile(LaunchUtils::tableToString(*serverFlistObj_, "flist"), dir + getRegengFlistName());
 }
 
 void RegengManager::updateComplete() {

@@ -23,19 +23,20 @@
 #include <nlohmann/json.hpp>
 
 #include "src/launch/models/regeng/RegengFlist.h"
-#include "src/launch/models/regeng/RegengStatus.h"
+#include "src/launch/configs/LaunchStatusConfig.h"
+#include "src/launch/models/LaunchManagerBase.h"
 
 namespace launch {
 
 using RegengReport = nlohmann::ordered_json;  // {status, progress}
 
-class RegengManager {
+class RegengManager : public LaunchManagerBase {
  public:
   static constexpr int kDownloadTries = 3;
 
   RegengManager();
   // A request still in flight is cancelled: its reply is never handled.
-  virtual ~RegengManager();
+  ~RegengManager() override;
   RegengManager(const RegengManager&) = delete;
   RegengManager& operator=(const RegengManager&) = delete;
 
@@ -47,8 +48,8 @@ class RegengManager {
   // The stored server list exists and can be read.
   bool isDidDownloadServerFlist() const;
 
-  RegengStatus getStatus() const { return status_; }
-  void setStatus(RegengStatus status) { status_ = status; }
+  RegengStatus::Value getStatus() const { return status_; }
+  void setStatus(RegengStatus::Value status) { status_ = status; }
   double getProgress() const;
   std::size_t getRemainFileCount() const { return flistArr_.size(); }
   void setBackDownLoad(bool flag) { backDownload_ = flag; }
@@ -81,12 +82,12 @@ class RegengManager {
   virtual int networkType();
 
  protected:
-  void report(RegengStatus status, std::optional<double> progress);
+  void report(RegengStatus::Value status, std::optional<double> progress);
   // One copy of an installation: the file's bytes into the update folder. Tests stop here to
   // cut an installation short.
   virtual bool installFile(const regeng::FlistEntry& entry, std::string_view bytes);
 
-  RegengStatus status_ = RegengStatus::NONE;
+  RegengStatus::Value status_ = RegengStatus::NONE;
   bool backDownload_ = false;
   bool nonWifiDownload_ = false;
   std::optional<ListValue> serverFlistObj_;

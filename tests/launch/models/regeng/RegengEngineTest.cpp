@@ -12,7 +12,7 @@
 namespace regengtest {
 namespace {
 
-using launch::RegengStatus;
+namespace RegengStatus = launch::RegengStatus;
 
 const std::string A = engine::md5Hex("a");
 const std::string B = engine::md5Hex("b");

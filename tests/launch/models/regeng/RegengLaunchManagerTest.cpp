@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "src/app/AppToLaunch.h"
+#include "src/launch/LaunchManager.h"
 
 namespace launch {
 namespace {
@@ -22,7 +23,7 @@ class RegengOfferTest : public ::testing::Test {
 TEST_F(RegengOfferTest, ResCodeOfThisAppVersionDecidesTheOffer) {
   struct Case {
     const char* info;
-    CheckRegengResult check;
+    CheckRegengResult::Value check;
     int code;
   };
   const Case cases[] = {
@@ -96,6 +97,20 @@ TEST_F(RegengOfferTest, ForceFlagAndSmallDownloadLimit) {
   EXPECT_TRUE(m.getNewResForce());
   app::launchGlobals().resVersion = 100003;
   EXPECT_FALSE(m.getNewResForce());
+}
+
+}  // namespace
+}  // namespace launch
+
+namespace launch {
+namespace {
+
+TEST(RegengRegistryTest, OneManagerForTheWholeProcess) {
+  RegengLaunchManager& first = gLaunchMgr().getRegengManager();
+  EXPECT_EQ(&first, &gLaunchMgr().getRegengManager());
+  EXPECT_EQ(first.getStatus(), RegengStatus::NONE);
+  EXPECT_EQ(first.getCheckStatus(), CheckRegengResult::NONE);
+  gLaunchMgr().reset();
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 namespace regengtest {
 namespace {
 
-using launch::CheckRegengResult;
-using launch::RegengStatus;
+namespace CheckRegengResult = launch::CheckRegengResult;
+namespace RegengStatus = launch::RegengStatus;
 
 const std::vector<std::pair<std::string, std::string>> kSmall = {
     {"res/ccs/test/layer_demo.json", R"({"kind":"Layer","name":"v2"})"},

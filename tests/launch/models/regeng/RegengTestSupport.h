@@ -176,7 +176,7 @@ class RegengScenario : public ::testing::Test {
     run = std::make_unique<TestRegeng>();
     listener = std::make_unique<app::MsgTarget>();
     for (int s = 1; s <= 8; ++s) {
-      std::string name(launch::RegengLaunchManager::statusMessage(static_cast<launch::RegengStatus>(s)));
+      std::string name(launch::RegengLaunchManager::statusMessage(s));
       app::bridge::launchBus().regMsg(
           *listener,
           [this, name](const app::MsgEvent& e) {
