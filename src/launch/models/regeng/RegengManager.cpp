@@ -62,6 +62,11 @@ void RegengManager::fixOffer() {
   startedUrl_ = getNewResUrl();
   startedAppVersion_ = getAppVersion();
   started_ = true;
+  // What the temporary folder holds belongs to another offer (another res code, or the app
+  // version before a package update): it must not be resumed or installed under this one.
+  const std::string temp = getTempDirectory();
+  if (files().isDirectoryExist(temp) && files().getStringFromFile(tempTagPath()) != offerTag())
+    files().removeDirectory(temp);
 }
 
 bool RegengManager::isDidDownloadServerFlist() const {
@@ -71,11 +76,6 @@ bool RegengManager::isDidDownloadServerFlist() const {
 void RegengManager::start() {
   if (busy_) return;
   fixOffer();
-  // What the temporary folder holds belongs to another offer (another res code, or the app
-  // version before a package update): it must not be resumed or installed under this one.
-  const std::string temp = getTempDirectory();
-  if (files().isDirectoryExist(temp) && files().getStringFromFile(tempTagPath()) != offerTag())
-    files().removeDirectory(temp);
   if (isDidDownloadServerFlist()) didDownloadFlist();
   else downloadFlist();
 }

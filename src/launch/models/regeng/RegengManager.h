@@ -101,6 +101,7 @@ class RegengManager : public LaunchManagerBase {
 
  private:
   using Done = std::function<void(bool ok)>;
+  // Takes the offer's res code, address and app version for the rest of the run.
   void fixOffer();
   std::string offerTag() const;
   void downloadFlist();
