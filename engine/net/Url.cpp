@@ -24,12 +24,25 @@ bool isHostChar(char c) {
 
 }  // namespace
 
+// GCC 12 at -O3 reports a false -Wrestrict in the inlined copy of "text" + std::string&&.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string Url::hostHeader() const {
   std::string out = isIpv6Literal() ? "[" + host + "]" : host;
   if (port != defaultPort(scheme)) out += ":" + std::to_string(port);
   return out;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
+// GCC 12 at -O3 reports a false -Wrestrict in the inlined copy of "text" + std::string&&.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::optional<Url> parseUrl(std::string_view text) {
   for (unsigned char c : text) {
     if (c <= 0x20 || c >= 0x7f) return std::nullopt;
@@ -90,6 +103,9 @@ std::optional<Url> parseUrl(std::string_view text) {
   url.target = tail.empty() || tail.front() != '/' ? "/" + std::string(tail) : std::string(tail);
   return url;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 bool isHttpToken(std::string_view s) {
   if (s.empty()) return false;

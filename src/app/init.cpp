@@ -115,6 +115,11 @@ void initBackAfterTime() { startGlobals().backAfterTime = kBackAfterSeconds; }
 // Both tables are compile-time constants.
 void initStartTables() {}
 
+// GCC 12 at -O3 reports a false -Wrestrict in the inlined copy of a string + std::string&&.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 void initSearchPaths() {
   auto& files = engine::FileUtils::getInstance();
   files.addSearchPath(std::string(kIconSearchPath), true);
@@ -123,6 +128,9 @@ void initSearchPaths() {
     files.addSearchPath(regeng + std::string(kIconSearchPath), true);
   }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Plain functions of this module.
 void initStorageShortcuts() {}

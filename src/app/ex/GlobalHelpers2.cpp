@@ -22,6 +22,11 @@ namespace app::ex {
 
 // ---- Value to text ----
 
+// GCC 12 at -O3 takes the string alternative of a freshly built TextValue for maybe uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TextValue textValueFromJson(const nlohmann::ordered_json& v) {
   if (v.is_boolean()) return v.get<bool>();
   if (v.is_number()) return v.get<double>();
@@ -38,6 +43,9 @@ TextValue textValueFromJson(const nlohmann::ordered_json& v) {
   }
   return std::monostate{};
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

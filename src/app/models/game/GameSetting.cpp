@@ -40,7 +40,15 @@ namespace {
 
 constexpr const char* kLinkFields[kDirCount] = {"l_w", "r_w", "u_w", "d_w", "l_u_w", "r_u_w", "l_d_w", "r_d_w"};
 
+// GCC 12 at -O3 reports a false -Wrestrict in the inlined copy of "text" + std::string&&.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 std::string where(int col, int row) { return "(" + std::to_string(col) + "," + std::to_string(row) + ")"; }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 bool is_int(const nlohmann::ordered_json& v) { return v.is_number_integer(); }
 
