@@ -3,6 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "src/launch/LaunchManager.h"
+#include "src/launch/models/regeng/RegengLaunchManager.h"
 #include "src/launch/models/update/UpdateAlertMediator.h"
 #include "src/launch/models/update/UpdateManager.h"
 #include "src/launch/utils/LaunchUtils.h"
@@ -38,23 +39,52 @@ class UpdateManagerOperations : public UpdateOperations {
   static UpdateManager& m() { return gLaunchMgr().getUpdateManager(); }
 };
 
-std::shared_ptr<RegengOperations>& regeng() {
-  static std::shared_ptr<RegengOperations> ops = std::make_shared<RegengOperations>();
+// The launcher's hot-update manager.
+class RegengManagerOperations : public RegengOperations {
+ public:
+  void setCheckStatus(int status) override { m().setCheckStatus(static_cast<CheckRegengResult::Value>(status)); }
+  void didGetData(int code, const OperationValue& reply) override { m().didGetData(code, &reply); }
+  bool hasRegeng() const override { return m().hasRegeng(); }
+  void start() override { m().start(); }
+  bool isWaitDownloadFlist() const override { return m().isWaitDownloadFlist(); }
+  bool isNeedShowRegeng() const override { return !hidden_ && m().isNeedShowRegeng(); }
+  void setBackDownLoad(bool flag) override { m().setBackDownLoad(flag); }
+  int getStatus() const override { return m().getStatus(); }
+  std::optional<double> getProgress() const override { return m().getProgress(); }
+  bool isSmallResDownload() const override { return m().isSmallResDownload(); }
+  bool getNewResForce() const override { return m().getNewResForce(); }
+  std::optional<double> getTotalDownloadSize() const override {
+    return static_cast<double>(m().getTotalDownloadSize());
+  }
+  int getNewResVer() const override { return m().getNewResVer(); }
+  int getRemainFileCount() const override { return static_cast<int>(m().getRemainFileCount()); }
+  void setNonWifiDownload(bool flag) override { m().setNonWifiDownload(flag); }
+  void startDownloadFile() override { m().startDownloadFile(); }
+  // The player put the alert away: the scene is not asked for again in this run.
+  void hideRegeng() override { hidden_ = true; }
+
+ private:
+  static RegengLaunchManager& m() { return gLaunchMgr().getRegengManager(); }
+  bool hidden_ = false;
+};
+
+std::shared_ptr<RegengOperations>& regengOps() {
+  static std::shared_ptr<RegengOperations> ops = std::make_shared<RegengManagerOperations>();
   return ops;
 }
-std::shared_ptr<UpdateOperations>& update() {
+std::shared_ptr<UpdateOperations>& updateOps() {
   static std::shared_ptr<UpdateOperations> ops = std::make_shared<UpdateManagerOperations>();
   return ops;
 }
 }  // namespace
 
-RegengOperations& regengOperations() { return *regeng(); }
+RegengOperations& regengOperations() { return *regengOps(); }
 void setRegengOperations(std::shared_ptr<RegengOperations> operations) {
-  regeng() = operations ? std::move(operations) : std::make_shared<RegengOperations>();
+  regengOps() = operations ? std::move(operations) : std::make_shared<RegengManagerOperations>();
 }
-UpdateOperations& updateOperations() { return *update(); }
+UpdateOperations& updateOperations() { return *updateOps(); }
 void setUpdateOperations(std::shared_ptr<UpdateOperations> operations) {
-  update() = operations ? std::move(operations) : std::make_shared<UpdateManagerOperations>();
+  updateOps() = operations ? std::move(operations) : std::make_shared<UpdateManagerOperations>();
 }
 
 }  // namespace launch

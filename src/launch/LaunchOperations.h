@@ -1,8 +1,8 @@
 #pragma once
 // What the launch flow and its views use of the hot-update and app-update managers. The flow
-// talks to them through these two faces, so it runs (and is tested) with a stand-in. The app
-// update's default is the launcher's UpdateManager; the hot update's answers as a manager that
-// found nothing to update until the hot-update manager is installed.
+// talks to them through these two faces, so it runs (and is tested) with a stand-in. The
+// defaults are the launcher's UpdateManager and RegengLaunchManager; the base classes answer as
+// managers that found nothing to update.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -67,7 +67,7 @@ class UpdateOperations {
 };
 
 RegengOperations& regengOperations();
-// None puts back the default.
+// None puts back the default (the launcher's manager).
 void setRegengOperations(std::shared_ptr<RegengOperations> operations);
 UpdateOperations& updateOperations();
 // None puts back the default.
