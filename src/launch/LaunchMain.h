@@ -63,11 +63,12 @@ class LaunchMain {
   // The stored parameter tables' file of version n.
   static std::string gameConfigsPath(int n);
   bool hasPendingRepeat() const { return handle_ != engine::kInvalidTimer; }
+  // A decoded version reply with its code 200 set, or none when it cannot be taken: it must name
+  // a game server to log in to and numeric data versions.
+  static std::optional<LaunchJson> takeVersionReply(LaunchJson reply);
 
  private:
   void cancelRepeat();
-  // A good reply's body as JSON, or none when it cannot be taken (see the .cpp).
-  static std::optional<LaunchJson> readVersionReply(const std::string& body);
 
   int status_ = 0;
   std::optional<int> versionStatus_;

@@ -1,5 +1,6 @@
 // The version request and the server data of LaunchMain.
 #include <charconv>
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/base/CallbackGuard.h"
@@ -28,7 +29,11 @@ constexpr std::string_view kResponseCustomiseDatas = "e_response_customise_datas
 
 bool goodStatus(int status) { return status >= 200 && status <= 206; }
 
-bool isWholeNumber(const LaunchJson& v) { return v.is_number_integer() || v.is_number_unsigned(); }
+// A version number: a whole number that fits an int and is not negative.
+bool isWholeNumber(const LaunchJson& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT32_MAX);
+  return v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= INT32_MAX;
+}
 
 // addr -> wt in list order; a repeated address keeps its place and takes the later weight.
 LaunchJson weightMap(const LaunchJson& list) {
@@ -87,14 +92,13 @@ void LaunchMain::cancelRepeat() {
 
 // A reply is taken only when it names a game server to log in to and a numeric data version;
 // anything else counts as a failed request and changes nothing.
-std::optional<LaunchJson> LaunchMain::readVersionReply(const std::string& body) {
-  std::optional<LaunchJson> reply = decodeObject(body);
-  if (!reply) return std::nullopt;
-  auto data = reply->find("data_ver_num");
-  if (data == reply->end() || !isWholeNumber(*data)) return std::nullopt;
-  if (auto cust = reply->find("cust_ver_num"); cust != reply->end() && !isWholeNumber(*cust)) return std::nullopt;
-  if (!chooseAddress(*reply, "login_list")) return std::nullopt;
-  (*reply)["code"] = 200;
+std::optional<LaunchJson> LaunchMain::takeVersionReply(LaunchJson reply) {
+  if (!reply.is_object()) return std::nullopt;
+  auto data = reply.find("data_ver_num");
+  if (data == reply.end() || !isWholeNumber(*data)) return std::nullopt;
+  if (auto cust = reply.find("cust_ver_num"); cust != reply.end() && !isWholeNumber(*cust)) return std::nullopt;
+  if (!chooseAddress(reply, "login_list")) return std::nullopt;
+  reply["code"] = 200;
   return reply;
 }
 
@@ -105,7 +109,9 @@ bool LaunchMain::requestVersion() {
   LaunchUtils::createHTTPRequest(
       [this](const engine::net::HttpResponse& res) {
         std::optional<LaunchJson> reply;
-        if (goodStatus(res.status)) reply = readVersionReply(res.body);
+        if (goodStatus(res.status)) {
+          if (std::optional<LaunchJson> decoded = decodeObject(res.body)) reply = takeVersionReply(std::move(*decoded));
+        }
         // The reply's own handling runs apart: a listener's error is reported through the error
         // hook and does not turn a good reply into a failed one.
         responseVersion(reply ? *reply : LaunchJson{{"code", 0}});
