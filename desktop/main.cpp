@@ -6,6 +6,8 @@
 #include "ToolkitGallery.h"
 #include "src/app/AppMain.h"
 #include "src/app/GameApp.h"
+#include "src/launch/LaunchMain.h"
+#include "src/main/main.h"
 
 int main(int argc, char** argv) {
   desktop::ParsedArguments args = desktop::parseArguments(argc, argv);
@@ -32,11 +34,12 @@ int main(int argc, char** argv) {
     return host.run([&] { return desktop::makeToolkitPage(page); });
   }
 #endif
-  // The game runs its own scenes through the director; its application object lives as long
-  // as the host runs.
+  // The boot starts the launcher, which runs its own scenes and hands over to the game's main
+  // module at its end; the game's application object lives as long as the host runs.
   std::unique_ptr<app::GameApp> game;
+  launch::setGameEntry([&] { game = app::appMain(); });
   return host.run([&]() -> std::shared_ptr<engine::Scene> {
-    game = app::appMain();
+    boot::runMain();
     return nullptr;
   });
 }

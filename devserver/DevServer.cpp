@@ -7,6 +7,7 @@
 #include "devserver/GameService.h"
 #include "devserver/HttpApi.h"
 #include "devserver/Hub.h"
+#include "devserver/RegengPublisher.h"
 #include "devserver/ResourceFiles.h"
 #include "devserver/ServerData.h"
 #include "devserver/Store.h"
@@ -66,10 +67,21 @@ std::unique_ptr<DevServer> DevServer::create(ServerOptions options, std::string*
   server->files_ = std::make_unique<ResourceFiles>(*server->data_, *server->keys_, server->options_.regengDir,
                                                    server->options_.staticDir);
   server->api_ = std::make_unique<HttpApi>(*server->store_, *server->keys_, *server->data_, server->options_.clock);
+  const ServerOptions& o = server->options_;
+  if (!o.publishDir.empty() && !server->publishRegeng(o.publishDir, o.publishAppVersion, o.publishResCode, error))
+    return nullptr;
   return server;
 }
 
 DevServer::~DevServer() { stop(); }
+
+bool DevServer::publishRegeng(const std::string& folder, const std::string& appVersion, int resCode,
+                              std::string* error) {
+  auto publication = publishRegengFolder(folder, appVersion, resCode, error);
+  if (!publication) return false;
+  files_->setPublication(std::make_shared<const RegengPublication>(std::move(*publication)));
+  return true;
+}
 
 bool DevServer::start(boost::asio::io_context& io, std::string* error) {
   if (hub_) {

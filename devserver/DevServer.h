@@ -35,6 +35,10 @@ class DevServer {
   // Closes the listeners and every open connection. Safe to call twice.
   void stop();
 
+  // Publishes the folder's files as the hot update of that app version and res code, in place
+  // of an earlier one; false with a reason when the folder cannot be published.
+  bool publishRegeng(const std::string& folder, const std::string& appVersion, int resCode, std::string* error);
+
   uint16_t httpPort() const;
   uint16_t wsPort() const;
   // {"http_port":N,"ws_port":M}, the line the program prints for scripts.

@@ -57,6 +57,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     HttpAnswer a;
     std::string_view target(req.target().data(), req.target().size());
     if (req.method() == http::verb::get || req.method() == http::verb::head) {
+      if (hub->options.onResourceRequest) hub->options.onResourceRequest(std::string(target));
       a = hub->files.get(target);
     } else if (req.method() == http::verb::post) {
       std::optional<HttpAnswer> posted = hub->api.post(target, req.body());

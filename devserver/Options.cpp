@@ -27,6 +27,9 @@ std::string usageText() {
          "  --tables DIR         packaged tables and amounts (default: devserver/data)\n"
          "  --regeng-dir DIR     hot-update lists and files, as <app version>/<res code>/...\n"
          "  --static-dir DIR     pictures and videos\n"
+         "  --publish DIR        publish the files of DIR as a hot update (list with digests and sizes)\n"
+         "  --publish-app VER    app version of that update (default 1.0)\n"
+         "  --publish-code N     res code of that update, offered in info.json (default 100002)\n"
          "  --drop-after N       close each connection after N frames\n"
          "  --delay-ms MS        delay every reply\n"
          "  --force-code NAME=CODE  answer request NAME with CODE (repeatable)\n"
@@ -57,7 +60,7 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       }
       (arg == "--http-port" ? options.httpPort : options.wsPort) = port;
     } else if (arg == "--data" || arg == "--keys" || arg == "--tables" || arg == "--regeng-dir" ||
-               arg == "--static-dir") {
+               arg == "--static-dir" || arg == "--publish" || arg == "--publish-app") {
       if (!value(v) || v.empty()) {
         result.error = arg + " needs a path";
         return result;
@@ -66,6 +69,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       else if (arg == "--keys") options.keysFile = v;
       else if (arg == "--tables") options.tablesDir = v;
       else if (arg == "--regeng-dir") options.regengDir = v;
+      else if (arg == "--publish") options.publishDir = v;
+      else if (arg == "--publish-app") options.publishAppVersion = v;
       else options.staticDir = v;
     } else if (arg == "--drop-after" || arg == "--delay-ms") {
       int n = 0;
@@ -74,6 +79,11 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         return result;
       }
       (arg == "--drop-after" ? options.dropAfterFrames : options.delayMs) = n;
+    } else if (arg == "--publish-code") {
+      if (!value(v) || !parseNumber<int>(v, options.publishResCode, 1, 2000000000)) {
+        result.error = "--publish-code needs a res code above 0";
+        return result;
+      }
     } else if (arg == "--force-code") {
       int code = 0;
       size_t eq = std::string::npos;

@@ -19,11 +19,18 @@ struct ServerOptions {
   std::string tablesDir;    // empty: the packaged devserver/data
   std::string regengDir;    // hot-update lists and files; empty: none served
   std::string staticDir;    // pictures and videos; empty: none served
+  // A folder published as a hot update of that app version and res code; empty: none.
+  std::string publishDir;
+  std::string publishAppVersion = "1.0";
+  int publishResCode = 100002;
 
   // Fault modes for tests of the client.
   int dropAfterFrames = 0;                  // > 0: close each connection after that many frames
   int delayMs = 0;                          // delay every reply
   std::map<std::string, int> forcedCodes;   // request name → result code, state untouched
+
+  // Sees the target of every resource request before it is answered (tests count downloads).
+  std::function<void(const std::string& target)> onResourceRequest;
 
   // Server time in seconds; tests step it. Empty: the system clock.
   std::function<int64_t()> clock;

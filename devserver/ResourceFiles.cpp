@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "devserver/RegengPublisher.h"
 #include "devserver/ServerData.h"
 #include "engine/crypto/ByteTransform.h"
 
@@ -27,7 +28,7 @@ std::string contentTypeOf(std::string_view path) {
   if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
   if (ext == "mp4") return "video/mp4";
   if (ext == "json") return "application/json";
-  if (ext == "txt" || ext == "lua") return "text/plain";
+  if (ext == "txt") return "text/plain";
   return "application/octet-stream";
 }
 
@@ -81,13 +82,16 @@ void ResourceFiles::setAddresses(const std::string& host, uint16_t httpPort, uin
 
 std::string ResourceFiles::infoJson() const {
   std::string http = "http://" + host_ + ":" + std::to_string(httpPort_);
+  nlohmann::json resVer = data_.server.value("res_ver", nlohmann::json::object());
+  if (!resVer.is_object()) resVer = nlohmann::json::object();
+  if (publication_) resVer[publication_->appVersion] = {{"res_code", publication_->resCode}};
   nlohmann::json info = {
       {"login_list", weightedList("ws://" + host_ + ":" + std::to_string(wsPort_) + "/")},
       {"dt_log_list", weightedList(http + "/log")},
       {"sdk_login_list", weightedList(http + "/sdk/auth")},
       {"data_ver_num", data_.dataVersion()},
       {"cust_ver_num", data_.custVersion()},
-      {"res_ver", data_.server.value("res_ver", nlohmann::json::object())},
+      {"res_ver", resVer},
       {"lastForceVer", data_.server.value("lastForceVer", 0)},
       {"newSmallResLimit", data_.server.value("newSmallResLimit", 999)},
       {"newResFlistMd5", data_.server.value("newResFlistMd5", "")},
@@ -118,6 +122,22 @@ HttpAnswer ResourceFiles::fileUnder(const std::string& base, std::string_view re
   return HttpAnswer{200, contentTypeOf(relative), bytes.str()};
 }
 
+void ResourceFiles::setPublication(std::shared_ptr<const RegengPublication> publication) {
+  publication_ = std::move(publication);
+}
+
+std::optional<HttpAnswer> ResourceFiles::published(std::string_view relative) const {
+  if (!publication_) return std::nullopt;
+  std::string prefix = publication_->appVersion + "/" + std::to_string(publication_->resCode) + "/";
+  if (!relative.starts_with(prefix)) return std::nullopt;
+  std::string file(relative.substr(prefix.size()));
+  if (file == "flist.zip") return HttpAnswer{200, "application/octet-stream", publication_->flistZip};
+  // Only what the list names; the bytes are read now, so a file changed after publishing no
+  // longer matches its digest (as a broken upload would not).
+  if (!publication_->find(file)) return notFound();
+  return fileUnder(publication_->folder, file);
+}
+
 HttpAnswer ResourceFiles::get(std::string_view target) const {
   if (auto q = target.find_first_of("?#"); q != std::string_view::npos) target = target.substr(0, q);
   if (!target.starts_with(kRoot)) return notFound();
@@ -136,7 +156,10 @@ HttpAnswer ResourceFiles::get(std::string_view target) const {
     if (versionedName(name, "CustDatas") == data_.custVersion()) return encoded(data_.custDatas.dump());
     return notFound();
   }
-  if (path.starts_with("res/")) return fileUnder(regengDir_, path.substr(4));
+  if (path.starts_with("res/")) {
+    if (auto answer = published(path.substr(4))) return *answer;
+    return fileUnder(regengDir_, path.substr(4));
+  }
   return notFound();
 }
 

@@ -1,5 +1,6 @@
 #include "src/launch/LaunchManager.h"
 
+#include "src/launch/models/regeng/RegengLaunchManager.h"
 #include "src/launch/models/st/STManager.h"
 #include "src/launch/models/update/UpdateManager.h"
 #include "src/launch/network/LaunchHttpManager.h"
@@ -48,6 +49,10 @@ LaunchUserDefaultManager& LaunchManager::getUserDefaultManager() {
 
 LaunchOnlineParamManager& LaunchManager::getOnlineParamManager() {
   return *getManager<LaunchOnlineParamManager>(LaunchManagerPath::kOnlineParam);
+}
+
+RegengLaunchManager& LaunchManager::getRegengManager() {
+  return *getManager<RegengLaunchManager>(LaunchManagerPath::kRegeng);
 }
 
 void LaunchManager::reset() {

@@ -16,6 +16,7 @@ class LaunchOnlineParamManager;
 class LaunchUserDefaultManager;
 class STManager;
 class UpdateManager;
+class RegengLaunchManager;
 
 namespace LaunchManagerPath {
 inline constexpr std::string_view kHttp = "launch.network.LaunchHttpManager";
@@ -44,6 +45,8 @@ class LaunchManager {
   LaunchOnlineParamManager& getOnlineParamManager();
   STManager& getSTManager();
   UpdateManager& getUpdateManager();
+  // The hot update: the engine and its launcher side in one manager.
+  RegengLaunchManager& getRegengManager();
 
   // Tests: forget every manager without clearing it.
   void reset();

@@ -18,10 +18,10 @@ class ResourceServerTest : public DevServerTest {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("junqi-devserver-res-" + std::to_string(::getpid()));
     fs::remove_all(dir);
-    fs::create_directories(dir / "regeng/1.0/100002/src");
+    fs::create_directories(dir / "regeng/1.0/100002/res/ccs");
     fs::create_directories(dir / "static");
     write(dir / "regeng/1.0/100002/flist.zip", "zlib bytes");
-    write(dir / "regeng/1.0/100002/src/game.lua", "print('hi')");
+    write(dir / "regeng/1.0/100002/res/ccs/layer_demo.json", "{\"kind\":\"Layer\"}");
     write(dir / "static/share_icon.png", "\x89PNG");
     write(dir / "secret.txt", "outside");
     devserver::ServerOptions o;
@@ -124,7 +124,7 @@ TEST_F(ResourceServerTest, HotUpdateAndPicturesComeFromTheirFolders) {
   };
   for (const Case& k : std::vector<Case>{
            {"/resfile/brumvale/dev/res/1.0/100002/flist.zip", 200, "zlib bytes"},
-           {"/resfile/brumvale/dev/res/1.0/100002/src/game.lua?t=1", 200, "print('hi')"},
+           {"/resfile/brumvale/dev/res/1.0/100002/res/ccs/layer_demo.json?t=1", 200, "{\"kind\":\"Layer\"}"},
            {"/resfile/brumvale/static/share_icon.png", 200, "\x89PNG"},
            {"/resfile/brumvale/dev/res/1.0/100003/flist.zip", 404, ""},
        }) {
@@ -161,7 +161,7 @@ TEST(SafePathTest, AcceptsOnlyPlainRelativeSegments) {
     const char* path;
     bool safe;
   };
-  for (Case k : {Case{"a/b.png", true}, Case{"src/app/x.lua", true}, Case{"", false}, Case{"/abs", false},
+  for (Case k : {Case{"a/b.png", true}, Case{"res/app/configs/x.json", true}, Case{"", false}, Case{"/abs", false},
                  Case{"a//b", false}, Case{"a/../b", false}, Case{"..", false}, Case{"./a", false},
                  Case{"a\\b", false}, Case{"a%2fb", false}, Case{"c:/x", false}, Case{"a/", false}})
     EXPECT_EQ(devserver::isSafeRelativePath(k.path), k.safe) << k.path;

@@ -5,6 +5,7 @@
 #include "engine/base/JsonLimits.h"
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/UrlEncode.h"
+#include "src/app/AppToLaunch.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/KVTime.h"
@@ -112,6 +113,14 @@ std::string HttpClient::eventLine(const HttpPayload& event) {
          field(event, "id") + ";" + field(event, "label");
 }
 
+std::string HttpClient::authUrl() const {
+  return authUrl_.empty() ? launchGlobals().authHttpUrl : authUrl_;
+}
+
+std::string HttpClient::logUrl() const {
+  return logUrl_.empty() ? launchGlobals().logUrl.value_or("") : logUrl_;
+}
+
 bool HttpClient::sendSdkAuthServer(const HttpPayload& data, ReplyCallback callback,
                                    std::string_view name) {
   if (!data.is_object()) {
@@ -128,11 +137,12 @@ bool HttpClient::sendSdkAuthServer(const HttpPayload& data, ReplyCallback callba
   std::string sign = engine::md5Hex(signPart(t) + body + std::to_string(tp) +
                                     std::string(keys_->sdkAuthSignKey()));
   HttpPayload envelope{{"tp", tp}, {"t", t}, {"body", body}, {"sign", sign}};
-  return send_text_request(authUrl_, envelope, std::move(callback), name);
+  return send_text_request(authUrl(), envelope, std::move(callback), name);
 }
 
 bool HttpClient::sendLogServer(HttpPayload& data, ReplyCallback callback, std::string_view name) {
-  if (!data.is_object() || name.empty() || logUrl_.empty()) {
+  const std::string logAddress = logUrl();
+  if (!data.is_object() || name.empty() || logAddress.empty()) {
     refuse();
     return false;
   }
@@ -151,7 +161,7 @@ bool HttpClient::sendLogServer(HttpPayload& data, ReplyCallback callback, std::s
   std::string sign =
       engine::md5Hex(body + std::to_string(tp) + std::string(keys_->statSignKey()));
   HttpPayload envelope{{"tp", tp}, {"sign", sign}, {"body", body}};
-  return post(logUrl_, envelope.dump(), "application/octet-stream", std::move(callback), name);
+  return post(logAddress, envelope.dump(), "application/octet-stream", std::move(callback), name);
 }
 
 bool HttpClient::sendSmsAuthServer(const HttpPayload& data, ReplyCallback callback,

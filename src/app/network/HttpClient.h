@@ -55,12 +55,14 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // --- where requests go (the launcher chooses them)
+  // --- where requests go: the addresses the launcher chose (LaunchAuthHttpUrl, LaunchLogUrl),
+  // read when a request is sent, unless one was set here
   void setAuthUrl(std::string url) { authUrl_ = std::move(url); }
   void setLogUrl(std::string url) { logUrl_ = std::move(url); }
+  std::string authUrl() const;
   void setSmsUrl(std::string url) { smsUrl_ = std::move(url); }
   void setShareUrl(std::string url) { shareUrl_ = std::move(url); }
-  const std::string& logUrl() const { return logUrl_; }
+  std::string logUrl() const;
 
   // --- hooks
   // Server-corrected seconds; KVTime by default.

@@ -10,6 +10,7 @@
 #include "engine/crypto/Inflate.h"
 #include "engine/crypto/Md5.h"
 #include "engine/layout/LayoutLoader.h"
+#include "src/launch/utils/ListNotation.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "src/app/utils/Utc8Time.h"
@@ -119,6 +120,8 @@ std::optional<engine::net::HttpRequestId> createHTTPRequest(HttpCallback callbac
 }
 
 std::optional<std::string> unzip(std::string_view bytes) { return engine::zlibInflate(bytes, kMaxInflated); }
+
+std::string tableToString(const Value& table, std::string_view name) { return writeListNotation(table, name); }
 
 std::string md5(std::string_view text) { return engine::md5Hex(text); }
 

@@ -59,6 +59,9 @@ std::optional<engine::net::HttpRequestId> createHTTPRequest(HttpCallback callbac
 std::optional<std::string> unzip(std::string_view bytes);
 // 32 lower-case hexadecimal digits.
 std::string md5(std::string_view text);
+// The writer of the hot update's file lists (the notation of ListNotation.h): strings and
+// tables, under "local <name> = ... return <name>".
+std::string tableToString(const Value& table, std::string_view name);
 // Undoes the keyed byte transform of the resource server's data files: byte j less key byte
 // (j mod key length), modulo 256. None when the data or the key is absent.
 std::optional<std::string> decodeByteData(std::optional<std::string_view> data,

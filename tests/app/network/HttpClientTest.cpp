@@ -9,6 +9,7 @@
 
 #include "engine/crypto/Md5.h"
 #include "engine/scene/Director.h"
+#include "src/app/AppToLaunch.h"
 #include "src/app/configs/Keys.h"
 #include "tests/app/network/FakeHttpTransport.h"
 
@@ -339,6 +340,34 @@ TEST(HttpCreateRequest, OnlyGetAndPost) {
   EXPECT_EQ(createHTTPRequest("http://h/", "POST")->url, "http://h/");
   EXPECT_FALSE(createHTTPRequest("http://h/", "PUT"));
   EXPECT_FALSE(createHTTPRequest("http://h/", "get"));
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// Without an address of its own the client posts to the ones the launcher chose, as they are
+// at the time of the request.
+TEST(HttpClientAddresses, TakeTheLaunchersChoiceWhenNoneWasSet) {
+  resetLaunchGlobals();
+  FakeHttpTransport fake;
+  Keys keys = testKeys();
+  HttpClient client(fake.transport(), &keys);
+  client.setTimeSource([] { return kNow; });
+  HttpPayload events{{"events", HttpPayload::array()}};
+  EXPECT_FALSE(client.sendLogServer(events, {}, "send_st_data"));  // no address known yet
+  launchGlobals().logUrl = "http://127.0.0.1:2/log";
+  launchGlobals().authHttpUrl = "http://127.0.0.1:2/sdk/auth";
+  EXPECT_TRUE(client.sendLogServer(events, {}, "send_st_data"));
+  EXPECT_TRUE(client.sendSdkAuthServer({{"ticket", "t"}}, {}, "SdkAuthLogin"));
+  ASSERT_EQ(fake.sent.size(), 2u);
+  EXPECT_EQ(fake.sent[0].request.url, "http://127.0.0.1:2/log");
+  EXPECT_EQ(fake.sent[1].request.url, "http://127.0.0.1:2/sdk/auth");
+  client.setLogUrl("http://127.0.0.1:3/log");
+  EXPECT_EQ(client.logUrl(), "http://127.0.0.1:3/log");
+  resetLaunchGlobals();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Director.h"
 #include "src/app/AppHooks.h"
+#include "src/app/AppToLaunch.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/AppLog.h"
@@ -48,11 +49,15 @@ void LoginManager::closeConnect() {
   socket().close(true);
 }
 
+std::string LoginManager::getLoginServerUrl() const {
+  return loginServerUrl_.empty() ? launchGlobals().userUrl.value_or("") : loginServerUrl_;
+}
+
 bool LoginManager::connectGateServer() {
   setMaxReconnectCount(kLoginReconnectCount);
   socket().close(true);
   isLogin_ = false;
-  if (loginServerUrl_.empty()) {
+  if (getLoginServerUrl().empty()) {
     // Nothing to connect to: the login fails at once, as a transport failure would.
     print_manager("connectGateServer: {}", kReasonNoServer);
     isLogining_ = false;
@@ -65,7 +70,7 @@ bool LoginManager::connectGateServer() {
 }
 
 void LoginManager::connectLoginServer(bool retry) {
-  const bool accepted = socket().connect(loginServerUrl_, [this] {
+  const bool accepted = socket().connect(getLoginServerUrl(), [this] {
     if (!sendAuth()) isLogining_ = false;
     initReconnect();
   });
@@ -125,13 +130,14 @@ bool LoginManager::autoLoginAgain(std::string* reason) {
     setReason(reason, hadAttempts ? kReasonLimit : kReasonNotReconnect);
     return false;
   }
-  if (loginServerUrl_.empty()) {
+  const std::string url = getLoginServerUrl();
+  if (url.empty()) {
     setReason(reason, kReasonNoServer);
     return false;
   }
   // A socket left over from the dropped connection would swallow the new connect.
   if (socket().hasSocket() && !socket().isOpen()) socket().close(true);
-  if (!socket().connect(loginServerUrl_, [this] { sendReconnect(); })) {
+  if (!socket().connect(url, [this] { sendReconnect(); })) {
     setReason(reason, kReasonConnectRefused);
     return false;
   }

@@ -81,8 +81,10 @@ class LoginManager {
   // ---- configuration ----
   // The login server's WebSocket address; empty (the default) means none is configured and
   // every connect fails with kReasonNoServer.
+  // The game server's address: the one the launcher chose (LaunchUserUrl), read at each
+  // connect, unless one was set here.
   void setLoginServerUrl(std::string url) { loginServerUrl_ = std::move(url); }
-  const std::string& getLoginServerUrl() const { return loginServerUrl_; }
+  std::string getLoginServerUrl() const;
   // Makes the socket client's bus messages carry the registered manager's login flag.
   void bindSocketLoginFlag();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Director.h"
+#include "src/app/AppToLaunch.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/SocketClient.h"
@@ -69,6 +70,18 @@ class LoginManagerTest : public ::testing::Test, public MsgTarget {
   ScriptedLogin login{&client};
   std::vector<std::pair<std::string, Payload>> bus;
 };
+
+// Without an address of its own the login connects to the game server the launcher chose.
+TEST_F(LoginManagerTest, ConnectsToTheLaunchersServerWhenNoneWasSet) {
+  resetLaunchGlobals();
+  ScriptedLogin fresh{&client};
+  EXPECT_FALSE(fresh.connectGateServer());
+  EXPECT_EQ(count("responseAuth"), 1);
+  launchGlobals().userUrl = "ws://127.0.0.1:2/";
+  EXPECT_EQ(fresh.getLoginServerUrl(), "ws://127.0.0.1:2/");
+  EXPECT_TRUE(fresh.connectGateServer());
+  resetLaunchGlobals();
+}
 
 TEST_F(LoginManagerTest, AutoLoginAgainRefusalsGiveTheirReasons) {
   struct Case {

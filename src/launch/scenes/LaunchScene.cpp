@@ -1,0 +1,60 @@
+#include "src/launch/scenes/LaunchScene.h"
+
+#include "engine/base/Log.h"
+#include "engine/layout/LayoutLookup.h"
+#include "engine/layout/LayoutPass.h"
+#include "engine/scene/Director.h"
+#include "src/launch/utils/LaunchNodeEx.h"
+#include "src/launch/utils/LaunchUtils.h"
+#include "src/launch/views/SceneBackgroundMediator.h"
+
+namespace launch {
+
+LaunchScene::LaunchScene(EndCall endCall) : endCall_(std::move(endCall)) {}
+
+LaunchScene::~LaunchScene() = default;
+
+engine::Node* LaunchScene::loadLayout(std::string_view name) {
+  layout_ = LaunchUtils::getCcsViewByName(name);
+  if (!layout_) {
+    engine::log(engine::LogLevel::Error, "LAUNCH", "no layout " + std::string(name));
+    return nullptr;
+  }
+  engine::fitToSize(*layout_, engine::Director::getInstance().getWinSize());
+  addChild(layout_, -1);
+  return layout_.get();
+}
+
+void LaunchScene::makeBackground() {
+  if (!layout_) return;
+  if (engine::Node* bg = engine::findChildBreadthFirst(*layout_, "layer_loading_bg"))
+    bg_ = Mediator::create<SceneBackgroundMediator>(bg->shared_from_this());
+}
+
+void LaunchScene::onEnterTransitionDidFinish() {
+  engine::Scene::onEnterTransitionDidFinish();
+  onEntry();
+}
+
+void LaunchScene::onExitTransitionDidStart() {
+  engine::Scene::onExitTransitionDidStart();
+  unregAllLaunchMsg(*this);
+}
+
+void LaunchScene::listen(std::string_view name, std::function<void(const MsgEvent&)> listener) {
+  regLaunchMsg(*this, std::move(listener), name);
+}
+
+void LaunchScene::endScene(std::optional<int> result) {
+  if (endCall_) endCall_(result);
+}
+
+void LaunchScene::callLater(std::function<void()> fn, float delay) { performWithDelay(*this, std::move(fn), delay); }
+
+void LaunchScene::onClicked(engine::Node* widget, std::function<void()> fn) {
+  auto* w = dynamic_cast<engine::ui::Widget*>(widget);
+  if (!w) return;
+  setClickHandler(*w, [fn = std::move(fn)](engine::ui::Widget*, engine::ui::TouchEventType) { fn(); });
+}
+
+}  // namespace launch
