@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "DevServerFixture.h"
 #include "devserver/Options.h"
@@ -55,10 +54,16 @@ TEST_F(RegengPublishTest, FolderIsServedWithItsListAndOffered) {
   auto text = engine::zlibInflate(zip.body, 1 << 20);
   ASSERT_TRUE(text);
   // Read independently of the client's parser: one entry per file with its digest and size.
-  std::regex entry(R"re(\{file = "([^"]+)", md5 = "([0-9a-f]{32})", size = (\d+)\})re");
   std::map<std::string, std::pair<std::string, size_t>> listed;
-  for (std::sregex_iterator it(text->begin(), text->end(), entry), end; it != end; ++it)
-    listed[(*it)[1]] = {(*it)[2], std::stoul((*it)[3])};
+  const std::string open = "{file = \"", md5 = "\", md5 = \"", size = "\", size = ";
+  for (size_t at = text->find(open); at != std::string::npos; at = text->find(open, at + 1)) {
+    size_t fileEnd = text->find(md5, at);
+    size_t sizeAt = text->find(size, fileEnd);
+    ASSERT_NE(sizeAt, std::string::npos);
+    ASSERT_EQ(sizeAt, fileEnd + md5.size() + 32);
+    listed[text->substr(at + open.size(), fileEnd - at - open.size())] = {text->substr(fileEnd + md5.size(), 32),
+                                                                           std::stoul(text->substr(sizeAt + size.size()))};
+  }
   EXPECT_TRUE(text->starts_with("return {\n\tfiles = {"));
   ASSERT_EQ(listed.size(), 3u);
   for (const auto& [path, digest] : listed) {
