@@ -15,6 +15,7 @@
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/NetworkManager.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
@@ -42,6 +43,7 @@ class InitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
+    services.build();
     gMgr().reset();
     resetAppHooks();
     resetLaunchGlobals();
@@ -58,6 +60,7 @@ class InitTest : public ::testing::Test {
   }
   testing::QuietLog quiet;
   testing::TempWritableDir dir;
+  app::testing::TestServices services;
 };
 
 // The stores are process-wide and open once, so the whole start-up runs in one test.
