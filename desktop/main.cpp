@@ -5,6 +5,7 @@
 #include "GalleryScene.h"
 #include "ToolkitGallery.h"
 #include "src/app/AppMain.h"
+#include "src/app/AppServices.h"
 #include "src/app/GameApp.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +30,11 @@ int main(int argc, char** argv) {
       std::cerr << argv[0] << ": no gallery page " << page << "\n" << desktop::usage(argv[0]);
       return 2;
     }
-    return host.run([&] { return desktop::makeToolkitPage(page); });
+    // The game's views on the page reach the game's services, built as the game builds them.
+    return host.run([&] {
+      app::appServices();
+      return desktop::makeToolkitPage(page);
+    });
   }
 #endif
   // The game runs its own scenes through the director; its application object lives as long
