@@ -44,7 +44,6 @@ class InitTest : public ::testing::Test {
   void SetUp() override {
     engine::Director::getInstance().reset();
     services.build();
-    gMgr().reset();
     resetAppHooks();
     resetLaunchGlobals();
     order().clear();
@@ -54,8 +53,6 @@ class InitTest : public ::testing::Test {
     uninstallDebugTrace();
     resetAppHooks();
     resetLaunchGlobals();
-    gMgr().reset();
-    setAppMiddleMgr(nullptr);
     engine::Director::getInstance().reset();
   }
   testing::QuietLog quiet;
@@ -63,7 +60,7 @@ class InitTest : public ::testing::Test {
   app::testing::TestServices services;
 };
 
-// The stores are process-wide and open once, so the whole start-up runs in one test.
+// The whole start-up on the services as app_main builds them.
 TEST_F(InitTest, StepsRunInTheFixedOrderAndLeaveTheServicesReady) {
   auto& h = appHooks();
   h.initNetworkLayer = [] { order().push_back("hook:network"); };
