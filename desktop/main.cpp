@@ -5,6 +5,7 @@
 #include "GalleryScene.h"
 #include "ToolkitGallery.h"
 #include "src/app/AppMain.h"
+#include "src/app/AppServices.h"
 #include "src/app/GameApp.h"
 #include "src/launch/LaunchMain.h"
 #include "src/main/main.h"
@@ -31,7 +32,11 @@ int main(int argc, char** argv) {
       std::cerr << argv[0] << ": no gallery page " << page << "\n" << desktop::usage(argv[0]);
       return 2;
     }
-    return host.run([&] { return desktop::makeToolkitPage(page); });
+    // The game's views on the page reach the game's services, built as the game builds them.
+    return host.run([&] {
+      app::appServices();
+      return desktop::makeToolkitPage(page);
+    });
   }
 #endif
   // The boot starts the launcher, which runs its own scenes and hands over to the game's main

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "src/app/AppServices.h"
 #include "src/app/FrameServices.h"
 #include "src/app/GameApp.h"
 #include "src/app/init.h"
@@ -10,6 +11,7 @@ namespace app {
 
 std::unique_ptr<GameApp> appMain() {
   std::fputs("AppMain:start\n", stderr);
+  appServices();
   installFrameServices();
   initGame();
   std::fputs("app.init\n", stderr);

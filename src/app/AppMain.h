@@ -1,6 +1,6 @@
 #pragma once
-// The game's entry once the launcher has finished: connects the frame to the game's services,
-// initialises everything, creates the application object and runs it, which opens the
+// The game's entry once the launcher has finished: builds the game's services (AppServices),
+// connects the frame to them, initialises everything, creates the application object and runs it, which opens the
 // authorisation scene. The desktop host calls it once.
 #include <memory>
 

@@ -55,8 +55,8 @@ void initConfigTables() { gMgr().getConfigs(kGameParamsTable); }
 
 void initStoreKeys() { Keys::shared(); }
 
-void initHostBridge(std::string_view platformName) {
-  setAppMiddleMgr(createAppMiddleManager(platformName));
+// The bridge itself was chosen by platform when the services were built.
+void initHostBridge() {
   // The bridge reads the launcher's globals, the online switches and plays sounds through the
   // game's own services; they are looked up when called, so creation order does not matter.
   auto& services = bridge::bridgeServices();
@@ -93,8 +93,7 @@ void initNetworkPoll() { gNetworkManager().startLinstener(); }
 
 void initUtils(const InitTrace& trace) {
   step(trace, "initStoreKeys", initStoreKeys);
-  initHostBridge(targetPlatformName());
-  if (trace) trace("initHostBridge");
+  step(trace, "initHostBridge", initHostBridge);
   step(trace, "initAudioSuffix", initAudioSuffix);
   step(trace, "initLog", initLog);
   step(trace, "initMsgBus", initMsgBus);

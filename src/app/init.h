@@ -1,7 +1,7 @@
 #pragma once
-// The game's initialisation after the launcher: every process-wide service is created here, in
-// one fixed order, before the application object exists. Each step is a function of its own and
-// reports its name, so the order can be checked.
+// The game's initialisation after the launcher: it starts the process-wide services that
+// AppServices built (in the same order), before the application object exists. Each step is a
+// function of its own and reports its name, so the order can be checked.
 #include <functional>
 #include <string_view>
 
@@ -24,7 +24,7 @@ void initLaunchBridges();
 void initConfigTables();
 void initUtils(const InitTrace& trace = {});  // the sub-steps below, in order
 void initStoreKeys();
-void initHostBridge(std::string_view platformName);
+void initHostBridge();
 void initAudioSuffix();
 void initLog();
 void initMsgBus();

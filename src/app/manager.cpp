@@ -7,6 +7,7 @@
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/sensitive/SensitiveWordManager.h"
 #include "src/app/utils/OnlineParamManager.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/Utils.h"
@@ -196,9 +197,14 @@ void Manager::reset() {
   sdkConfig_ = nullptr;
 }
 
-Manager& gMgr() {
-  static Manager* registry = new Manager();  // never released: managers may hold pending saves
-  return *registry;
+namespace {
+ServiceSlot<Manager>& registrySlot() {
+  static ServiceSlot<Manager> slot("gMgr");
+  return slot;
 }
+}  // namespace
+
+Manager& gMgr() { return registrySlot().get(); }
+void installService(Manager* registry) { registrySlot().install(registry); }
 
 }  // namespace app

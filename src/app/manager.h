@@ -153,8 +153,10 @@ class Manager {
   Value sdkConfig_;
 };
 
-// The registry of the process.
+// The registry of the process, which app_main builds (AppServices); used before that, a
+// development build stops with the service's name.
 Manager& gMgr();
+void installService(Manager* registry);
 
 // ---- template definitions ----
 

@@ -10,6 +10,7 @@
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
@@ -22,6 +23,7 @@ struct DebugListener : MsgTarget {
 class DebugTraceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    services.build();
     resetAppHooks();
     AppLog::shared().reset();
     AppLog::shared().setFolderProvider([this] { return dir.path(); });
@@ -53,6 +55,7 @@ class DebugTraceTest : public ::testing::Test {
   DebugListener listener;
   std::vector<ClientErrorReport> reports;
   std::vector<std::string> alerts;
+  app::testing::TestServices services;
 };
 
 TEST_F(DebugTraceTest, ReportsLogsAnnouncesAndAlerts) {

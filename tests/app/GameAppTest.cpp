@@ -17,6 +17,7 @@
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/Utc8Time.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
@@ -57,6 +58,7 @@ class GameAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
+    services.build();
     resetAppHooks();
     auto& h = appHooks();
     h.showScene = [this](const SceneRequest& r) -> std::shared_ptr<GameController> {
@@ -99,6 +101,9 @@ class GameAppTest : public ::testing::Test {
     return store.getValueForKey(GameApp::kPlayTotalTimeKey, 0).get<std::int64_t>();
   }
 
+  // First: the audio service below reads the bridge as it is made. SetUp builds the set afresh
+  // once the director is reset.
+  app::testing::TestServices services{"desktop"};
   testing::QuietLog quiet;
   testing::TempWritableDir dir;
   testing::FakeHost host{dir.path()};

@@ -15,6 +15,7 @@
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/NetworkManager.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
@@ -42,7 +43,7 @@ class InitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
-    gMgr().reset();
+    services.build();
     resetAppHooks();
     resetLaunchGlobals();
     order().clear();
@@ -52,15 +53,14 @@ class InitTest : public ::testing::Test {
     uninstallDebugTrace();
     resetAppHooks();
     resetLaunchGlobals();
-    gMgr().reset();
-    setAppMiddleMgr(nullptr);
     engine::Director::getInstance().reset();
   }
   testing::QuietLog quiet;
   testing::TempWritableDir dir;
+  app::testing::TestServices services;
 };
 
-// The stores are process-wide and open once, so the whole start-up runs in one test.
+// The whole start-up on the services as app_main builds them.
 TEST_F(InitTest, StepsRunInTheFixedOrderAndLeaveTheServicesReady) {
   auto& h = appHooks();
   h.initNetworkLayer = [] { order().push_back("hook:network"); };

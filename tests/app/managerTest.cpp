@@ -11,6 +11,7 @@
 #include "src/app/configs/Keys.h"
 #include "src/app/models/sensitive/SensitiveWordManager.h"
 #include "src/app/utils/OnlineParamManager.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
@@ -68,6 +69,7 @@ class FakeLauncher : public AppToLaunch {
 class ManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    services.build();
     gMgr().reset();
     calls().clear();
     Counted::made = 0;
@@ -93,6 +95,7 @@ class ManagerTest : public ::testing::Test {
 
   testing::TempWritableDir dir_;
   FakeLauncher* launcher_ = nullptr;
+  app::testing::TestServices services;
 };
 
 TEST_F(ManagerTest, MakesAManagerOnceAndAFreshOneAfterClearing) {

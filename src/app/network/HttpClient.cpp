@@ -9,6 +9,7 @@
 #include "src/app/configs/Keys.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/Utc8Time.h"
 #include "src/app/utils/UserDefaultManager.h"
 
@@ -275,10 +276,14 @@ void HttpClient::setSession(HttpPayload session) {
   else UserDefaultManager::shared().setValueForKey(kSessionKey, session_);
 }
 
-HttpClient& gHttpClient() {
-  // Never destroyed: at exit the network loop may already be gone, so nothing may be cancelled.
-  static HttpClient* client = new HttpClient();
-  return *client;
+namespace {
+ServiceSlot<HttpClient>& clientSlot() {
+  static ServiceSlot<HttpClient> slot("gHttpClient");
+  return slot;
 }
+}  // namespace
+
+HttpClient& gHttpClient() { return clientSlot().get(); }
+void installService(HttpClient* client) { clientSlot().install(client); }
 
 }  // namespace app

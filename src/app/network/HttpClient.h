@@ -148,6 +148,9 @@ class HttpClient {
 };
 
 // The process-wide client, made on first use.
+// The HTTP client, which app_main builds with the socket client (AppServices); used before
+// that, a development build stops with the service's name.
 HttpClient& gHttpClient();
+void installService(HttpClient* client);
 
 }  // namespace app

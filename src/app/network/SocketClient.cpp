@@ -10,6 +10,7 @@
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/ServiceSlot.h"
 
 namespace app {
 namespace {
@@ -76,10 +77,15 @@ SocketFactory engineSocketFactory() {
   return [] { return std::make_unique<EngineChannel>(); };
 }
 
-SocketClient& SocketClient::getInstance() {
-  static SocketClient* client = new SocketClient();  // kept for the whole run
-  return *client;
+namespace {
+ServiceSlot<SocketClient, WhenMissing::FirstUse>& clientSlot() {
+  static ServiceSlot<SocketClient, WhenMissing::FirstUse> slot("gSocketClient");
+  return slot;
 }
+}  // namespace
+
+SocketClient& SocketClient::getInstance() { return clientSlot().get(); }
+void installService(SocketClient* client) { clientSlot().install(client); }
 
 SocketClient::SocketClient(SocketFactory factory, const Keys* keys)
     : factory_(factory ? std::move(factory) : engineSocketFactory()), keys_(keys ? keys : &Keys::shared()) {}

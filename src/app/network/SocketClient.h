@@ -53,7 +53,8 @@ class SocketClient {
   static constexpr float kConnectLimitSeconds = 1;
   static constexpr float kLocalReplySeconds = 0.1f;
 
-  // Made on first call and kept for the run.
+  // The one app_main builds (AppServices), or, asked for before that, one made on this first
+  // call and kept for the run.
   static SocketClient& getInstance();
 
   // Null keys: Keys::shared(). Empty factory: engineSocketFactory().
@@ -137,5 +138,6 @@ class SocketClient {
 };
 
 inline SocketClient& gSocketClient() { return SocketClient::getInstance(); }
+void installService(SocketClient* client);
 
 }  // namespace app

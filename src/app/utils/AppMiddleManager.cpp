@@ -6,6 +6,7 @@
 #include "src/app/utils/AppMiddleManager_desktop.h"
 #include "src/app/utils/AppMiddleManager_ios.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/utils/bridge/BridgeSlot.h"
 #include "src/app/utils/bridge/HostEntries.h"
@@ -334,14 +335,15 @@ std::unique_ptr<AppMiddleManager> createAppMiddleManager(std::string_view platfo
 }
 
 namespace {
-bridge::BridgeSlot<AppMiddleManager>& slot() {
-  static bridge::BridgeSlot<AppMiddleManager> s;
+ServiceSlot<AppMiddleManager>& slot() {
+  static ServiceSlot<AppMiddleManager> s("gAppMiddleMgr");
   return s;
 }
 }  // namespace
 
 AppMiddleManager& gAppMiddleMgr() { return slot().get(); }
-void setAppMiddleMgr(std::unique_ptr<AppMiddleManager> bridge) { slot().set(std::move(bridge)); }
+void installService(AppMiddleManager* bridge) { slot().install(bridge); }
+void setAppMiddleMgr(std::unique_ptr<AppMiddleManager> bridge) { slot().replace(std::move(bridge)); }
 
 #if !JUNQI_IS_RELEASE
 void injectHostCallback(std::string_view eventKey, std::string_view line) {

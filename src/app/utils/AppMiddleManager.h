@@ -232,9 +232,11 @@ std::unique_ptr<AppMiddleManager> createAppMiddleManager(std::string_view platfo
                                                          bridge::AndroidStaticCall* android = nullptr,
                                                          bridge::IosStaticCall* ios = nullptr);
 
-// The process-wide bridge; a desktop one until game start installs the chosen variant.
+// The process-wide bridge, which app_main builds for the platform (AppServices); used before
+// that, a development build stops with the service's name.
 AppMiddleManager& gAppMiddleMgr();
-// Replaces it; null puts back a fresh desktop bridge (tests).
+void installService(AppMiddleManager* bridge);
+// A bridge of the caller's own in front of the installed one (tests); null goes back to it.
 void setAppMiddleMgr(std::unique_ptr<AppMiddleManager> bridge);
 
 #if !JUNQI_IS_RELEASE

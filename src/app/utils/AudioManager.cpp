@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/GameStateConfig.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/Utils.h"
 
@@ -146,9 +147,14 @@ void AudioManager::unloadEffect(std::string_view path) {
   if (std::string full = resolve(path); !full.empty()) audio().unloadEffect(full);
 }
 
-AudioManager& gAudioMgr() {
-  static AudioManager* service = new AudioManager();  // lives as long as the process
-  return *service;
+namespace {
+ServiceSlot<AudioManager>& audioSlot() {
+  static ServiceSlot<AudioManager> slot("gAudioMgr");
+  return slot;
 }
+}  // namespace
+
+AudioManager& gAudioMgr() { return audioSlot().get(); }
+void installService(AudioManager* audio) { audioSlot().install(audio); }
 
 }  // namespace app

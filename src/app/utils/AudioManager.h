@@ -79,6 +79,9 @@ class AudioManager {
 };
 
 // The process-wide service.
+// The audio service, which app_main builds (AppServices); used before that, a development build
+// stops with the service's name.
 AudioManager& gAudioMgr();
+void installService(AudioManager* audio);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Clock.h"
 #include "src/app/configs/BuildConfig.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/Utc8Time.h"
 
 namespace app {
@@ -34,10 +35,15 @@ std::optional<std::int64_t> number(std::string_view s) {
 KVTime::KVTime(const engine::Clock* clock, TimeValueStore* store)
     : clock_(clock ? clock : &systemClock()), store_(store) {}
 
-KVTime& KVTime::shared() {
-  static KVTime time;
-  return time;
+namespace {
+ServiceSlot<KVTime>& timeSlot() {
+  static ServiceSlot<KVTime> slot("KVTime");
+  return slot;
 }
+}  // namespace
+
+KVTime& KVTime::shared() { return timeSlot().get(); }
+void installService(KVTime* time) { timeSlot().install(time); }
 
 void KVTime::setClock(const engine::Clock* clock) { clock_ = clock ? clock : &systemClock(); }
 void KVTime::setStore(TimeValueStore* store) { store_ = store; }

@@ -35,6 +35,8 @@ class KVTime {
   // Null clock: the system clock. Null store: nothing is kept between runs.
   explicit KVTime(const engine::Clock* clock = nullptr, TimeValueStore* store = nullptr);
 
+  // The game's clock, which app_main builds (AppServices); used before that, a development
+  // build stops with the service's name.
   static KVTime& shared();
 
   void setClock(const engine::Clock* clock);
@@ -108,5 +110,7 @@ class KVTime {
   std::optional<std::int64_t> dayCheckRef_;
   mutable std::optional<std::int64_t> zoneCorrection_;
 };
+
+void installService(KVTime* time);
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "src/app/utils/ServiceSlot.h"
 
 namespace app {
 
@@ -29,14 +30,15 @@ MsgManager::~MsgManager() {
   }
 }
 
-MsgManager& MsgManager::shared() {
-  // Never destroyed: targets with static lifetime may still unregister at exit.
-  static MsgManager* bus = [] {
-    engine::log(engine::LogLevel::Info, "APP", "...........MsgManager:init().................");
-    return new MsgManager();
-  }();
-  return *bus;
+namespace {
+ServiceSlot<MsgManager>& busSlot() {
+  static ServiceSlot<MsgManager> slot("MsgManager");
+  return slot;
 }
+}  // namespace
+
+MsgManager& MsgManager::shared() { return busSlot().get(); }
+void installService(MsgManager* bus) { busSlot().install(bus); }
 
 std::string MsgManager::upperName(std::string_view name) {
   std::string upper(name);

@@ -62,7 +62,8 @@ class MsgManager {
   MsgManager(const MsgManager&) = delete;
   MsgManager& operator=(const MsgManager&) = delete;
 
-  // The game's bus; it lives until the process ends.
+  // The game's bus, which app_main builds (AppServices); used before that, a development
+  // build stops with the service's name.
   static MsgManager& shared();
 
   // Registers `listener` as the target's listener of `name`. A second registration of a name the
@@ -105,6 +106,8 @@ class MsgManager {
   MsgHandle nextHandle_ = 1;
   ErrorHook errorHook_;
 };
+
+void installService(MsgManager* bus);
 
 // The four bus operations on the game's bus.
 bool regMsg(MsgTarget& target, MsgListener listener, std::string_view name);

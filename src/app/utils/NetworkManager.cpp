@@ -4,6 +4,7 @@
 #include "src/app/configs/EventConfig.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/ServiceSlot.h"
 
 namespace app {
 
@@ -38,9 +39,14 @@ void NetworkManager::tick() {
   sendMsg(EVENT_NETWORK_STATUS_CHANGE, Payload{{"status", now}});
 }
 
-NetworkManager& gNetworkManager() {
-  static NetworkManager* poll = new NetworkManager();  // runs until the process ends
-  return *poll;
+namespace {
+ServiceSlot<NetworkManager>& pollSlot() {
+  static ServiceSlot<NetworkManager> slot("gNetworkManager");
+  return slot;
 }
+}  // namespace
+
+NetworkManager& gNetworkManager() { return pollSlot().get(); }
+void installService(NetworkManager* poll) { pollSlot().install(poll); }
 
 }  // namespace app

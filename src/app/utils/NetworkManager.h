@@ -38,6 +38,9 @@ class NetworkManager {
 };
 
 // The process-wide poll.
+// The network-type poll, which app_main builds (AppServices); used before that, a development
+// build stops with the service's name.
 NetworkManager& gNetworkManager();
+void installService(NetworkManager* poll);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/StoreHost.h"
 
 namespace app {
@@ -11,14 +12,19 @@ TodayManager::TodayManager(StoreHost* host, const KVTime* time, std::optional<Sa
 
 TodayManager::~TodayManager() = default;
 
-TodayManager& TodayManager::shared() {
-  static TodayManager* store = [] {
-    auto* s = new TodayManager();  // never released: saves may be pending at exit
-    s->init();
-    return s;
-  }();
-  return *store;
+namespace {
+ServiceSlot<TodayManager, WhenMissing::FirstUse>& storeSlot() {
+  static ServiceSlot<TodayManager, WhenMissing::FirstUse> slot("TodayManager", [] {
+    auto store = std::make_unique<TodayManager>();
+    store->init();
+    return store;
+  });
+  return slot;
 }
+}  // namespace
+
+TodayManager& TodayManager::shared() { return storeSlot().get(); }
+void installService(TodayManager* store) { storeSlot().install(store); }
 
 const KVTime& TodayManager::time() const { return time_ ? *time_ : KVTime::shared(); }
 

@@ -30,6 +30,8 @@ class TodayManager {
                         std::optional<SaveFileKeys> keys = std::nullopt);
   ~TodayManager();
 
+  // The process-wide store: the one app_main builds (AppServices), or, asked for before that,
+  // one opened on this first use.
   static TodayManager& shared();
 
   void init();
@@ -56,5 +58,7 @@ class TodayManager {
   Value data_ = Value::object();
   std::unique_ptr<GameState> state_;
 };
+
+void installService(TodayManager* store);
 
 }  // namespace app

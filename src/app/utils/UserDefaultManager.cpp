@@ -2,6 +2,7 @@
 
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/AppLog.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/StoreHost.h"
 
 namespace app {
@@ -16,15 +17,19 @@ UserDefaultManager::UserDefaultManager(StoreHost* host, std::optional<SaveFileKe
 
 UserDefaultManager::~UserDefaultManager() = default;
 
-UserDefaultManager& UserDefaultManager::shared() {
-  static UserDefaultManager* store = [] {
-    auto* s = new UserDefaultManager();  // never released: saves may be pending at exit
-    s->init();
-    KVTime::shared().setStore(s);  // the clock keeps its server offset here
-    return s;
-  }();
-  return *store;
+namespace {
+ServiceSlot<UserDefaultManager, WhenMissing::FirstUse>& storeSlot() {
+  static ServiceSlot<UserDefaultManager, WhenMissing::FirstUse> slot("UserDefaultManager", [] {
+    auto store = std::make_unique<UserDefaultManager>();
+    store->init();
+    return store;
+  });
+  return slot;
 }
+}  // namespace
+
+UserDefaultManager& UserDefaultManager::shared() { return storeSlot().get(); }
+void installService(UserDefaultManager* store) { storeSlot().install(store); }
 
 StoreHost& UserDefaultManager::host() const { return host_ ? *host_ : storeHost(); }
 

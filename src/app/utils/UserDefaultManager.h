@@ -28,7 +28,8 @@ class UserDefaultManager final : public TimeValueStore {
                               std::optional<SaveFileKeys> keys = std::nullopt);
   ~UserDefaultManager() override;
 
-  // The process-wide store, opened on first use.
+  // The process-wide store: the one app_main builds (AppServices), or, asked for before that,
+  // one opened on this first use.
   static UserDefaultManager& shared();
 
   // Opens the store: the file's record, or the first-run record (saved 0.1 s later) when there
@@ -62,6 +63,8 @@ class UserDefaultManager final : public TimeValueStore {
   Value data_ = Value::object();  // declared before the state, which points at it while pending
   std::unique_ptr<GameState> state_;
 };
+
+void installService(UserDefaultManager* store);
 
 // The shared store's record and save file.
 UserDefaultManager::Value& KVData();

@@ -38,15 +38,6 @@ const bridge::BridgeTraits& LaunchAppMiddleManager::traits() {
   return t;
 }
 
-namespace {
-
-bridge::HostValue simulateDownload(bridge::HostBridge& b, const bridge::OpRow&, const bridge::Args&) {
-  if (auto* launcher = dynamic_cast<LaunchAppMiddleManager*>(&b)) launcher->startSimulatedDownload();
-  return nullptr;
-}
-
-}  // namespace
-
 // The game's desktop answers, but where the launcher's differ, and the app-package update.
 const bridge::Profile& LaunchAppMiddleManager::profile() {
   using bridge::fixed;
@@ -60,7 +51,7 @@ const bridge::Profile& LaunchAppMiddleManager::profile() {
                         {{"line", "模拟器，Vemo数据上报 "}, {"sep", " "}}),
           fixed("update_isSupportUpdate", true),
           nothing("update_pauseDownload"),
-          bridge::local("update_resumeDownload", simulateDownload),
+          bridge::own("update_resumeDownload"),
           fixed("update_install", true),
           nothing("update_setWifiOnlyDownload"),
           nothing("update_setSilenceDownload"),
@@ -81,6 +72,11 @@ LaunchAppMiddleManager::~LaunchAppMiddleManager() {
 void LaunchAppMiddleManager::init() {
   bridge::setEventCallBackEntryIfAbsent(launchEventCallBack);
   registerHandleEvent();
+}
+
+bridge::HostValue LaunchAppMiddleManager::ownAnswer(std::string_view op, const bridge::Args&) {
+  if (op == "update_resumeDownload") startSimulatedDownload();
+  return nullptr;
 }
 
 bool LaunchAppMiddleManager::update_isSupportUpdate() { return flag("update_isSupportUpdate"); }

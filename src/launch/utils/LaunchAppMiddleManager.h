@@ -57,6 +57,8 @@ class LaunchAppMiddleManager : public app::bridge::HostBridge {
 
  protected:
   LaunchAppMiddleManager(const app::bridge::Profile& profile, app::bridge::HostLink link);
+  // The desktop's resume starts the simulated download.
+  app::bridge::HostValue ownAnswer(std::string_view op, const app::bridge::Args& args) override;
 
  private:
   void stopSimulatedDownload();

@@ -13,6 +13,7 @@
 #include "src/app/GameApp.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/packages/mvc/AppBase.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app {
 namespace {
@@ -23,6 +24,7 @@ class SceneProtocalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
+    services.build();
     resetAppHooks();
     mvc::unregisterAllViews();
     appHooks().showScene = [this](const SceneRequest& r) -> std::shared_ptr<GameController> {
@@ -47,6 +49,7 @@ class SceneProtocalTest : public ::testing::Test {
   Names entered;
   std::unique_ptr<GameApp> game;
   std::shared_ptr<ControllerBase> controller;
+  app::testing::TestServices services;
 };
 
 TEST_F(SceneProtocalTest, HistoryIsTrimmedByTheLobbyAndByScenesSeenBefore) {

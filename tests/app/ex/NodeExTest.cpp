@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 #include "src/app/ex/NodeEx.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app::ex {
 namespace {
@@ -27,6 +28,7 @@ class NodeExTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Director::getInstance().reset();
+    services.build();
     scene = engine::Scene::create();
     Director::getInstance().runWithScene(scene);
     Director::getInstance().runFrames(1);
@@ -41,6 +43,7 @@ class NodeExTest : public ::testing::Test {
 
   std::shared_ptr<engine::Scene> scene;
   std::vector<std::string> sounds;
+  app::testing::TestServices services;
 };
 
 // ---- Lookup ----

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app {
 namespace {
@@ -31,6 +32,7 @@ struct BusCase {
 };
 
 TEST(ManagerBaseTest, BusMessagesReachTheirHooks) {
+  testing::TestServices services("desktop");
   const BusCase cases[] = {
       {"kDidChangeDay", std::nullopt, 1, 0, 0},
       {"KDIDCHANGEDAY", std::nullopt, 1, 0, 0},  // names match without regard to case
@@ -57,6 +59,7 @@ TEST(ManagerBaseTest, BusMessagesReachTheirHooks) {
 }
 
 TEST(ManagerBaseTest, ClearDropsListenersAndPublishers) {
+  testing::TestServices services("desktop");
   auto kept = std::make_shared<FakePublisher>();
   auto gone = std::make_shared<FakePublisher>();
   HookCounter manager;
@@ -77,6 +80,7 @@ TEST(ManagerBaseTest, ClearDropsListenersAndPublishers) {
 }
 
 TEST(ManagerBaseTest, ADestroyedManagerHearsNothing) {
+  testing::TestServices services("desktop");
   auto manager = std::make_unique<HookCounter>();
   manager->init();
   manager.reset();

@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/network/FakeSocketChannel.h"
 
 namespace app {
@@ -28,6 +29,7 @@ class SocketClientTest : public ::testing::Test, public MsgTarget {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
+    services.build();
     RequestRules rules;
     rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
     rules.syncTime = [](double) {};
@@ -68,6 +70,7 @@ class SocketClientTest : public ::testing::Test, public MsgTarget {
   bool loggedIn = false;
   std::vector<std::pair<std::string, NetPayload>> bus;
   std::vector<std::string> toasts;
+  app::testing::TestServices services;
 };
 
 TEST_F(SocketClientTest, FramesAreSignedOverBodyTimeCounterSessionAndKey) {

@@ -117,10 +117,6 @@ class ScenesTest : public views::testing::ViewsTest {
     resetLobbyServices();
     matchFinishGameHook() = {};
     launchGlobals().reportState = {};
-    // The user store outlives a test; forget what these tests write.
-    for (const char* key : {"phUuid", "loginType", "kFirstEnterHomeFlag"})
-      gMgr().getUserDefaultManager().setValueForKey(key, nullptr);
-    gKVSTMgr().flush();
     mvc::unregisterAllViews();
     views::registerRootLayerViews();
     views::registerAlertRootLayerView();
@@ -149,7 +145,6 @@ class ScenesTest : public views::testing::ViewsTest {
     matchFinishGameHook() = {};
     setLoginManagerForTest(nullptr);
     setAppMiddleMgr(nullptr);
-    gKVSTMgr().flush();
     KVTime::shared().setClock(nullptr);
     ex::setClickSoundPlayer({});
     ViewsTest::TearDown();

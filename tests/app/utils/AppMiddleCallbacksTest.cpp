@@ -6,6 +6,7 @@
 
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/bridge/HostEntries.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/bridge/BridgeTestSupport.h"
 
 namespace {
@@ -16,6 +17,7 @@ class HostCallbacks : public bridgetest::BridgeFixture {
  protected:
   void SetUp() override {
     BridgeFixture::SetUp();
+    services.build();
     app::gAppMiddleMgr().init();
     for (const auto& row : app::gameEventRows()) {
       if (row.message.empty()) continue;
@@ -26,6 +28,7 @@ class HostCallbacks : public bridgetest::BridgeFixture {
       }
     }
   }
+  app::testing::TestServices services;
 };
 
 struct EventCase {

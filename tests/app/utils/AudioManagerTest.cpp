@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
@@ -20,6 +21,7 @@ using engine::AudioOp;
 class AudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    services.build();
     testing::QuietLog::quiet();
     auto& files = engine::FileUtils::getInstance();
     files.createDirectory(dir_.path() + "sound");
@@ -63,6 +65,7 @@ class AudioManagerTest : public ::testing::Test {
   UserDefaultManager store_{&host_, SaveFileKeys::fromSettings()};
   engine::SilentBackend* backend_ = nullptr;
   std::unique_ptr<AudioManager> audio_;
+  app::testing::TestServices services;
 };
 
 TEST_F(AudioManagerTest, TheSameMusicGoesOnWithoutARestart) {

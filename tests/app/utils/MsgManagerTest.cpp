@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src/app/configs/EventConfig.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app {
 namespace {
@@ -231,6 +232,7 @@ TEST(MsgManagerLifetime, TargetOutlivingItsBusAndSeparateBuses) {
 }
 
 TEST(MsgManagerShared, FreeFunctionsUseTheGameBus) {
+  testing::TestServices services("desktop");
   Listener a;
   int count = 0;
   regMsg(a, [&](const MsgEvent& e) { count += e.msg().value("n", 0); }, EVENT_CHANGE_DAY);

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Director.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app {
 namespace {
@@ -14,6 +15,7 @@ class NetworkPollTest : public ::testing::Test, public MsgTarget {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
+    services.build();
     regMsg(*this, [this](const MsgEvent& e) { heard_.push_back(e.msg()["status"].get<int>()); },
            "didChangeNetworkStatus");
   }
@@ -30,6 +32,7 @@ class NetworkPollTest : public ::testing::Test, public MsgTarget {
     return type_;
   }};
   std::vector<int> heard_;
+  app::testing::TestServices services;
 };
 
 TEST_F(NetworkPollTest, BroadcastsOnlyChangesEveryTwoSeconds) {

@@ -17,6 +17,7 @@
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
@@ -318,6 +319,7 @@ TEST_F(OnlineParamTest, PlayTimeLimitReadsHoursAndDatesAtUtc8) {
 class FetchTest : public OnlineParamTest, public MsgTarget {
  protected:
   void SetUp() override {
+    services.build();
     OnlineParamTest::SetUp();
     params_->setHttpSender([this](engine::net::HttpRequest request,
                                   std::function<void(const engine::net::HttpResponse&)> done) {
@@ -338,6 +340,7 @@ class FetchTest : public OnlineParamTest, public MsgTarget {
   std::vector<engine::net::HttpRequest> requests_;
   std::function<void(const engine::net::HttpResponse&)> pending_;
   std::vector<int> codes_;
+  app::testing::TestServices services;
 };
 
 TEST_F(FetchTest, AGoodReplyIsStoredAndBroadcast) {

@@ -12,6 +12,7 @@
 #include "src/app/configs/Keys.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app {
 namespace {
@@ -38,6 +39,7 @@ class SocketClientServerTest : public ::testing::Test, public MsgTarget {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
+    services.build();
     RequestRules rules;
     rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
     rules.endSession = [this] { ++sessionsEnded; };
@@ -90,6 +92,7 @@ class SocketClientServerTest : public ::testing::Test, public MsgTarget {
   std::vector<std::pair<std::string, NetPayload>> bus;
   std::unique_ptr<devserver::DevServer> server;
   std::unique_ptr<SocketClient> client;
+  app::testing::TestServices services;
 };
 
 TEST_F(SocketClientServerTest, ServerAcceptsTheLoginChainAndAFreshCounterOnEveryConnection) {

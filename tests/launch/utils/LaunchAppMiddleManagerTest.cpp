@@ -101,7 +101,9 @@ TEST_F(LaunchBridge, DownloadEventsReachTheLauncherBusBeforeAndAfterTheGameLoads
   EXPECT_EQ(recorder.heard[0].bus, "launch");
   EXPECT_EQ(recorder.heard[0].payload, (HostValue{{"progress", 30}}));
 
-  // A second launcher init does not take the entry back from the game.
+  // A second launcher init does not take the entry back from the game (whose bridge app_main
+  // would have built).
+  app::setAppMiddleMgr(app::createAppMiddleManager("desktop"));
   app::gAppMiddleMgr().init();
   LaunchAppMiddleManager().init();
   recorder.heard.clear();

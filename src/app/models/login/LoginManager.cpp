@@ -9,6 +9,7 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/ServiceSlot.h"
 
 namespace app {
 namespace {
@@ -19,9 +20,13 @@ void setReason(std::string* reason, std::string_view text) {
   if (reason) *reason = text;
 }
 
-std::unique_ptr<LoginManager>& instance() {
-  static std::unique_ptr<LoginManager> manager;
-  return manager;
+ServiceSlot<LoginManager, WhenMissing::FirstUse>& slot() {
+  static ServiceSlot<LoginManager, WhenMissing::FirstUse> s("getLoginManager", [] {
+    auto manager = std::make_unique<LoginManager>();
+    manager->bindSocketLoginFlag();
+    return manager;
+  });
+  return s;
 }
 
 }  // namespace
@@ -38,7 +43,10 @@ SocketClient& LoginManager::socket() const { return socket_ ? *socket_ : gSocket
 
 void LoginManager::bindSocketLoginFlag() {
   // Through the registry, so a replaced manager is never called.
-  socket().setLoginFlagSource([] { return instance() && instance()->getIsLogin(); });
+  socket().setLoginFlagSource([] {
+    auto* manager = slot().find();
+    return manager && manager->getIsLogin();
+  });
 }
 
 void LoginManager::closeConnect() {
@@ -190,18 +198,13 @@ void LoginManager::toast(std::string_view text) {
   }
 }
 
-LoginManager& getLoginManager() {
-  auto& manager = instance();
-  if (!manager) {
-    manager = std::make_unique<LoginManager>();
-    manager->bindSocketLoginFlag();
-  }
-  return *manager;
-}
+LoginManager& getLoginManager() { return slot().get(); }
+
+void installService(LoginManager* manager) { slot().install(manager); }
 
 void setLoginManagerForTest(std::unique_ptr<LoginManager> manager) {
-  instance() = std::move(manager);
-  if (instance()) instance()->bindSocketLoginFlag();
+  slot().replace(std::move(manager));
+  if (auto* current = slot().find()) current->bindSocketLoginFlag();
 }
 
 }  // namespace app

@@ -112,9 +112,11 @@ class LoginManager {
   engine::TimerId connectRetry_ = engine::kInvalidTimer;
 };
 
-// The one login manager (a plain LoginManager unless a test installed another).
+// The one login manager: the one app_main builds (AppServices), or, asked for before that, a
+// plain one made on this first use.
 LoginManager& getLoginManager();
-// Installs `manager` as the one instance (null: back to a fresh default one). Tests.
+void installService(LoginManager* manager);
+// A manager of the test's own in front of the installed one (null: back to it). Tests.
 void setLoginManagerForTest(std::unique_ptr<LoginManager> manager);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/NetworkManager.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/Utils.h"
 
 namespace app {
@@ -124,10 +125,15 @@ void STManager::stLESceneDuration(std::string_view sceneName, double seconds) {
   push(kEventSceneDuration, std::string(sceneName) + ";" + utils::numberText(seconds));
 }
 
-STManager& gKVSTMgr() {
-  static STManager manager;
-  return manager;
+namespace {
+ServiceSlot<STManager>& statisticsSlot() {
+  static ServiceSlot<STManager> slot("gKVSTMgr");
+  return slot;
 }
+}  // namespace
+
+STManager& gKVSTMgr() { return statisticsSlot().get(); }
+void installService(STManager* statistics) { statisticsSlot().install(statistics); }
 
 void installStatisticsHooks() {
   AppHooks& hooks = appHooks();

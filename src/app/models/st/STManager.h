@@ -87,7 +87,10 @@ class STManager {
 };
 
 // The one statistics manager (made on first use).
+// The statistics manager, which app_main builds (AppServices); used before that, a development
+// build stops with the service's name.
 STManager& gKVSTMgr();
+void installService(STManager* statistics);
 // Points the application hooks of the statistics manager at gKVSTMgr().
 void installStatisticsHooks();
 

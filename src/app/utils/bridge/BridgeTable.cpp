@@ -148,6 +148,12 @@ OpRow local(std::string_view op, Local fn, HostValue data) {
   return r;
 }
 
+OpRow own(std::string_view op) {
+  OpRow r = nothing(op);
+  r.ownAnswer = true;
+  return r;
+}
+
 Profile::Profile(HostForm form, std::vector<OpRow> rows, const Profile* base)
     : form_(form), rows_(std::move(rows)), base_(base) {
   for (const auto& row : rows_) {

@@ -68,6 +68,7 @@ struct OpRow {
 
   Local local = nullptr;
   HostValue data;  // a local row's fixed answer, or its behaviour's parameters
+  bool ownAnswer = false;  // answered by the bridge object itself (HostBridge::ownAnswer)
 
   bool callsHost() const { return !method.empty(); }
 
@@ -90,6 +91,8 @@ OpRow keyed(std::string_view op, std::string_view keys);
 OpRow fixed(std::string_view op, HostValue value);
 OpRow nothing(std::string_view op);
 OpRow local(std::string_view op, Local fn, HostValue data = nullptr);
+// A local answer that is a behaviour of the bridge class running the profile.
+OpRow own(std::string_view op);
 
 enum class HostForm { None, Jni, Keyed };
 

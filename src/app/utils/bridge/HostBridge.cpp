@@ -51,11 +51,14 @@ HostValue HostBridge::run(Reading reading, std::string_view op, const Args& args
   return value;
 }
 
+HostValue HostBridge::ownAnswer(std::string_view, const Args&) { return nullptr; }
+
 HostValue HostBridge::produce(const OpRow& row, Reading reading, const Args& args,
                               ScriptHandler handler) {
   if (row.guard) {
     if (auto early = row.guard(*this, args)) return *early;
   }
+  if (row.ownAnswer) return ownAnswer(row.op, args);
   if (!row.callsHost()) return row.local ? row.local(*this, row, args) : row.data;
   HostAnswer answer = callHost(row, row.args.apply(args), std::move(handler));
   if (!answer.ok && !row.failLine.empty()) {

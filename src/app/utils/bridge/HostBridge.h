@@ -99,6 +99,10 @@ class HostBridge {
   static const std::vector<std::string_view>& sharedOperations();
 
  protected:
+  // The answer of a row made with `own`: a behaviour of the class itself, reached without
+  // knowing its type from the table. Nothing by default.
+  virtual HostValue ownAnswer(std::string_view op, const Args& args);
+
   // Hands handleEvent to registerScriptHandler.
   void registerHandleEvent();
 

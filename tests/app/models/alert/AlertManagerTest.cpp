@@ -10,6 +10,7 @@
 #include "src/app/AppToLaunch.h"
 #include "src/app/manager.h"
 #include "src/app/models/alert/AlertManager.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app::testing {
 namespace {
@@ -25,6 +26,7 @@ struct TableLauncher : AppToLaunch {
 
 class AlertManagerTest : public ::testing::Test {
  protected:
+  void SetUp() override { services.build(); }
   void TearDown() override {
     setAppToLaunch(nullptr);
     gMgr().reset();
@@ -40,6 +42,7 @@ class AlertManagerTest : public ::testing::Test {
   static std::string msgOf(const std::optional<Json>& row) {
     return row ? row->at("msg").get<std::string>() : std::string("<none>");
   }
+  app::testing::TestServices services;
 };
 
 TEST_F(AlertManagerTest, FillReplacesEveryPlaceholderLiterally) {

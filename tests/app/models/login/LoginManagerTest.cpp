@@ -10,6 +10,7 @@
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/network/FakeSocketChannel.h"
 
 namespace app {
@@ -41,6 +42,7 @@ class LoginManagerTest : public ::testing::Test, public MsgTarget {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
+    services.build();
     for (std::string_view name : {LoginManager::kEventReconnectTimeout, LoginManager::kEventResponseReconnect,
                                   std::string_view("responseAuth"), SocketClient::kEventSocketClose})
       regMsg(*this, [this](const MsgEvent& e) { bus.emplace_back(std::string(e.name), e.msg()); }, name);
@@ -69,6 +71,7 @@ class LoginManagerTest : public ::testing::Test, public MsgTarget {
                       &keys};
   ScriptedLogin login{&client};
   std::vector<std::pair<std::string, Payload>> bus;
+  app::testing::TestServices services;
 };
 
 // Without an address of its own the login connects to the game server the launcher chose.

@@ -9,6 +9,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/match/MatchServices.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app {
 namespace {
@@ -22,6 +23,7 @@ class MatchServicesTest : public ::testing::Test {
     files.reset();
     files.setWritablePath(dir_.string());
     files.addSearchPath(std::string(JUNQI_SOURCE_DIR) + "/res");
+    services.build();
     gMgr().reset();
   }
   void TearDown() override {
@@ -31,6 +33,7 @@ class MatchServicesTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   std::filesystem::path dir_;
+  app::testing::TestServices services;
 };
 
 TEST_F(MatchServicesTest, TheRegistryHandsOutOneGameManagerOnceInstalled) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "src/app/AppHooks.h"
 #include "src/app/models/st/STManager.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app {
 namespace {
@@ -106,6 +107,7 @@ TEST_F(STManagerTest, SchedulerSendsAtOnceThenEveryFiveSeconds) {
 
 TEST(STManagerHooksTest, InstalledHooksReachTheSharedManager) {
   engine::Director::getInstance().reset();
+  testing::TestServices services("desktop");
   resetAppHooks();
   installStatisticsHooks();
   STManager& shared = gKVSTMgr();

@@ -10,6 +10,7 @@
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/packages/mvc/Mediator.h"
 #include "src/app/packages/mvc/NodeBase.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app::mvc {
 namespace {
@@ -40,6 +41,7 @@ class ViewBaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Director::getInstance().reset();
+    services.build();
     scene = engine::Scene::create();
     Director::getInstance().runWithScene(scene);
     Director::getInstance().runFrames(1);
@@ -51,6 +53,7 @@ class ViewBaseTest : public ::testing::Test {
   }
   static void touch(TouchPhase p) { Director::getInstance().getEventDispatcher().dispatchTouch(p, {10, 10}); }
   std::shared_ptr<engine::Scene> scene;
+  app::testing::TestServices services;
 };
 
 TEST_F(ViewBaseTest, FactoryMakesDistinctViewsAndRefusesUnknownNames) {

@@ -11,6 +11,7 @@
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
 #include "src/app/uikit/richlabel/RichLabel.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app::uikit {
 namespace {
@@ -25,6 +26,7 @@ class ButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Director::getInstance().reset();
+    services.build();
     scene = engine::Scene::create();
     Director::getInstance().runWithScene(scene);
     Director::getInstance().runFrames(1);
@@ -55,6 +57,7 @@ class ButtonTest : public ::testing::Test {
   std::vector<bool> clicks;
   std::vector<std::string> sounds;
   int ended = 0;
+  app::testing::TestServices services;
 };
 
 std::string labelText(const KVButton& b) { return static_cast<RichLabel*>(b.getLabel())->getString(); }

@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ScrollView.h"
 #include "src/app/uikit/grid/GridButtonCell.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app::uikit {
 namespace {
@@ -71,6 +72,7 @@ class GridViewTest : public ::testing::Test {
   void SetUp() override {
     auto& d = engine::Director::getInstance();
     d.reset();
+    services.build();
     scene = engine::Scene::create();
     d.runWithScene(scene);
     source = std::make_shared<Source>();
@@ -95,6 +97,7 @@ class GridViewTest : public ::testing::Test {
   std::shared_ptr<engine::Scene> scene;
   std::shared_ptr<Source> source;
   std::shared_ptr<GridViewLayer> grid;
+  app::testing::TestServices services;
 };
 
 TEST_F(GridViewTest, CellsAreBuiltAFewPerFrameAndTouchesWaitForTheEnd) {

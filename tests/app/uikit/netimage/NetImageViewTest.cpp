@@ -28,6 +28,7 @@
 #include "src/app/uikit/netimage/NetImageServices.h"
 #include "src/app/uikit/netimage/NetVideoView.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace app::uikit {
@@ -134,6 +135,7 @@ class NetImageTest : public ::testing::Test {
   void SetUp() override {
     auto& d = engine::Director::getInstance();
     d.reset();
+    services.build();
     engine::installPngImageSizer();
     scene_ = engine::Scene::create();
     d.runWithScene(scene_);
@@ -175,6 +177,7 @@ class NetImageTest : public ::testing::Test {
   DownloadManager cache_;
   PictureServer server_;
   std::shared_ptr<engine::Scene> scene_;
+  app::testing::TestServices services;
 };
 
 TEST_F(NetImageTest, ManyImagesOfOneAddressShareOneDownloadAndAllShowIt) {

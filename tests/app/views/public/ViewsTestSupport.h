@@ -1,5 +1,6 @@
 #pragma once
-// A running scene on a 640 x 1138 screen with the packaged widget kinds and public frames.
+// A running scene on a 640 x 1138 screen with the packaged widget kinds and public frames, and
+// the game's services built as app_main builds them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/LayoutKinds.h"
 #include "engine/ui/ScrollLayoutKinds.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app::views::testing {
 
@@ -32,6 +34,7 @@ class ViewsTest : public ::testing::Test {
     scene = engine::Scene::create();
     director.runWithScene(scene);
     director.runFrames(1);
+    services.build();
   }
   void TearDown() override {
     scene.reset();
@@ -39,6 +42,8 @@ class ViewsTest : public ::testing::Test {
     engine::LayoutLoader::getInstance().reset();
     engine::SpriteFrameCache::getInstance().reset();
     engine::FileUtils::getInstance().reset();
+    // Last: the views leaving with the director still unregister from the bus.
+    services.reset();
   }
   static void step(double seconds) { engine::Director::getInstance().runFor(seconds); }
   static void touch(engine::TouchPhase phase, engine::Vec2 p) {
@@ -50,6 +55,7 @@ class ViewsTest : public ::testing::Test {
   }
 
   std::shared_ptr<engine::Scene> scene;
+  app::testing::TestServices services;
 };
 
 }  // namespace app::views::testing

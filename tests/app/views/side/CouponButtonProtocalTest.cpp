@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "src/app/uikit/button/CouponAttach.h"
 #include "src/app/uikit/button/KVButton.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app::views {
 namespace {
@@ -23,6 +24,7 @@ class CouponTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
+    services.build();
     scene = engine::Scene::create();
     engine::Director::getInstance().runWithScene(scene);
     button = uikit::KVButton::create();
@@ -53,6 +55,7 @@ class CouponTest : public ::testing::Test {
   std::shared_ptr<engine::Scene> scene;
   std::shared_ptr<uikit::KVButton> button;
   std::vector<std::int64_t> asked;
+  app::testing::TestServices services;
 };
 
 TEST_F(CouponTest, TheBadgeShowsTheDeductionForTheGoodsPrice) {

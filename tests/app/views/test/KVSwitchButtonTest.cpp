@@ -5,6 +5,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "src/app/uikit/button/SwitchButton.h"
+#include "tests/app/ServicesTestSupport.h"
 
 namespace app::views {
 namespace {
@@ -19,6 +20,7 @@ class KVSwitchButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
+    services.build();
     scene = engine::Scene::create();
     engine::Director::getInstance().runWithScene(scene);
   }
@@ -32,6 +34,7 @@ class KVSwitchButtonTest : public ::testing::Test {
     d.dispatchTouch(engine::TouchPhase::Ended, p);
   }
   std::shared_ptr<engine::Scene> scene;
+  app::testing::TestServices services;
 };
 
 TEST_F(KVSwitchButtonTest, TheMarkOffAndOnNodesAreRequired) {
