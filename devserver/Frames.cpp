@@ -1,8 +1,16 @@
 #include "devserver/Frames.h"
 
+#include "engine/base/JsonLimits.h"
 #include "engine/crypto/Md5.h"
 
 namespace devserver {
+namespace {
+
+// The frame is read whole (at most 1 MiB) before this; nothing the game sends nests deeper.
+constexpr engine::JsonLimits kOuterLimits{std::size_t{1} << 20, 8};
+constexpr engine::JsonLimits kBodyLimits{std::size_t{1} << 20, 32};
+
+}  // namespace
 
 std::string sessionText(const nlohmann::json& session) {
   return session.is_string() ? session.get<std::string>() : session.dump();
@@ -10,7 +18,7 @@ std::string sessionText(const nlohmann::json& session) {
 
 ParsedFrame parseRequestFrame(std::string_view text) {
   ParsedFrame out;
-  nlohmann::json outer = nlohmann::json::parse(text, nullptr, false);
+  nlohmann::json outer = engine::parseBoundedJson<nlohmann::json>(text, kOuterLimits);
   if (outer.is_discarded() || !outer.is_object()) {
     out.error = FrameError::Malformed;
     return out;
@@ -31,7 +39,7 @@ ParsedFrame parseRequestFrame(std::string_view text) {
   f.body = body->get<std::string>();
   if (auto s = outer.find("session"); s != outer.end() && !s->is_null()) f.session = sessionText(*s);
 
-  nlohmann::json inner = nlohmann::json::parse(f.body, nullptr, false);
+  nlohmann::json inner = engine::parseBoundedJson<nlohmann::json>(f.body, kBodyLimits);
   if (inner.is_discarded() || !inner.is_object()) {
     out.error = FrameError::BadBody;
     return out;
@@ -42,7 +50,7 @@ ParsedFrame parseRequestFrame(std::string_view text) {
   if (data == inner.end() || data->is_null()) {
     f.data = nlohmann::json::object();
   } else if (data->is_object()) {
-    f.data = *data;
+    f.data = std::move(*data);
   } else {
     out.error = FrameError::BadBody;
     return out;

@@ -8,6 +8,7 @@
 #include "devserver/ResultCodes.h"
 #include "devserver/ServerData.h"
 #include "devserver/Store.h"
+#include "engine/base/JsonLimits.h"
 #include "engine/crypto/Md5.h"
 
 namespace devserver {
@@ -26,6 +27,10 @@ std::string signPart(const json& value) {
   return value.dump();
 }
 
+// The request body is at most 1 MiB; nothing the game posts nests deeper than this.
+constexpr engine::JsonLimits kOuterLimits{std::size_t{1} << 20, 8};
+constexpr engine::JsonLimits kBodyLimits{std::size_t{1} << 20, 16};
+
 // {tp, sign, body} with body the JSON text of an object; the parsed body, or nothing.
 struct Envelope {
   json outer;
@@ -35,7 +40,7 @@ struct Envelope {
 
 std::optional<Envelope> readEnvelope(std::string_view text) {
   Envelope e;
-  e.outer = json::parse(text, nullptr, false);
+  e.outer = engine::parseBoundedJson<json>(text, kOuterLimits);
   if (!e.outer.is_object()) return std::nullopt;
   auto tp = e.outer.find("tp");
   auto sign = e.outer.find("sign");
@@ -44,7 +49,7 @@ std::optional<Envelope> readEnvelope(std::string_view text) {
       body == e.outer.end() || !body->is_string())
     return std::nullopt;
   e.body = body->get<std::string>();
-  e.inner = json::parse(e.body, nullptr, false);
+  e.inner = engine::parseBoundedJson<json>(e.body, kBodyLimits);
   if (!e.inner.is_object()) return std::nullopt;
   return e;
 }
@@ -156,7 +161,7 @@ HttpAnswer HttpApi::share(std::string_view body) const {
     start = end + 1;
   }
   if (form["app_id"] != keys_.partnerAppId) return HttpAnswer{400, "application/json", R"({"data":{}})"};
-  json attach = json::parse(form["link_attach"], nullptr, false);
+  json attach = engine::parseBoundedJson<json>(form["link_attach"], kBodyLimits);
   std::string inviteCode = attach.is_object() ? text(attach, "code") : std::string();
   const json& share = data_.server.value("share", json::object());
   std::string link = linkBase_ + share.value("link", "invite.html");

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/JsonLimits.h"
+
 #include <array>
 #include <unordered_set>
 
@@ -134,7 +136,8 @@ void readPlaceholder(const json& p, FrameReader& r, AtlasFrame& out) {
 
 AtlasContents parseAtlas(std::string_view text, std::string_view imageFolder) {
   AtlasContents out;
-  json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  // An index is a flat list of frames; a hot update may bring any text.
+  json doc = parseBoundedJson<json>(text, {std::size_t{16} << 20, 16});
   if (doc.is_discarded()) {
     out.problems.emplace_back("not valid JSON");
     return out;

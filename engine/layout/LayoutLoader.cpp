@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/JsonLimits.h"
 #include "engine/base/Log.h"
 #include "engine/layout/BuiltinKinds.h"
 #include "engine/layout/LayoutParameter.h"
@@ -133,7 +134,8 @@ std::shared_ptr<const LayoutLoader::Parsed> LayoutLoader::parsedFor(std::string_
     logFailure(name, "cannot read " + path);
     return nullptr;
   }
-  ordered_json doc = ordered_json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  // A hot update may bring any text; no layout of ours nests anywhere near this deep.
+  ordered_json doc = parseBoundedJson<ordered_json>(*text, {std::size_t{16} << 20, 256});
   if (doc.is_discarded()) {
     logFailure(name, path + " is not valid JSON");
     return nullptr;

@@ -45,10 +45,16 @@ void initLaunchServers() {
   LaunchGlobals& globals = launchGlobals();
   globals.srvHeader = readLaunchSrvHeader();
   globals.paramHttpUrl = globals.srvHeader.empty() ? std::string() : globals.srvHeader + globals.srvPath;
+  globals.resPath = globals.srvHeader.empty() ? std::string() : globals.srvHeader + "static/";
 }
 
 void AppToLaunch::setValueForKey(std::string_view key, LaunchValue value) {
   store_.insert_or_assign(std::string(key), std::move(value));
+}
+
+LaunchValue AppToLaunch::getValueForKey(std::string_view key) {
+  auto v = storedValue(key);
+  return v ? *v : LaunchValue();
 }
 
 std::optional<LaunchValue> AppToLaunch::storedValue(std::string_view key) const {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/JsonLimits.h"
 #include "engine/crypto/Md5.h"
 #include "engine/crypto/UrlEncode.h"
 #include "src/app/configs/Keys.h"
@@ -16,6 +17,9 @@ namespace {
 
 using engine::net::HttpRequest;
 using engine::net::HttpResponse;
+
+// The transport stops a reply at its own size limit; this bounds how deep it may nest.
+constexpr engine::JsonLimits kReplyLimits{std::size_t{8} << 20, 32};
 
 HttpPayload failureReply() { return HttpPayload{{"E", HttpClient::kTransportFailure}, {"D", HttpPayload::object()}}; }
 
@@ -215,7 +219,7 @@ void HttpClient::onFinished(int counter, const HttpResponse& response) {
   HttpPayload reply = failureReply();
   if (response.status == 200) {
     // A body that is not a JSON object cannot be a reply: it counts as a transport failure.
-    auto decoded = HttpPayload::parse(response.body, nullptr, false);
+    auto decoded = engine::parseBoundedJson<HttpPayload>(response.body, kReplyLimits);
     if (decoded.is_object()) reply = std::move(decoded);
   }
   print_http("reply {} #{} status {}", waiting.name, counter, response.status);
@@ -245,7 +249,7 @@ bool HttpClient::sendSdkShareServer(const HttpPayload& params, ShareCallback cal
         shares_.erase(id);
         std::optional<HttpPayload> reply;
         if (response.status >= 200 && response.status <= 206) {
-          auto decoded = HttpPayload::parse(response.body, nullptr, false);
+          auto decoded = engine::parseBoundedJson<HttpPayload>(response.body, kReplyLimits);
           if (!decoded.is_discarded()) reply = std::move(decoded);
         }
         if (!reply) print_http("share failed, status {}", response.status);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/base/JsonLimits.h"
 #include "engine/crypto/Md5.h"
 #include "engine/net/WebSocket.h"
 #include "engine/scene/Director.h"
@@ -14,6 +15,9 @@ namespace app {
 namespace {
 
 constexpr auto kDumpMode = NetPayload::error_handler_t::replace;
+// Replies nest a few levels (a list of mails with their attachments); nothing honest is deeper.
+constexpr engine::JsonLimits kFrameLimits{std::size_t{16} << 20, 8};
+constexpr engine::JsonLimits kBodyLimits{std::size_t{16} << 20, 32};
 
 class EngineChannel final : public SocketChannel {
  public:
@@ -199,14 +203,14 @@ void SocketClient::webSocketOpen(SocketChannel* from) {
 void SocketClient::webSocketMsg(SocketChannel* from, const std::string& text) {
   if (from != socket_.get()) return;
   if (text == "pong") return;
-  NetPayload frame = NetPayload::parse(text, nullptr, false);
+  NetPayload frame = engine::parseBoundedJson<NetPayload>(text, kFrameLimits);
   if (frame.is_discarded() || !frame.is_object()) {
     print_socket("dropped an undecodable frame");
     return;
   }
   NetPayload body;
   auto it = frame.find("body");
-  if (it != frame.end() && it->is_string()) body = NetPayload::parse(it->get<std::string>(), nullptr, false);
+  if (it != frame.end() && it->is_string()) body = engine::parseBoundedJson<NetPayload>(it->get<std::string>(), kBodyLimits);
   bool decoded = !body.is_discarded() && body.is_object();
   ++inSocketEvent_;
   responseFromServer(readCounter(frame), decoded ? &body : nullptr);

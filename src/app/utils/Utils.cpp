@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "engine/base/JsonLimits.h"
 #include "engine/base/Log.h"
 #include "engine/crypto/ByteTransform.h"
 #include "engine/platform/FileUtils.h"
@@ -89,7 +90,7 @@ void tryCatch(const std::function<void()>& f,
 
 Value jsonDecode(std::optional<std::string_view> text, Value fallback) {
   if (!text || text->empty()) return fallback;
-  Value decoded = Value::parse(*text, nullptr, /*allow_exceptions=*/false);
+  Value decoded = engine::parseBoundedJson<Value>(*text);
   return decoded.is_discarded() ? fallback : decoded;
 }
 

@@ -37,7 +37,8 @@ bool boolWithString(const Value& value, bool fallback = false);
 void tryCatch(const std::function<void()>& f,
               const std::function<void(std::string_view)>& handler = {});
 
-// `fallback` for no text, an empty one or one that is not JSON.
+// `fallback` for no text, an empty one, one that is not JSON or one beyond the default limits
+// of engine::JsonLimits (texts from the host and the servers pass through here).
 Value jsonDecode(std::optional<std::string_view> text, Value fallback = nullptr);
 // `fallback` when the value cannot be encoded (texts that are not UTF-8).
 std::string jsonEncode(const Value& value, std::string fallback = {});

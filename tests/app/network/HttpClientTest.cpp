@@ -170,9 +170,11 @@ TEST_F(HttpClientTest, EachSignedSendTakesTheNextCounter) {
 struct CompletionCase {
   const char* what;
   int status;
-  const char* body;
+  std::string body;
   int expectedCode;
 };
+
+const std::string kDeepReply = R"({"E":0,"D":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
 
 class HttpCompletionTest : public HttpClientTest, public ::testing::WithParamInterface<CompletionCase> {};
 
@@ -199,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CompletionCase{"html", 200, "<html>busy</html>", 300},
                       CompletionCase{"empty", 200, "", 300},
                       CompletionCase{"array", 200, "[1,2]", 300},
-                      CompletionCase{"cut short", 200, R"({"E":0,"D":{)", 300}),
+                      CompletionCase{"cut short", 200, R"({"E":0,"D":{)", 300},
+                      CompletionCase{"nested too deep", 200, kDeepReply, 300},
+                      CompletionCase{"bytes after a NUL", 200, std::string("{\"E\":0}\0{", 9), 300}),
     [](const auto& info) {
       std::string name = info.param.what;
       for (char& ch : name) if (ch == ' ') ch = '_';

@@ -211,13 +211,19 @@ TEST_F(SocketClientTest, SessionIsTakenBeforeTheHandlerAndOnlyFromLoginReplies) 
 TEST_F(SocketClientTest, UndecodableReplyBodyIsATransportFailure) {
   FakeChannel& socket = openSocket();
   std::vector<int> codes;
-  ASSERT_TRUE(client.sendGameServer(NetPayload::object(), record(codes), "FetchData"));
-  ASSERT_TRUE(client.sendGameServer(NetPayload::object(), record(codes), "FetchData"));
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(client.sendGameServer(NetPayload::object(), record(codes), "FetchData"));
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   socket.receive(NetPayload{{"proId", 1}, {"body", "<html>busy</html>"}}.dump());
   socket.receive(NetPayload{{"proId", 2}, {"body", 7}}.dump());
-  EXPECT_EQ(codes, (std::vector<int>{300, 300}));
-  EXPECT_EQ(toasts.size(), 2u);
+  socket.receive(NetPayload{{"proId", 3}, {"body", R"({"E":0,"F":"FetchData","D":)" + deep + "}"}}.dump());
+  socket.receive(NetPayload{{"proId", 4}, {"body", std::string("{\"E\":0,\"D\":{}}\0{}", 17)}}.dump());
+  EXPECT_EQ(codes, (std::vector<int>{300, 300, 300, 300}));
+  EXPECT_EQ(toasts.size(), 4u);
   EXPECT_EQ(client.pendingCount(), 0u);
+  // A whole frame nested that deep is dropped like any other undecodable frame.
+  socket.receive(deep);
+  EXPECT_TRUE(client.isOpen());
 }
 
 TEST_F(SocketClientTest, UnrequestedCloseAndErrorAreBroadcastWithTheLoginFlag) {

@@ -159,8 +159,12 @@ TEST(JsonHelpers, FallBackInsteadOfFailing) {
       {"{\"a\": 1}", Value{{"a", 1}}},
       {"nul", record},
       {"7", Value(7)},
+      {std::string_view("{}\0{\"a\":1}", 10), record},  // bytes after a NUL
   };
   for (const auto& c : cases) EXPECT_EQ(jsonDecode(c.text, record), c.expected);
+  // Host and server texts nested deep enough to overflow a recursive copy are refused unbuilt.
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(jsonDecode(deep, record), record);
   // Key order of records survives a round trip.
   EXPECT_EQ(jsonEncode(jsonDecode("{\"b\":1,\"a\":2}")), "{\"b\":1,\"a\":2}");
   EXPECT_EQ(jsonEncode(Value("\xFF\xFE"), "fallback"), "fallback");  // not UTF-8
