@@ -1,6 +1,7 @@
 #include "DesktopHost.h"
 
 #include "HostServices.h"
+#include "LostDisplay.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/ui/LayoutKinds.h"
 #include "engine/ui/ScrollLayoutKinds.h"
@@ -248,6 +249,7 @@ int DesktopHost::runWindow(const SceneFactory& makeFirstScene) {
     return 1;
   }
   installImageLookup(*renderer);
+  catchLostXDisplay();
   SDL_StopTextInput();  // text fields turn it on while they have the focus
   engine::SdlRenderer* window = renderer.get();
   Director& director = Director::getInstance();
@@ -323,6 +325,7 @@ int DesktopHost::runWindow(const SceneFactory& makeFirstScene) {
       }
     }
     if (quit) break;
+    if (displayIsGone(window->windowId())) endForLostDisplay();
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = std::min(static_cast<double>(now - last) / freq, kMaxFrameSeconds);
     last = now;

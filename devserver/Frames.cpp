@@ -38,12 +38,12 @@ ParsedFrame parseRequestFrame(std::string_view text) {
   f.sign = sign->get<std::string>();
   f.body = body->get<std::string>();
   if (auto s = outer.find("session"); s != outer.end() && !s->is_null()) f.session = sessionText(*s);
+  return out;
+}
 
+bool decodeFrameBody(RequestFrame& f) {
   nlohmann::json inner = engine::parseBoundedJson<nlohmann::json>(f.body, kBodyLimits);
-  if (inner.is_discarded() || !inner.is_object()) {
-    out.error = FrameError::BadBody;
-    return out;
-  }
+  if (inner.is_discarded() || !inner.is_object()) return false;
   auto name = inner.find("F");
   if (name != inner.end() && name->is_string()) f.name = name->get<std::string>();
   auto data = inner.find("D");
@@ -52,11 +52,71 @@ ParsedFrame parseRequestFrame(std::string_view text) {
   } else if (data->is_object()) {
     f.data = std::move(*data);
   } else {
-    out.error = FrameError::BadBody;
-    return out;
+    return false;
   }
-  if (f.name.empty()) out.error = FrameError::BadBody;
-  return out;
+  return !f.name.empty();
+}
+
+namespace {
+
+// Keeps the string value of the top-level key "F" and skips everything else unbuilt.
+class NameReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::string name;
+
+  bool null() override { return value(); }
+  bool boolean(bool) override { return value(); }
+  bool number_integer(number_integer_t) override { return value(); }
+  bool number_unsigned(number_unsigned_t) override { return value(); }
+  bool number_float(number_float_t, const string_t&) override { return value(); }
+  bool string(string_t& text) override {
+    if (depth_ == 1 && atName_) name = std::move(text);
+    return value();
+  }
+  bool binary(binary_t&) override { return value(); }
+  bool start_object(std::size_t) override { return open(); }
+  bool key(string_t& key) override {
+    atName_ = depth_ == 1 && key == "F";
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    name.clear();
+    return false;
+  }
+
+ private:
+  bool value() {
+    atName_ = false;
+    return true;
+  }
+  bool open() {
+    atName_ = false;
+    ++depth_;
+    return true;
+  }
+  bool close() {
+    --depth_;
+    return true;
+  }
+  int depth_ = 0;
+  bool atName_ = false;
+};
+
+}  // namespace
+
+std::string requestName(std::string_view body) {
+  if (engine::checkJsonText(body, kBodyLimits) != engine::JsonRefusal::None) return {};
+  NameReader reader;
+  nlohmann::json::sax_parse(body.begin(), body.end(), &reader, nlohmann::json::input_format_t::json,
+                            /*strict=*/true);
+  return reader.name;
+}
+
+bool isFresh(const RequestFrame& frame, int64_t now) {
+  return frame.tp >= now - kMaxFrameSkewSeconds && frame.tp <= now + kMaxFrameSkewSeconds;
 }
 
 std::string frameSignature(const RequestFrame& frame, const std::string& key) {

@@ -20,14 +20,25 @@ struct RequestFrame {
   nlohmann::json data;                 // D, always an object when parsed
 };
 
-enum class FrameError { None, Malformed, BadBody };
+enum class FrameError { None, Malformed };
 
 struct ParsedFrame {
   FrameError error = FrameError::None;
   RequestFrame frame;
 };
 
+// The outer object only: the body stays the signed text until the signature holds.
 ParsedFrame parseRequestFrame(std::string_view text);
+// Decodes the body into name and data; false when it is not {F, D} within the limits.
+bool decodeFrameBody(RequestFrame& frame);
+// The body's request name (F) read in one pass that builds nothing else, for the reply to a frame
+// refused before its body is decoded; empty when there is none.
+std::string requestName(std::string_view body);
+
+// A signed frame is good this long around the server's clock (seconds), so that a captured
+// frame cannot be replayed later on another connection.
+constexpr int64_t kMaxFrameSkewSeconds = 300;
+bool isFresh(const RequestFrame& frame, int64_t now);
 
 // The session as it enters the signature: a string as it is, anything else as its JSON text.
 std::string sessionText(const nlohmann::json& session);

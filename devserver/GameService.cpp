@@ -92,10 +92,13 @@ std::string GameService::onText(ConnectionState& conn, std::string_view text) {
   } else {
     ++conn.nextProId;
     if (frameSignature(frame, keys_.socketSignKey) != frame.sign) reply = fail(code::kBadSignature);
-    else if (parsed.error == FrameError::BadBody) reply = fail(code::kBadParameter);
+    else if (!isFresh(frame, clock_())) reply = fail(code::kStaleFrame);
+    else if (!decodeFrameBody(frame)) reply = fail(code::kBadParameter);
     else reply = dispatch(conn, frame);
   }
   if (reply.data.is_object()) reply.data["svr_tp"] = clock_();
+  // A refusal still names the request it answers, read without decoding the body.
+  if (frame.name.empty()) frame.name = requestName(frame.body);
   return buildReplyFrame(proId, reply.code, frame.name, reply.data);
 }
 

@@ -31,7 +31,8 @@ std::string signPart(const json& value) {
 constexpr engine::JsonLimits kOuterLimits{std::size_t{1} << 20, 8};
 constexpr engine::JsonLimits kBodyLimits{std::size_t{1} << 20, 16};
 
-// {tp, sign, body} with body the JSON text of an object; the parsed body, or nothing.
+// {tp, sign, body} with body the JSON text of an object. The body is decoded only once the
+// signature holds (readBody).
 struct Envelope {
   json outer;
   std::string body;
@@ -49,9 +50,12 @@ std::optional<Envelope> readEnvelope(std::string_view text) {
       body == e.outer.end() || !body->is_string())
     return std::nullopt;
   e.body = body->get<std::string>();
-  e.inner = engine::parseBoundedJson<json>(e.body, kBodyLimits);
-  if (!e.inner.is_object()) return std::nullopt;
   return e;
+}
+
+bool readBody(Envelope& e) {
+  e.inner = engine::parseBoundedJson<json>(e.body, kBodyLimits);
+  return e.inner.is_object();
 }
 
 std::string text(const json& object, const char* key) {
@@ -118,6 +122,7 @@ HttpAnswer HttpApi::sdkAuth(std::string_view body) {
   std::string expected = engine::md5Hex(signPart(t) + e->body + std::to_string(e->outer["tp"].get<int64_t>()) +
                                         keys_.sdkAuthSignKey);
   if (expected != e->outer["sign"].get<std::string>()) return reply(code::kBadSignature);
+  if (!readBody(*e)) return reply(code::kBadParameter);
   std::string ticket = text(e->inner, "ticket"), platform = text(e->inner, "platform");
   if (ticket.empty() || text(e->inner, "app_id") != keys_.partnerAppId) return reply(code::kBadParameter);
 
@@ -136,6 +141,7 @@ HttpAnswer HttpApi::statistics(std::string_view body) {
   std::string expected =
       engine::md5Hex(e->body + std::to_string(e->outer["tp"].get<int64_t>()) + keys_.statSignKey);
   if (expected != e->outer["sign"].get<std::string>()) return reply(code::kBadSignature);
+  if (!readBody(*e)) return reply(code::kBadParameter);
   const json& events = e->inner.value("events", json::array());
   if (!events.is_array()) return reply(code::kBadParameter);
   int64_t uid = 0;

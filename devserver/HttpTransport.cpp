@@ -46,9 +46,29 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     parser_->body_limit(kMaxRequestBody);
     stream_.expires_after(kIdleTimeout);
     http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+      if (ec == http::error::body_limit) return self->refuse(http::status::payload_too_large);
+      if (ec == http::error::header_limit) return self->refuse(http::status::request_header_fields_too_large);
+      if (isMalformed(ec)) return self->refuse(http::status::bad_request);
       if (ec) return self->close();
       self->answer(self->parser_->release());
     });
+  }
+
+  // A request that cannot be read still hears why before the connection ends.
+  static bool isMalformed(const beast::error_code& ec) {
+    return ec && ec.category() == beast::error_code(http::error::bad_method).category() &&
+           ec != http::error::end_of_stream && ec != http::error::partial_message;
+  }
+
+  void refuse(http::status status) {
+    auto res = std::make_shared<http::response<http::string_body>>(status, 11);
+    res->set(http::field::server, "junqi-devserver");
+    res->set(http::field::content_type, "text/plain");
+    res->keep_alive(false);
+    const auto reason = http::obsolete_reason(status);
+    res->body().assign(reason.data(), reason.size());
+    res->prepare_payload();
+    http::async_write(stream_, *res, [self = shared_from_this(), res](beast::error_code, size_t) { self->close(); });
   }
 
   void answer(http::request<http::string_body> req) {
@@ -91,7 +111,8 @@ void acceptHttp(const std::shared_ptr<Hub>& hub) {
   hub->httpAcceptor.async_accept([weak](beast::error_code ec, tcp::socket socket) {
     auto hub = weak.lock();
     if (!hub || !hub->httpAcceptor.is_open()) return;
-    if (!ec) std::make_shared<HttpConnection>(std::move(socket), weak)->start();
+    if (ec) return hub->acceptLater(hub->httpPause, acceptHttp);
+    std::make_shared<HttpConnection>(std::move(socket), weak)->start();
     acceptHttp(hub);
   });
 }

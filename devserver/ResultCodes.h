@@ -28,6 +28,7 @@ constexpr int kMailTaken = 401;
 constexpr int kMailEmpty = 402;
 constexpr int kUnknownRequest = 404;
 constexpr int kBadSignature = 500;
+constexpr int kStaleFrame = 503;        // the frame's time is too far from the server's
 constexpr int kNotLoggedIn = 501;       // no Auth or Reconnect on this connection, or a stale session
 constexpr int kBadParameter = 502;      // undecodable frame, body or data
 constexpr int kNewPlayerTaken = 502;    // registration packet already taken

@@ -19,6 +19,9 @@ namespace websocket = beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
 constexpr size_t kMaxFrameBytes = 1u << 20;
+// Replies wait here while the client is slow to read; a client that lets them pile up is closed.
+constexpr size_t kMaxQueuedReplies = 64;
+constexpr size_t kMaxQueuedBytes = 4u << 20;
 
 class WsConnection : public std::enable_shared_from_this<WsConnection> {
  public:
@@ -54,6 +57,7 @@ class WsConnection : public std::enable_shared_from_this<WsConnection> {
   void read() {
     ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, size_t) {
       if (ec) return self->drop();
+      if (!self->ws_.got_text()) return self->refuse(websocket::close_code::unknown_data);
       std::string text = beast::buffers_to_string(self->buffer_.data());
       self->buffer_.consume(self->buffer_.size());
       self->onFrame(text);
@@ -77,8 +81,16 @@ class WsConnection : public std::enable_shared_from_this<WsConnection> {
     if (!last) read();
   }
 
+  // Ends the connection with a closing handshake that says why.
+  void refuse(websocket::close_code why) {
+    if (dropped_) return;
+    ws_.async_close(why, [self = shared_from_this()](beast::error_code) { self->drop(); });
+  }
+
   void queue(std::string text, bool closeAfter) {
     if (dropped_) return;
+    if (outbox_.size() >= kMaxQueuedReplies || queuedBytes_ + text.size() > kMaxQueuedBytes) return drop();
+    queuedBytes_ += text.size();
     outbox_.push_back({std::move(text), closeAfter});
     if (outbox_.size() == 1) writeNext();
   }
@@ -88,6 +100,7 @@ class WsConnection : public std::enable_shared_from_this<WsConnection> {
     ws_.async_write(boost::asio::buffer(outbox_.front().text), [self = shared_from_this()](beast::error_code ec, size_t) {
       if (ec) return self->drop();
       bool closeAfter = self->outbox_.front().closeAfter;
+      self->queuedBytes_ -= self->outbox_.front().text.size();
       self->outbox_.pop_front();
       if (closeAfter) return self->drop();
       if (!self->outbox_.empty()) self->writeNext();
@@ -104,6 +117,7 @@ class WsConnection : public std::enable_shared_from_this<WsConnection> {
   std::weak_ptr<Hub> hub_;
   ConnectionState state_;
   std::deque<Outgoing> outbox_;
+  size_t queuedBytes_ = 0;
   int frames_ = 0;
   int dropAfter_ = 0;
   std::chrono::milliseconds delay_{0};
@@ -117,8 +131,17 @@ void acceptWs(const std::shared_ptr<Hub>& hub) {
   hub->wsAcceptor.async_accept([weak](beast::error_code ec, tcp::socket socket) {
     auto hub = weak.lock();
     if (!hub || !hub->wsAcceptor.is_open()) return;
-    if (!ec) std::make_shared<WsConnection>(std::move(socket), weak)->start();
+    if (ec) return hub->acceptLater(hub->wsPause, acceptWs);
+    std::make_shared<WsConnection>(std::move(socket), weak)->start();
     acceptWs(hub);
+  });
+}
+
+void Hub::acceptLater(boost::asio::steady_timer& pause, void (*accept)(const std::shared_ptr<Hub>&)) {
+  pause.expires_after(kAcceptPause);
+  std::weak_ptr<Hub> weak = shared_from_this();
+  pause.async_wait([weak, accept](beast::error_code ec) {
+    if (auto hub = weak.lock(); hub && !ec) accept(hub);
   });
 }
 

@@ -71,9 +71,9 @@ class WsClient {
     return runUntil(io_, [&] { return done; }) && ok;
   }
 
-  bool send(const std::string& text) {
+  bool send(const std::string& text, bool binary = false) {
     bool done = false, ok = false;
-    ws_.text(true);
+    ws_.text(!binary);
     ws_.async_write(boost::asio::buffer(text), [&](beast::error_code ec, size_t) {
       ok = !ec;
       done = true;

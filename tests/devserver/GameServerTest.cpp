@@ -90,21 +90,22 @@ TEST_F(GameServerTest, RefusedFramesGetTheirCodeAndTheConnectionStays) {
     std::string text;
     int64_t proId;
     int code;
+    std::string name = "";  // the reply names the request it answers, refused or not
   };
   std::vector<Case> cases;
   {
     int64_t n = c->nextProId();
-    cases.push_back({"bad signature", c->frame("Switch", json::object(), n, &wrongKey), n, 500});
+    cases.push_back({"bad signature", c->frame("Switch", json::object(), n, &wrongKey), n, 500, "Switch"});
     c->skipCounter();
   }
   {
     int64_t n = c->nextProId();
-    cases.push_back({"unknown request", c->frame("NoSuchRequest", json::object(), n), n, 404});
+    cases.push_back({"unknown request", c->frame("NoSuchRequest", json::object(), n), n, 404, "NoSuchRequest"});
     c->skipCounter();
   }
   {
     int64_t n = c->nextProId();
-    cases.push_back({"replayed counter", c->frame("Switch", json::object(), n - 1), n - 1, 400});
+    cases.push_back({"replayed counter", c->frame("Switch", json::object(), n - 1), n - 1, 400, "Switch"});
   }
   cases.push_back({"not JSON", "{not json", 0, 502});
   {
@@ -124,6 +125,7 @@ TEST_F(GameServerTest, RefusedFramesGetTheirCodeAndTheConnectionStays) {
     ASSERT_TRUE(answer) << k.what;
     EXPECT_EQ(answer->code, k.code) << k.what;
     EXPECT_EQ(answer->proId, k.proId) << k.what;
+    EXPECT_EQ(answer->name, k.name) << k.what;
   }
   // Still open and in step: the next request is served.
   auto sw = c->request("Switch");

@@ -80,7 +80,11 @@ TEST_F(HttpApiTest, SdkAuthorisationRefusesBadSignaturesAndForeignApps) {
            {"foreign app", sdkRequest("t", "", key, "otherAppId00"), 502},
            {"empty ticket", sdkRequest("", "", key, appId), 502},
            {"not JSON", "{", 502},
-           {"body not JSON", json{{"tp", now}, {"t", 3}, {"body", "x"}, {"sign", "s"}}.dump(), 502},
+           // The signature is checked before the body is decoded: an unsigned one is refused for it.
+           {"body not JSON, unsigned", json{{"tp", now}, {"t", 3}, {"body", "x"}, {"sign", "s"}}.dump(), 500},
+           {"body not JSON, signed",
+            json{{"tp", now}, {"t", 3}, {"body", "x"}, {"sign", engine::md5Hex("3x" + std::to_string(now) + key)}}.dump(),
+            502},
        }) {
     int status = 0;
     json r = post("/sdk/auth", k.body, &status);

@@ -46,8 +46,9 @@ void report(int fd, int64_t value) {
   devserver::ServerOptions options;
   options.dataFile = file;
   options.clock = [&]() -> int64_t {
-    // The reply's time stamp is read after the request committed: the second reading.
-    if (settling > 0 && settling == stopAfterCommit && ++clockCalls == 2) {
+    // A settlement reads the clock three times: the frame's freshness check, the request itself,
+    // and the reply's time stamp after the commit. The third is the point between the two.
+    if (settling > 0 && settling == stopAfterCommit && ++clockCalls == 3) {
       report(out, -inFlight);
       for (;;) ::pause();
     }

@@ -18,12 +18,12 @@ namespace app::ex {
 // ---- Debug dump ----
 
 void dumpDebugAtLevel(int debugLevel, const nlohmann::ordered_json& value, std::string_view description,
-                      int nesting, const std::source_location& where) {
+                      int nesting, const engine::SourceLocation& where) {
   if (debugLevel != 0) dump(value, description, nesting, where);
 }
 
 void dump_debug(const nlohmann::ordered_json& value, std::string_view description, int nesting,
-                const std::source_location& where) {
+                const engine::SourceLocation& where) {
   dumpDebugAtLevel(kDebugLevel, value, description, nesting, where);
 }
 

@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/SourceLocation.h"
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"
 
@@ -135,11 +135,11 @@ records::Data newTableMap(const std::optional<std::map<std::string, P, Less>>& m
 // The log's dump of the value when the debug level is not 0 (release builds have 0, so there
 // it does nothing).
 void dump_debug(const nlohmann::ordered_json& value, std::string_view description = "<var>",
-                int nesting = 3, const std::source_location& where = std::source_location::current());
+                int nesting = 3, const engine::SourceLocation& where = engine::SourceLocation::current());
 // The same with the level given, for callers that carry their own.
 void dumpDebugAtLevel(int debugLevel, const nlohmann::ordered_json& value,
                       std::string_view description = "<var>", int nesting = 3,
-                      const std::source_location& where = std::source_location::current());
+                      const engine::SourceLocation& where = engine::SourceLocation::current());
 
 // ---- Scrolling text ----
 // A box of a fixed size showing a label at its top left, scrolling vertically once the label

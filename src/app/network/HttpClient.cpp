@@ -152,11 +152,12 @@ bool HttpClient::sendLogServer(HttpPayload& data, ReplyCallback callback, std::s
     for (const auto& event : *it) lines.push_back(event.is_object() ? HttpPayload(eventLine(event)) : event);
   }
   data["events"] = lines;
-  HttpPayload inner{{"uid", data.value("uid", HttpPayload())},
-                    {"ver", data.value("ver", HttpPayload())},
-                    {"chn", data.value("chn", HttpPayload())},
-                    {"uuid", data.value("uuid", HttpPayload())},
-                    {"events", lines}};
+  // A field the caller leaves out (or null) is left out of the body, never sent as null.
+  HttpPayload inner = HttpPayload::object();
+  for (const char* key : {"uid", "ver", "chn", "uuid"}) {
+    if (auto it = data.find(key); it != data.end() && !it->is_null()) inner[key] = *it;
+  }
+  inner["events"] = lines;
   std::string body = inner.dump();
   std::int64_t tp = now();
   std::string sign =

@@ -143,7 +143,7 @@ void AppLog::writeEvent(std::string_view message) {
 namespace logdetail {
 
 void writeDump(const nlohmann::ordered_json& value, std::string_view description, int nesting,
-               const std::source_location& where) {
+               const engine::SourceLocation& where) {
   AppLog& log = AppLog::shared();
   log.writeLine("APP", std::string("dump from: ") + where.file_name() + ":" +
                            std::to_string(where.line()));

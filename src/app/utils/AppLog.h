@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/SourceLocation.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/LogFormat.h"
 
@@ -82,7 +82,7 @@ namespace logdetail {
 inline constexpr bool kEnabled = !kIsRelease && kAppLogFile;
 
 void writeDump(const nlohmann::ordered_json& value, std::string_view description, int nesting,
-               const std::source_location& where);
+               const engine::SourceLocation& where);
 
 template <bool On>
 void plain(std::string_view tag, std::string_view message) {
@@ -97,7 +97,7 @@ void formatted(std::string_view tag, LogFormat<std::type_identity_t<Args>...> fo
 
 template <bool On>
 void dumpAs(const nlohmann::ordered_json& value, std::string_view description, int nesting,
-            const std::source_location& where) {
+            const engine::SourceLocation& where) {
   if constexpr (kEnabled && On) writeDump(value, description, nesting, where);
 }
 
@@ -135,7 +135,7 @@ void printEvent(LogFormat<std::type_identity_t<Args>...> format, const Args&... 
 #define JUNQI_LOG_DUMP(fn, on)                                                              \
   inline void fn(const nlohmann::ordered_json& value, std::string_view description = "<var>", \
                  int nesting = 3,                                                           \
-                 const std::source_location& where = std::source_location::current()) {   \
+                 const engine::SourceLocation& where = engine::SourceLocation::current()) {   \
     logdetail::dumpAs<on>(value, description, nesting, where);                              \
   }
 JUNQI_LOG_DUMP(dump, true)

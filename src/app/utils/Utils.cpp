@@ -9,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/crypto/ByteTransform.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "src/app/utils/Cipher.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/PackagedFile.h"
@@ -192,6 +193,10 @@ std::optional<std::string> getDecodeFile(std::string_view name, std::string_view
 void exit() {
   if (exitHandler()) {
     exitHandler()();
+  } else if (engine::Director::isAlive()) {
+    // Called from a callback in the middle of a frame: the loop ends after it, and the objects
+    // still in use are not destroyed under it as std::exit's static destructors would.
+    engine::Director::getInstance().end();
   } else {
     std::exit(0);
   }

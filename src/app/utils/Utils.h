@@ -64,7 +64,8 @@ bool checkYMD(const Value& year, const Value& month, const Value& day);
 // the key is empty; an empty file gives the empty text.
 std::optional<std::string> getDecodeFile(std::string_view name, std::string_view key);
 
-// Ends the program through the handler the director installs; without one the process ends.
+// Ends the program through the handler the director installs; without one the director's loop
+// ends after the current frame (the process only when there is no director).
 void exit();
 void setExitHandler(std::function<void()> handler);
 

@@ -94,6 +94,13 @@ TEST_F(HttpClientTest, StatisticsEnvelopeTurnsEventsIntoLinesInTheCallersData) {
   EXPECT_EQ(envelope["sign"], engine::md5Hex(body + "1700000000" + "STATKEY"));
 }
 
+TEST_F(HttpClientTest, StatisticsBodyLeavesOutAbsentFields) {
+  HttpPayload data{{"uid", 7}, {"chn", nullptr}, {"events", HttpPayload::array()}};
+  ASSERT_TRUE(client_.sendLogServer(data, record(), "send_st_data"));
+  HttpPayload inner = HttpPayload::parse(sentJson(0)["body"].get<std::string>());
+  EXPECT_EQ(inner, (HttpPayload{{"uid", 7}, {"events", HttpPayload::array()}}));
+}
+
 TEST_F(HttpClientTest, SmsAuthSignsTheCodeOnlyWhenGiven) {
   ASSERT_TRUE(client_.sendSmsAuthServer({{"mt", 1}, {"phone", "138"}, {"code", "9999"}}, record(), "sms"));
   ASSERT_TRUE(client_.sendSmsAuthServer({{"mt", 0}, {"phone", "138"}}, record(), "sms"));

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Director.h"
 #include "src/app/utils/Cipher.h"
 
 namespace app::utils {
@@ -272,6 +273,15 @@ TEST(Exit, GoesThroughTheInstalledHandler) {
   exit();
   setExitHandler({});
   EXPECT_EQ(calls, 1);
+}
+
+TEST(Exit, WithoutAHandlerEndsTheLoopInsteadOfTheProcess) {
+  auto& director = engine::Director::getInstance();
+  director.reset();
+  director.getScheduler().scheduleOnce([](float) { exit(); }, 0.1f);
+  director.runFor(0.2);
+  EXPECT_TRUE(director.shouldQuit()) << "still here, so no static destructor ran under this frame";
+  director.reset();
 }
 
 }  // namespace

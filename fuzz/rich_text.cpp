@@ -1,0 +1,19 @@
+// The rich label's markup, which server texts (mails, notices) reach.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "src/app/uikit/richlabel/LabelParser.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  using app::uikit::DefaultLabelType;
+  for (auto type : {DefaultLabelType::Div, DefaultLabelType::Div1}) {
+    for (const auto& segment : app::uikit::labelparser::parse(text, type)) {
+      app::uikit::attrText(segment, "color");
+      app::uikit::attrNumber(segment, "size");
+    }
+  }
+  app::uikit::escapeRichText(text);
+  return 0;
+}
