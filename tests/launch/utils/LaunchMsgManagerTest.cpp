@@ -45,7 +45,7 @@ TEST_F(LaunchBusTest, TheHostBridgeReportsReachLauncherListenersOnly) {
   app::MsgManager gameBus;
   app::bridge::bridgeServices().gameBus = &gameBus;
   launchtest::BusRecorder onGame;
-  gameBus.regMsg(onGame, [&](const app::MsgEvent& e) { onGame.heard.push_back({std::string(e.name)}); },
+  gameBus.regMsg(onGame, [&](const app::MsgEvent& e) { onGame.heard.push_back(launchtest::Heard{std::string(e.name), {}}); },
                  "e_middle_did_download_finished");
   recorder.listen("e_middle_did_download_finished");
   launchEventCallBack("update.downloadFinished|1|");

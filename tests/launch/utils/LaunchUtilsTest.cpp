@@ -73,7 +73,9 @@ TEST(LaunchUtilsTest, VersionsCompareVersionsPartByPart) {
   for (const auto& r : rows) {
     auto got = LaunchUtils::compareVersion(r.a, r.b);
     ASSERT_EQ(got.has_value(), r.sign.has_value()) << r.a << " " << r.b;
-    if (got) EXPECT_EQ((*got > 0) - (*got < 0), *r.sign) << r.a << " " << r.b;
+    if (got) {
+      EXPECT_EQ((*got > 0) - (*got < 0), *r.sign) << r.a << " " << r.b;
+    }
   }
 }
 
