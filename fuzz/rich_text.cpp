@@ -3,9 +3,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/base/Log.h"
 #include "src/app/uikit/richlabel/LabelParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Malformed markup is logged as a warning each time; a fuzz run would print little else.
+  static bool quiet = (engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {}), true);
+  (void)quiet;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   using app::uikit::DefaultLabelType;
   for (auto type : {DefaultLabelType::Div, DefaultLabelType::Div1}) {

@@ -58,7 +58,7 @@ TEST(PictureAddresses, HeadPicturesGetTheResourcePath) {
       {std::nullopt, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(NetHeadImageUrl(c.name, c.fallback), c.want);
-  EXPECT_EQ(convertColor("#ff8000"), engine::Color3B(255, 128, 0));
+  EXPECT_EQ(convertColor("#ff8000"), (engine::Color3B{255, 128, 0}));
   EXPECT_EQ(convertColor("zz8000"), std::nullopt);
 }
 
