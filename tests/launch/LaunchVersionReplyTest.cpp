@@ -30,7 +30,9 @@ TEST(VersionReply, TakesOnlyAReplyWithAServerAndNumericVersions) {
   for (const auto& c : cases) {
     auto taken = launch::LaunchMain::takeVersionReply(c.reply);
     EXPECT_EQ(taken.has_value(), c.taken) << c.what;
-    if (taken) EXPECT_EQ((*taken)["code"], 200) << c.what;
+    if (taken) {
+      EXPECT_EQ((*taken)["code"], 200) << c.what;
+    }
   }
 }
 
