@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutParameter.h"
+#include "engine/layout/NodeSearch.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EventListenerTouch.h"
@@ -23,21 +24,6 @@ namespace {
 
 constexpr std::string_view kTag = "ui";
 constexpr float kWideScreenShift = 48;
-
-engine::Node* directChildNamed(const engine::Node& node, std::string_view name) {
-  for (const auto& child : node.getChildren()) {
-    if (child->getName() == name && !engine::isInternal(*child)) return child.get();
-  }
-  return nullptr;
-}
-
-// Still in the tree below `root` (a replaced widget has left it, or hangs elsewhere).
-bool isBelow(const engine::Node& view, const engine::Node& root) {
-  for (const engine::Node* p = view.getParent(); p; p = p->getParent()) {
-    if (p == &root) return true;
-  }
-  return false;
-}
 
 ClickSoundPlayer& soundPlayer() {
   static ClickSoundPlayer player;
@@ -82,21 +68,7 @@ void forSubtree(engine::Node& node, Fn&& fn) {
 }  // namespace
 
 engine::Node* getChildInSubNodes(const std::vector<engine::Node*>& nodes, std::string_view name) {
-  std::vector<engine::Node*> level = nodes;
-  std::vector<engine::Node*> next;
-  while (!level.empty()) {
-    for (engine::Node* n : level) {
-      if (auto* hit = directChildNamed(*n, name)) return hit;
-    }
-    next.clear();
-    for (engine::Node* n : level) {
-      for (const auto& child : n->getChildren()) {
-        if (!engine::isInternal(*child)) next.push_back(child.get());
-      }
-    }
-    level.swap(next);
-  }
-  return nullptr;
+  return engine::childNamedBreadthFirst(nodes, name);
 }
 
 engine::Node* findViewByName(engine::Node& node, std::string_view name) {
@@ -104,18 +76,11 @@ engine::Node* findViewByName(engine::Node& node, std::string_view name) {
     auto it = x->names.find(std::string(name));
     if (it != x->names.end()) {
       engine::Node* cached = it->second.get();
-      if (cached && isBelow(*cached, node)) return cached;
+      if (cached && engine::isBelow(*cached, node)) return cached;
       x->names.erase(it);  // gone or replaced: search again
     }
   }
-  engine::Node* found = directChildNamed(node, name);
-  if (!found) {
-    std::vector<engine::Node*> children;
-    for (const auto& child : node.getChildren()) {
-      if (!engine::isInternal(*child)) children.push_back(child.get());
-    }
-    found = getChildInSubNodes(children, name);
-  }
+  engine::Node* found = engine::descendantNamed(node, name);
   if (!found) {
     engine::log(engine::LogLevel::Error, kTag, "can not find : " + std::string(name));
     return nullptr;

@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutParameter.h"
+#include "engine/layout/NodeSearch.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/scene/actions/Actions.h"
@@ -49,20 +50,6 @@ NameCache* ensureCache(engine::Node& node) {
   return &c;
 }
 
-engine::Node* directChildNamed(const engine::Node& node, std::string_view name) {
-  for (const auto& child : node.getChildren()) {
-    if (child->getName() == name && !engine::isInternal(*child)) return child.get();
-  }
-  return nullptr;
-}
-
-bool isBelow(const engine::Node& view, const engine::Node& root) {
-  for (const engine::Node* p = view.getParent(); p; p = p->getParent()) {
-    if (p == &root) return true;
-  }
-  return false;
-}
-
 struct ClickState {
   std::optional<float> oldScale;  // the base scale, from the first press
   bool isActioin = false;         // locked for 0.2 s after a release
@@ -71,20 +58,7 @@ struct ClickState {
 }  // namespace
 
 engine::Node* getChildInSubNodes(const std::vector<engine::Node*>& nodes, std::string_view name) {
-  std::vector<engine::Node*> level = nodes, next;
-  while (!level.empty()) {
-    for (engine::Node* n : level) {
-      if (auto* hit = directChildNamed(*n, name)) return hit;
-    }
-    next.clear();
-    for (engine::Node* n : level) {
-      for (const auto& child : n->getChildren()) {
-        if (!engine::isInternal(*child)) next.push_back(child.get());
-      }
-    }
-    level.swap(next);
-  }
-  return nullptr;
+  return engine::childNamedBreadthFirst(nodes, name);
 }
 
 engine::Node* findViewByName(engine::Node& node, std::string_view name) {
@@ -92,18 +66,11 @@ engine::Node* findViewByName(engine::Node& node, std::string_view name) {
   if (auto* c = findCache(node)) {
     if (auto it = c->names.find(key); it != c->names.end()) {
       engine::Node* cached = it->second.get();
-      if (cached && isBelow(*cached, node)) return cached;
+      if (cached && engine::isBelow(*cached, node)) return cached;
       c->names.erase(it);  // gone: search again rather than hand out a dead widget
     }
   }
-  engine::Node* found = directChildNamed(node, name);
-  if (!found) {
-    std::vector<engine::Node*> children;
-    for (const auto& child : node.getChildren()) {
-      if (!engine::isInternal(*child)) children.push_back(child.get());
-    }
-    found = getChildInSubNodes(children, name);
-  }
+  engine::Node* found = engine::descendantNamed(node, name);
   if (!found) {
     engine::log(engine::LogLevel::Error, "LAUNCH", "can not find : " + key);
     return nullptr;
