@@ -4,11 +4,13 @@
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/BuildConfig.h"
+#include "src/app/controllers/ControllerBase.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/models/st/STManager.h"
+#include "src/app/models/user/UserManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
@@ -52,6 +54,12 @@ void endSession() {
   if (auto* game = currentApp()) game->enterScene("AuthorizeScene");
 }
 
+void showDataErrorAlert(std::string_view text) {
+  auto* game = currentApp();
+  auto controller = game ? std::dynamic_pointer_cast<ControllerBase>(game->getController()) : nullptr;
+  if (auto* alerts = controller ? controller->getAlertRootLayer() : nullptr) alerts->showDataErrorAlert(text);
+}
+
 }  // namespace
 
 void registerAllViews() {
@@ -87,6 +95,9 @@ void installFrameServices() {
   installSceneHooks();
   installStatisticsHooks();
   installMatchServices(gMgr());
+  UserManager::Hooks userHooks;
+  userHooks.showDataErrorAlert = showDataErrorAlert;
+  installUserManager(gMgr(), std::move(userHooks));
   hooks.addToast = toastOnController;
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };

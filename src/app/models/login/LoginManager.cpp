@@ -10,6 +10,8 @@
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/ServiceSlot.h"
+#include "src/app/utils/TodayManager.h"
+#include "src/app/utils/UserDefaultManager.h"
 
 namespace app {
 namespace {
@@ -47,6 +49,13 @@ void LoginManager::bindSocketLoginFlag() {
     auto* manager = slot().find();
     return manager && manager->getIsLogin();
   });
+}
+
+void LoginManager::clearUserCache() {
+  UserDefaultManager& store = UserDefaultManager::shared();
+  store.setValueForKey("kIsGuidedSecondWeekSign", false);
+  store.setValueForKey("rechargeCarnivalInfo", nullptr);
+  TodayManager::shared().setValueForKey("didViewMoneyPool", false);
 }
 
 void LoginManager::closeConnect() {

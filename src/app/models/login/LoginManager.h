@@ -72,6 +72,10 @@ class LoginManager {
   virtual void responseReconnect(int code);
   bool isReconnectTimerRunning() const;
 
+  // Another player logged in on the device: forgets the previous player's guide and activity
+  // marks.
+  virtual void clearUserCache();
+
   // ---- requests of the login exchange ----
   // Default: logs that there is no notice service here, shows nothing.
   virtual void requestUpdNotice();

@@ -64,6 +64,8 @@ class STManager {
   void stLEClientError(const ClientErrorReport& report);
   void stLEShareGameAlertClicked(std::string_view value);
   void stLESceneDuration(std::string_view sceneName, double seconds);
+  // Accepted and not queued.
+  template <class... Args> void stLEChangeNickName(const Args&...) {}
 
   const std::vector<STEvent>& queued() const { return queue_; }
   // Empty: the statistics log.
