@@ -5,7 +5,9 @@
 
 #include "src/app/AppHooks.h"
 #include "src/app/manager.h"
+#include "src/app/models/game/GameManager.h"
 #include "src/app/models/game/GameRandom.h"
+#include "src/app/models/user/UserManager.h"
 #include "src/app/models/user/RedValues.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/KVTime.h"
@@ -16,13 +18,90 @@ namespace app {
 
 using red::intOf;
 
-RedManager::RedManager(RedServices services) : services_(std::move(services)) {}
+namespace {
+
+game::MatchTotal* matchTotals() {
+  game::GameManager* game = gMgr().getGameManager();
+  return game ? &game->getMatchTotal() : nullptr;
+}
+
+// The running program's services, for each member the caller left empty.
+RedServices withDefaults(RedServices s) {
+  if (!s.userData) s.userData = [] { return getUserManager().getUserData().toJson(); };
+  if (!s.updUserProperty) s.updUserProperty = [](const RedServices::Value& p) { getUserManager().updUserProperty(p); };
+  if (!s.setOnceOpt) s.setOnceOpt = [](int v) { getUserManager().setOnceOpt(v); };
+  if (!s.setAlipayData)
+    s.setAlipayData = [](const std::string& account, const std::string& name) {
+      getUserManager().setAlipayData({{"account", account}, {"name", name}});
+    };
+  if (!s.vemoDeviceInfo) s.vemoDeviceInfo = [] { return getUserManager().getVemoDeviceInfo(); };
+  if (!s.chbcTester) s.chbcTester = [](int position) { return getUserManager().getUserBoolCHBCTester(position); };
+  if (!s.registerDay) s.registerDay = [] { return getUserManager().getRegisterDay(); };
+  if (!s.setRecordTotal)
+    s.setRecordTotal = [](int group, std::int64_t total) {
+      UserManager& user = getUserManager();
+      if (group == 5) user.updUserProperty({{"sign_total", total}});
+      else if (group == 2) user.updUserProperty({{"ad_total", total}});
+      else if (group == 1) user.getUserData().rdTotal = total;
+    };
+  // The record keeps the videos watched until the ad manager counts them itself.
+  if (!s.adTotal) s.adTotal = [] { return static_cast<int>(getUserManager().getUserData().adTotal); };
+  if (!s.matchTotal)
+    s.matchTotal = [] {
+      game::MatchTotal* totals = matchTotals();
+      return totals ? totals->total : 0;
+    };
+  if (!s.setMatchTotals)
+    s.setMatchTotals = [](const RedServices::Value& v) {
+      game::MatchTotal* totals = matchTotals();
+      if (!totals) return;
+      if (red::hasNumber(v, "match_total")) totals->total = static_cast<int>(intOf(v, "match_total"));
+      if (red::hasNumber(v, "match_win_total")) totals->winTotal = static_cast<int>(intOf(v, "match_win_total"));
+      if (red::hasNumber(v, "match_tie_total")) totals->tieTotal = static_cast<int>(intOf(v, "match_tie_total"));
+    };
+  return s;
+}
+
+}  // namespace
+
+RedManager::RedManager(RedServices services) : services_(withDefaults(std::move(services))) {}
 RedManager::~RedManager() = default;
 
 void RedManager::init() {
   ManagerBase::init();
   initConfig();
   initData();
+  registerAwards();
+}
+
+void RedManager::clear() {
+  awards_.clear();
+  ManagerBase::clear();
+}
+
+const std::vector<int>& RedManager::awardPositions() {
+  static const std::vector<int> positions = {92, 101, 100, 102, 79, 112, 104, 108, 115};
+  return positions;
+}
+
+void RedManager::registerAwards() {
+  AdAwardRegistry& table = services_.awards ? *services_.awards : gAdAwardRegistry();
+  awards_.clear();
+  awards_.push_back(table.add(92, "RcNewPlayerAmount", [this](const Value&) { requestRegisterRw(); }));
+  awards_.push_back(table.add(101, "GetAmountBoxReward", [this](const Value&) { requestRecRdBoxRw(); }));
+  awards_.push_back(table.add(100, "GetLuckDrawReward", [this](const Value&) { requestRecRdDrawRw(); }));
+  awards_.push_back(
+      table.add(102, "RcCompleteMatchReward", [this](const Value&) { requestRcCompleteMatchReward(102, 1); }));
+  awards_.push_back(
+      table.add(79, "RcCompleteMatchReward", [this](const Value&) { requestRcCompleteMatchReward(79, 0); }));
+  awards_.push_back(table.add(112, "RcCompleteMatchReward", [this](const Value& award) {
+    requestRcCompleteMatchReward(112, static_cast<int>(intOf(award, "result", -1)));
+  }));
+  awards_.push_back(table.add(104, "RcMatchDelayAmount", [this](const Value&) { requestRecMatchDelayAmount(); }));
+  awards_.push_back(table.add(108, "RcMatchAmountChessReward", [this](const Value&) { requestRecAmountChessRw(); }));
+  awards_.push_back(table.add(115, "RcTaskFreeReward", [this](const Value& award) {
+    requestGetWumkTaskReward(static_cast<int>(intOf(award, "group")));
+  }));
 }
 
 void RedManager::initConfig() {

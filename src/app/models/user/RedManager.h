@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/app/models/ManagerBase.h"
+#include "src/app/models/advertisement/AdAwardRegistry.h"
 #include "src/app/network/RequestBase.h"
 
 namespace game {
@@ -47,6 +48,8 @@ struct RedServices {
   std::shared_ptr<game::IGameRandom> random;
   TodayManager* today = nullptr;
   Manager* registry = nullptr;
+  // Where the rewards of this manager's ad positions are entered.
+  AdAwardRegistry* awards = nullptr;
 
   // ---- the player record ----
   std::function<Value()> userData;  // {pid, level, dw, exp, amount, signTotal, rdTotal, groupTag, ...}
@@ -107,6 +110,9 @@ class RedManager : public ManagerBase {
   void init() override;
   void initConfig() override;
   void initData();
+  void clear() override;
+  // The ad positions whose video reward this manager requests.
+  static const std::vector<int>& awardPositions();
 
   // ================= withdraw tiers =================
   // The player's tier records, built from the player's group (group "a" when it has no rows) on
@@ -237,11 +243,13 @@ class RedManager : public ManagerBase {
   std::vector<Value> groupRows(const Value* table) const;
   // Forgets what was built for another player.
   void checkPlayer();
+  void registerAwards();
 
   RedServices services_;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
   std::shared_ptr<game::IGameRandom> random_;
   std::optional<std::int64_t> cachePid_;
+  std::vector<AdAwardRegistry::Registration> awards_;
 
   // withdraw tiers
   Value cwdConfigs_ = Value::array();

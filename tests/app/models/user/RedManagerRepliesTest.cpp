@@ -301,5 +301,40 @@ TEST_F(RedReplies, ABoxRewardBeforeAnyBoxStateStillCredits) {
   EXPECT_FALSE(red->getRdBoxData());
 }
 
+TEST_F(RedReplies, VideosOfItsAdPositionsRequestTheirRewards) {
+  make(tables());
+  EXPECT_EQ(awards.positions(), (std::vector<int>{79, 92, 100, 101, 102, 104, 108, 112, 115}));
+  struct Case {
+    int position;
+    Value award;
+    const char* request;
+    Value data;
+  };
+  const Case cases[] = {
+      {92, Value::object(), "RcNewPlayerAmount", Value::object()},
+      {101, Value::object(), "GetAmountBoxReward", Value::object()},
+      {100, Value::object(), "GetLuckDrawReward", Value::object()},
+      {102, Value::object(), "RcCompleteMatchReward", {{"positionId", 102}, {"result", 1}}},
+      {79, Value::object(), "RcCompleteMatchReward", {{"positionId", 79}, {"result", 0}}},
+      {112, Value::object(), "RcCompleteMatchReward", {{"positionId", 112}, {"result", -1}}},
+      {112, {{"result", 0}}, "RcCompleteMatchReward", {{"positionId", 112}, {"result", 0}}},
+      {104, Value::object(), "RcMatchDelayAmount", Value::object()},
+      {108, Value::object(), "RcMatchAmountChessReward", Value::object()},
+      {115, {{"group", 3}}, "RcTaskFreeReward", {{"multiply", 1}, {"group", 3}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    sent.clear();
+    EXPECT_EQ(awards.requestName(c.position), c.request);
+    ASSERT_TRUE(awards.request(c.position, c.award));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].name, c.request);
+    EXPECT_EQ(sent[0].data, c.data);
+  }
+  // A manager that is gone takes its entries with it.
+  red.reset();
+  EXPECT_TRUE(awards.positions().empty());
+}
+
 }  // namespace
 }  // namespace app::testing

@@ -127,6 +127,7 @@ class RedManagerFixture : public ServicesTest, public MsgTarget {
     };
     s.increaseDailyTaskData = [this](int task) { tasks.push_back(task); };
     s.finishedInviteCount = [this](int) { return invited; };
+    s.awards = &awards;
     return s;
   }
 
@@ -161,6 +162,7 @@ class RedManagerFixture : public ServicesTest, public MsgTarget {
   std::vector<std::string> layerToasts;
   std::vector<std::pair<std::string, Value>> bus;
   std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
+  AdAwardRegistry awards;
   std::unique_ptr<RedManager> red;
   TablesLauncher* launcher_ = nullptr;
 };
