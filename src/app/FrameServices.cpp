@@ -17,6 +17,7 @@
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
+#include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
@@ -59,6 +60,7 @@ void registerAllViews() {
   views::registerRootLayerViews();
   views::registerAlertRootLayerView();
   views::registerAdvertisementViews();
+  views::registerMatchDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }
