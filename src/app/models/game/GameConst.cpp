@@ -93,7 +93,7 @@ const std::vector<ComplaceEntry>& COMPLACE_MAP_LIST() {
 
 const std::map<int, std::string>& COMPLACE_IMAGE_DICT() {
   static const std::map<int, std::string> images = {
-      {1, "complace_1.png"}, {2, "complace_2.png"}, {3, "complace_3.png"}};
+      {1, "qp_complace_1.png"}, {2, "qp_complace_2.png"}, {3, "qp_complace_3.png"}};
   return images;
 }
 
@@ -101,25 +101,25 @@ std::string_view IMAGE_PATH_MAPPING(int side, int kind) {
   // Both tables use the same prefixes; the colour or side digit that follows tells them apart.
   if (side != 1 && side != 2) return {};
   switch (kind) {
-    case GONGBING: return "chess_gongbing_";
-    case PAIZHANG: return "chess_paizhang_";
-    case LIANZHANG: return "chess_lianzhang_";
-    case YINGZHANG: return "chess_yingzhang_";
-    case TUANZHANG: return "chess_tuanzhang_";
-    case LVZHANG: return "chess_lvzhang_";
-    case SHIZHANG: return "chess_shizhang_";
-    case ZHADAN: return "chess_zhadan_";
-    case JUNZHANG: return "chess_junzhang_";
-    case SILING: return "chess_siling_";
-    case DILEI: return "chess_dilei_";
-    case JUNQI: return "chess_junqi_";
+    case GONGBING: return "qz_gongbing_";
+    case PAIZHANG: return "qz_paizhang_";
+    case LIANZHANG: return "qz_lianzhang_";
+    case YINGZHANG: return "qz_yingzhang_";
+    case TUANZHANG: return "qz_tuanzhang_";
+    case LVZHANG: return "qz_lvzhang_";
+    case SHIZHANG: return "qz_shizhang_";
+    case ZHADAN: return "qz_zhadan_";
+    case JUNZHANG: return "qz_junzhang_";
+    case SILING: return "qz_siling_";
+    case DILEI: return "qz_dilei_";
+    case JUNQI: return "qz_junqi_";
     default: return {};
   }
 }
 
 ColorSign COLOR_SIGN_PATH_DICT(int color) {
-  if (color == BLUE_COLOR) return {"move_sign_blue.png", "move_arrow_blue.png"};
-  return {"move_sign_red.png", "move_arrow_red.png"};
+  if (color == BLUE_COLOR) return {"qp_move_sign_blue.png", "qp_move_arrow_blue.png"};
+  return {"qp_move_sign_red.png", "qp_move_arrow_red.png"};
 }
 
 }  // namespace game::GameConst

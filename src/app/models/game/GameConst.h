@@ -165,27 +165,27 @@ const std::map<int, std::string>& COMPLACE_IMAGE_DICT();
 // Picture name prefix of a kind, under "SIDE1" or "SIDE2".
 std::string_view IMAGE_PATH_MAPPING(int side, int kind);
 
-inline constexpr std::string_view EMPTY_IMAGE = "chess_empty.png";
-inline constexpr std::string_view UNKNOWN_IMAGE = "chess_unknown.png";
+inline constexpr std::string_view EMPTY_IMAGE = "qz_empty.png";
+inline constexpr std::string_view UNKNOWN_IMAGE = "qz_back.png";
 
-inline constexpr std::string_view RED_TITLE_PATH = "game_title_red.png";
-inline constexpr std::string_view BLUE_TITLE_PATH = "game_title_blue.png";
-inline constexpr std::string_view RED_UP_LINE_PATH = "game_line_up_red.png";
-inline constexpr std::string_view BLUE_UP_LINE_PATH = "game_line_up_blue.png";
-inline constexpr std::string_view RED_DOWN_LINE_PATH = "game_line_down_red.png";
-inline constexpr std::string_view BLUE_DOWN_LINE_PATH = "game_line_down_blue.png";
-inline constexpr std::string_view SMALL_SHOW_IMAGE = "small_show.png";
-inline constexpr std::string_view SMALL_HIDE_IMAGE = "small_hide.png";
-inline constexpr std::string_view SMALL_DIE_IMAGE = "small_die.png";
-inline constexpr std::string_view FANFAN_SELF_OPEN_IMAGE_PATH = "tips_self_open.png";
-inline constexpr std::string_view FANFAN_ENEMY_OPEN_IMAGE_PATH = "tips_enemy_open.png";
-inline constexpr std::string_view FANFAN_START_GAME_PATH = "tips_start_game.png";
-inline constexpr std::string_view FIGHT_CUR_CHOOSE_IMAGE = "fight_cur_choose.png";
-inline constexpr std::string_view FIGHT_CHOOSE_RECT_IMAGE = "fight_choose_rect.png";
-inline constexpr std::string_view FIGHT_CHOOSE_ROUND_IMAGE = "fight_choose_round.png";
-inline constexpr std::string_view HONG_BAO_SMALL_ICON = "hongbao_small.png";
-inline constexpr std::string_view MOVE_SIGN_RED_ICON = "move_sign_red.png";
-inline constexpr std::string_view MOVE_SIGN_BLUE_ARROW_ICON = "move_arrow_blue.png";
+inline constexpr std::string_view RED_TITLE_PATH = "qp_title_red.png";
+inline constexpr std::string_view BLUE_TITLE_PATH = "qp_title_blue.png";
+inline constexpr std::string_view RED_UP_LINE_PATH = "qp_line_up_red.png";
+inline constexpr std::string_view BLUE_UP_LINE_PATH = "qp_line_up_blue.png";
+inline constexpr std::string_view RED_DOWN_LINE_PATH = "qp_line_down_red.png";
+inline constexpr std::string_view BLUE_DOWN_LINE_PATH = "qp_line_down_blue.png";
+inline constexpr std::string_view SMALL_SHOW_IMAGE = "qz_small_show.png";
+inline constexpr std::string_view SMALL_HIDE_IMAGE = "qz_small_hide.png";
+inline constexpr std::string_view SMALL_DIE_IMAGE = "qz_small_die.png";
+inline constexpr std::string_view FANFAN_SELF_OPEN_IMAGE_PATH = "qp_fanfan_self_open.png";
+inline constexpr std::string_view FANFAN_ENEMY_OPEN_IMAGE_PATH = "qp_fanfan_enemy_open.png";
+inline constexpr std::string_view FANFAN_START_GAME_PATH = "qp_fanfan_start.png";
+inline constexpr std::string_view FIGHT_CUR_CHOOSE_IMAGE = "qp_choose_cur.png";
+inline constexpr std::string_view FIGHT_CHOOSE_RECT_IMAGE = "qp_choose_rect.png";
+inline constexpr std::string_view FIGHT_CHOOSE_ROUND_IMAGE = "qp_choose_round.png";
+inline constexpr std::string_view HONG_BAO_SMALL_ICON = "qp_hongbao_small.png";
+inline constexpr std::string_view MOVE_SIGN_RED_ICON = "qp_move_sign_red.png";
+inline constexpr std::string_view MOVE_SIGN_BLUE_ARROW_ICON = "qp_move_arrow_blue.png";
 struct ColorSign {
   std::string_view sign;
   std::string_view arrow;
