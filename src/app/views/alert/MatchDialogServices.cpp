@@ -4,22 +4,27 @@
 #include "src/app/manager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/views/match/MatchScreenServices.h"
 
-namespace app::views {
+namespace app::views::dialog {
 namespace {
-
-using json = MatchDialogServices::json;
 
 constexpr const char* kNoVideoToast = "广告尚未准备好，请稍后再试";
 constexpr int kNoVideoCode = 501;
 
-// The ad manager's answer when no video is allowed: the dialog gets its button back at once.
-void noVideo(int positionId, const json&, int) {
+}  // namespace
+
+void showVideoAd(int positionId, const json& awardData, int stSuffix) {
+  if (IMatchAds* ads = matchScreenServices().ads) {
+    ads->showVideoAd(positionId, awardData, stSuffix);
+    return;
+  }
   if (const auto& toast = appHooks().addToast) toast(kNoVideoToast);
   sendMsg("event_mgr_ad_showed", json{{"code", kNoVideoCode}, {"positionId", positionId}});
 }
 
-std::optional<json> levelRow(int level) {
+std::optional<json> getLevelData(int level) {
+  if (IMatchUserRecord* user = matchScreenServices().user) return user->getLevelData(level);
   const json* rows = gMgr().getConfigs("level");
   if (!rows || !rows->is_array()) return std::nullopt;
   for (const json& row : *rows)
@@ -27,35 +32,30 @@ std::optional<json> levelRow(int level) {
   return std::nullopt;
 }
 
-MatchDialogServices standins() {
-  MatchDialogServices s;
-  s.showVideoAd = noVideo;
-  s.getLevelData = levelRow;
-  s.getLevelBg = levelBgSuffix;
-  s.stLERmbFuncActived = [](const std::string& adId, int status, const std::string& text, int sdkId) {
-    printInfo("stLERmbFuncActived {};{};{};{}", adId, status, text, sdkId);
-  };
-  s.stLESettleButtonClicked = [](int result, const std::string& text) {
-    printInfo("stLESettleButtonClicked {};{}", result, text);
-  };
-  return s;
+std::string getLevelBg(const json& tier) {
+  if (IMatchUserRecord* user = matchScreenServices().user) return user->getLevelBg(tier);
+  return IMatchUserRecord::getLevelBgOf(tier);
 }
 
-}  // namespace
-
-MatchDialogServices& matchDialogServices() {
-  static MatchDialogServices services = standins();
-  return services;
+void stLERmbFuncActived(const std::string& adId, int status, const std::string& text, const std::string& sdkId) {
+  if (IMatchStatistics* st = matchScreenServices().statistics) {
+    st->stLERmbFuncActived(adId, status, text, sdkId);
+    return;
+  }
+  printInfo("stLERmbFuncActived {};{};{};{}", adId, status, text, sdkId);
 }
 
-void resetMatchDialogServices() { matchDialogServices() = standins(); }
-
-std::string levelBgSuffix(const json& tier) {
-  if (!tier.is_number()) return "0";
-  const double dw = tier.get<double>();
-  if (dw < 0) return "0";
-  if (dw > 6) return "x";
-  return std::to_string(static_cast<int>(dw));
+void stLESettleButtonClicked(int result, const std::string& text) {
+  if (const auto& receiver = settleButtonStatistic()) {
+    receiver(result, text);
+    return;
+  }
+  printInfo("stLESettleButtonClicked {};{}", result, text);
 }
 
-}  // namespace app::views
+std::function<void(int, const std::string&)>& settleButtonStatistic() {
+  static std::function<void(int, const std::string&)> receiver;
+  return receiver;
+}
+
+}  // namespace app::views::dialog

@@ -49,15 +49,9 @@ std::string text(const json& record, const char* key) {
   return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-std::optional<json> levelRow(long long level) {
-  const auto& get = matchDialogServices().getLevelData;
-  return get ? get(static_cast<int>(level)) : std::nullopt;
-}
+std::optional<json> levelRow(long long level) { return dialog::getLevelData(static_cast<int>(level)); }
 
-std::string tierSuffix(const json& tier) {
-  const auto& get = matchDialogServices().getLevelBg;
-  return get ? get(tier) : levelBgSuffix(tier);
-}
+std::string tierSuffix(const json& tier) { return dialog::getLevelBg(tier); }
 
 // A zero or missing target counts as reached: the bar is full rather than divided by zero.
 float percentOf(long long points, long long of) {
@@ -117,7 +111,7 @@ void SettleAlertLayer::build() {
 
   // The reward offer is shown for a win and a draw, and for a loss that costs points.
   if (result_ != -1 || addExp() < 0) {
-    if (const auto& st = matchDialogServices().stLERmbFuncActived) st(std::to_string(adPos_) + "_0", 1, "", 0);
+    dialog::stLERmbFuncActived(std::to_string(adPos_) + "_0", 1);
   }
 
   if (layout_) {
@@ -297,7 +291,7 @@ void SettleAlertLayer::tick() {
 // ---- buttons ----
 
 void SettleAlertLayer::statButton(const char* label) const {
-  if (const auto& st = matchDialogServices().stLESettleButtonClicked) st(result_, label);
+  dialog::stLESettleButtonClicked(result_, label);
 }
 
 void SettleAlertLayer::closeOnClicked() {
@@ -324,7 +318,7 @@ void SettleAlertLayer::videoOnClicked() {
   statButton(kVideoText);
   if (btnVideo_) btnVideo_->setEnabled(false);
   award_["result"] = result_;
-  if (const auto& show = matchDialogServices().showVideoAd) show(adPos_, award_, 0);
+  dialog::showVideoAd(adPos_, award_);
 }
 
 // ---- ad events ----

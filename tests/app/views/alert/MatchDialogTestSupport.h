@@ -1,6 +1,7 @@
 #pragma once
-// A running scene with the sheets the match dialogs draw from, recording fakes behind the
-// dialogs' services (videos, level table, statistics) and a record of the toasts shown.
+// A running scene with the sheets the match dialogs draw from, recording fakes of the player's
+// managers behind the match screen's services, and a record of the toasts and settlement
+// statistics.
 #include <map>
 #include <optional>
 #include <string>
@@ -15,21 +16,15 @@
 #include "src/app/ex/NodeEx.h"
 #include "src/app/views/alert/MatchDialogServices.h"
 #include "src/app/views/alert/MatchDialogViews.h"
+#include "tests/app/views/match/MatchTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views::testing {
-
-using json = nlohmann::ordered_json;
 
 inline engine::Vec2 centreOf(const engine::Node& node) {
   const auto size = node.getContentSize();
   return node.convertToWorldSpace({size.width / 2, size.height / 2});
 }
-
-struct VideoCall {
-  int positionId;
-  json award;
-};
 
 class MatchDialogTest : public ViewsTest {
  protected:
@@ -43,22 +38,14 @@ class MatchDialogTest : public ViewsTest {
     registerMatchDialogViews();
     appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
 
-    auto& s = matchDialogServices();
-    s.showVideoAd = [this](int position, const json& award, int) { videos.push_back({position, award}); };
-    s.getLevelData = [this](int level) -> std::optional<json> {
-      auto it = levels.find(level);
-      if (it == levels.end()) return std::nullopt;
-      return it->second;
-    };
-    s.stLERmbFuncActived = [this](const std::string& adId, int status, const std::string&, int) {
-      offers.push_back(adId + ";" + std::to_string(status));
-    };
-    s.stLESettleButtonClicked = [this](int result, const std::string& text) {
+    managers.install();
+    dialog::settleButtonStatistic() = [this](int result, const std::string& text) {
       settleTaps.push_back(std::to_string(result) + ";" + text);
     };
   }
   void TearDown() override {
-    resetMatchDialogServices();
+    dialog::settleButtonStatistic() = nullptr;
+    managers.uninstall();
     appHooks().addToast = nullptr;
     ex::setClickSoundPlayer({});
     ViewsTest::TearDown();
@@ -66,17 +53,15 @@ class MatchDialogTest : public ViewsTest {
 
   // Level rows by id: {id, level, title, exp, dw}.
   void setLevels(std::initializer_list<std::tuple<int, const char*, int, int>> rows) {
-    levels.clear();
+    managers.levels.clear();
     for (const auto& [level, title, exp, dw] : rows)
-      levels[level] = json{{"id", level}, {"level", level}, {"title", title}, {"exp", exp}, {"dw", dw}};
+      managers.levels[level] = json{{"id", level}, {"level", level}, {"title", title}, {"exp", exp}, {"dw", dw}};
   }
 
   static void tapOn(const engine::Node& node) { tap(centreOf(node)); }
 
-  std::map<int, json> levels;
+  FakeMatchManagers managers;
   std::vector<std::string> toasts;
-  std::vector<VideoCall> videos;
-  std::vector<std::string> offers;
   std::vector<std::string> settleTaps;
 };
 

@@ -82,11 +82,11 @@ TEST_F(SettleAlertLayerTest, EachResultHasItsLayoutAdPositionAndOffer) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.layout + std::string(" ") + std::to_string(row.addExp));
-    offers.clear();
+    managers.stats.clear();
     open(row.result, 100, row.addExp, 200, 2, json{{"level", 2}, {"dw", 1}, {"exp", 200 - row.addExp}});
     EXPECT_EQ(SettleAlertLayer::layoutName(row.result), row.layout);
     EXPECT_EQ(alert->getAdPosition(), row.position);
-    EXPECT_EQ(offers, row.offer ? std::vector<std::string>{std::to_string(row.position) + "_0;1"}
+    EXPECT_EQ(managers.stats, row.offer ? std::vector<std::string>{"rmb:" + std::to_string(row.position) + "_0;1"}
                                 : std::vector<std::string>{});
     EXPECT_FALSE(shown("img_got"));
     auto* points = ex::findViewByName(*alert->getLayout(), "img_got_2");
@@ -153,9 +153,9 @@ TEST_F(SettleAlertLayerTest, WinCountsUpAcrossALevelOnceAndARewardDoublesAndCoun
   EXPECT_EQ(frame("img_lv_bg"), "icon_dwbg_1.png");
 
   alert->videoOnClicked();
-  ASSERT_EQ(videos.size(), 1u);
-  EXPECT_EQ(videos[0].positionId, 102);
-  EXPECT_EQ(videos[0].award, (json{{"id", 202}, {"count", 500}, {"exp", 20}, {"result", 1}}));
+  ASSERT_EQ(managers.videos.size(), 1u);
+  EXPECT_EQ(managers.videos[0].first, 102);
+  EXPECT_EQ(managers.videos[0].second, (json{{"id", 202}, {"count", 500}, {"exp", 20}, {"result", 1}}));
   EXPECT_FALSE(video().isEnabled());
 
   reward(102, json{{"exp", 130}, {"level", 2}, {"amount", 1000}, {"prepData", {{"level", 2}, {"dw", 1}, {"exp", 110}}}});
@@ -194,9 +194,9 @@ TEST_F(SettleAlertLayerTest, LossCountsDownAndItsRewardRestoresThePoints) {
   EXPECT_EQ(str("lab_info"), "还差138积分，升级到上等兵");
 
   alert->videoOnClicked();
-  ASSERT_EQ(videos.size(), 1u);
-  EXPECT_EQ(videos[0].positionId, 112);
-  EXPECT_EQ(videos[0].award, (json{{"id", 301}, {"count", 0}, {"exp", 8}, {"result", -1}}));
+  ASSERT_EQ(managers.videos.size(), 1u);
+  EXPECT_EQ(managers.videos[0].first, 112);
+  EXPECT_EQ(managers.videos[0].second, (json{{"id", 301}, {"count", 0}, {"exp", 8}, {"result", -1}}));
   reward(112, json{{"exp", 120}, {"level", 2}, {"prepData", {{"level", 2}, {"dw", 1}, {"exp", 112}}}});
   EXPECT_FALSE(shown("img_got"));  // no cash came with the loss
   EXPECT_TRUE(shown("img_got_2"));
@@ -281,6 +281,25 @@ TEST_F(SettleAlertLayerTest, AnUnfinishedOrRefusedVideoGivesTheButtonBack) {
     EXPECT_FALSE(alert->isRewarded());
     video().setEnabled(true);
   }
+}
+
+TEST_F(SettleAlertLayerTest, EachResultPlaysItsSound) {
+  MatchSounds sounds;
+  open(1, 0, 2, 12, 1, json{{"level", 1}, {"dw", 1}, {"exp", 10}});
+  open(0, 0, 0, 12, 1, json{{"level", 1}, {"dw", 1}, {"exp", 12}});
+  open(-1, 0, -2, 10, 1, json{{"level", 1}, {"dw", 1}, {"exp", 12}});
+  EXPECT_EQ(sounds.plays("shengli").size(), 1u);
+  EXPECT_EQ(sounds.plays("heqi").size(), 1u);
+  EXPECT_EQ(sounds.plays("shibai").size(), 1u);
+}
+
+TEST_F(SettleAlertLayerTest, WithoutAnAdManagerNoVideoIsReadyAndTheButtonComesBack) {
+  managers.uninstall();
+  open(1, 500, 20, 110, 2, json{{"level", 2}, {"dw", 1}, {"exp", 90}});
+  alert->videoOnClicked();
+  EXPECT_EQ(toasts, std::vector<std::string>{"广告尚未准备好，请稍后再试"});
+  EXPECT_TRUE(video().isEnabled());
+  EXPECT_TRUE(video().isVisible());
 }
 
 TEST_F(SettleAlertLayerTest, ButtonsCloseAndTheNextMatchAsksTheTarget) {
