@@ -3,6 +3,9 @@
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/views/alert/ChangeComplaceNameAlertLayer.h"
+#include "src/app/views/alert/GameSetFlagAlert.h"
+#include "src/app/views/alert/HelpAlertLayer.h"
+#include "src/app/views/alert/ModeSelectAlertLayer.h"
 #include "src/app/views/alert/PlacementMapLayer.h"
 #include "src/app/views/alert/SettleAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
@@ -31,6 +34,9 @@ void registerMatchDialogViews() {
   enterPlain<PlacementMapLayer>("alert.PlacementMapLayer");
   enterPlain<ImportMapAlertLayer>("alert.ImportMapAlertLayer");
   enter<ChangeComplaceNameAlertLayer>("alert.ChangeComplaceNameAlertLayer");
+  enterPlain<ModeSelectAlertLayer>("alert.ModeSelectAlertLayer");
+  enter<HelpAlertLayer>("alert.HelpAlertLayer");
+  enterPlain<GameSetFlagAlert>("alert.GameSetFlagAlert");
 }
 
 AlertLayerBase* openAbove(AlertLayerBase& from, const std::shared_ptr<AlertLayerBase>& dialog) {
