@@ -19,6 +19,7 @@
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
+#include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
@@ -67,6 +68,7 @@ void registerAllViews() {
   views::registerRootLayerViews();
   views::registerAlertRootLayerView();
   views::registerAdvertisementViews();
+  views::registerMatchDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }

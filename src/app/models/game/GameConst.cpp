@@ -92,8 +92,12 @@ const std::vector<ComplaceEntry>& COMPLACE_MAP_LIST() {
 }
 
 const std::map<int, std::string>& COMPLACE_IMAGE_DICT() {
+  // The deployment editor shows each piece of a layout by its kind.
   static const std::map<int, std::string> images = {
-      {1, "qp_complace_1.png"}, {2, "qp_complace_2.png"}, {3, "qp_complace_3.png"}};
+      {GONGBING, "complace_gongbing.png"},   {PAIZHANG, "complace_paizhang.png"}, {LIANZHANG, "complace_lianzhang.png"},
+      {YINGZHANG, "complace_yingzhang.png"}, {TUANZHANG, "complace_tuanzhang.png"}, {LVZHANG, "complace_lvzhang.png"},
+      {SHIZHANG, "complace_shizhang.png"},   {ZHADAN, "complace_zhadan.png"},     {JUNZHANG, "complace_junzhang.png"},
+      {SILING, "complace_siling.png"},       {DILEI, "complace_dilei.png"},       {JUNQI, "complace_junqi.png"}};
   return images;
 }
 

@@ -160,6 +160,7 @@ struct ComplaceEntry {
 };
 const std::vector<ComplaceEntry>& COMPLACE_MAP_LIST();
 inline constexpr int COMPLACE_DEFAULT_MAP_INDEX = 1;
+// Piece kind to its picture in the deployment editor.
 const std::map<int, std::string>& COMPLACE_IMAGE_DICT();
 
 // Picture name prefix of a kind, under "SIDE1" or "SIDE2".

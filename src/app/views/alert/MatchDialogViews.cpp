@@ -1,0 +1,55 @@
+#include "src/app/views/alert/MatchDialogViews.h"
+
+#include "src/app/packages/mvc/AppBase.h"
+#include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/views/alert/ChangeComplaceNameAlertLayer.h"
+#include "src/app/views/alert/GameSetFlagAlert.h"
+#include "src/app/views/alert/HelpAlertLayer.h"
+#include "src/app/views/alert/ModeSelectAlertLayer.h"
+#include "src/app/views/alert/PlacementMapLayer.h"
+#include "src/app/views/alert/SettleAlertLayer.h"
+#include "src/app/views/root/AlertRootLayer.h"
+
+namespace app::views {
+
+namespace {
+// A dialog made with the builder's record.
+template <class T>
+void enter(const char* name) {
+  mvc::registerView(name, [](const mvc::ViewArgs& args) -> std::shared_ptr<engine::Node> {
+    return mvc::LayerBase::create<T>(args);
+  });
+}
+// A dialog the builders open without arguments.
+template <class T>
+void enterPlain(const char* name) {
+  mvc::registerView(name, [](const mvc::ViewArgs&) -> std::shared_ptr<engine::Node> {
+    return mvc::LayerBase::create<T>();
+  });
+}
+}  // namespace
+
+void registerMatchDialogViews() {
+  enter<SettleAlertLayer>("alert.SettleAlertLayer");
+  enterPlain<PlacementMapLayer>("alert.PlacementMapLayer");
+  enterPlain<ImportMapAlertLayer>("alert.ImportMapAlertLayer");
+  enter<ChangeComplaceNameAlertLayer>("alert.ChangeComplaceNameAlertLayer");
+  enterPlain<ModeSelectAlertLayer>("alert.ModeSelectAlertLayer");
+  enter<HelpAlertLayer>("alert.HelpAlertLayer");
+  enterPlain<GameSetFlagAlert>("alert.GameSetFlagAlert");
+}
+
+AlertLayerBase* openAbove(AlertLayerBase& from, const std::shared_ptr<AlertLayerBase>& dialog) {
+  if (!dialog) return nullptr;
+  if (auto* stack = dynamic_cast<AlertRootLayer*>(from.getAlertTarget())) {
+    if (!stack->pushAlertLayer(dialog)) return nullptr;
+  } else if (engine::Node* parent = from.getParent()) {
+    parent->addChild(dialog, from.getLocalZOrder() + 1);
+  } else {
+    return nullptr;
+  }
+  dialog->show();
+  return dialog.get();
+}
+
+}  // namespace app::views

@@ -1,0 +1,68 @@
+#pragma once
+// A running scene with the sheets the match dialogs draw from, recording fakes of the player's
+// managers behind the match screen's services, and a record of the toasts and settlement
+// statistics.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/art/SpriteFrameCache.h"
+#include "engine/scene/Director.h"
+#include "src/app/AppHooks.h"
+#include "src/app/ex/DisplayEx.h"
+#include "src/app/ex/NodeEx.h"
+#include "src/app/views/alert/MatchDialogServices.h"
+#include "src/app/views/alert/MatchDialogViews.h"
+#include "tests/app/views/match/MatchTestSupport.h"
+#include "tests/app/views/public/ViewsTestSupport.h"
+
+namespace app::views::testing {
+
+inline engine::Vec2 centreOf(const engine::Node& node) {
+  const auto size = node.getContentSize();
+  return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+class MatchDialogTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    engine::Director::getInstance().setAnimationInterval(1.0 / 60);
+    for (const char* sheet : {"texture/settle.plist", "texture/lobby.plist", "texture/qipan.plist"})
+      ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) << sheet;
+    ex::setClickSoundPlayer([](const std::string&) {});
+    ex::registerTTF(ex::kDefaultTTFFont, true);
+    registerMatchDialogViews();
+    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
+
+    managers.install();
+    dialog::settleButtonStatistic() = [this](int result, const std::string& text) {
+      settleTaps.push_back(std::to_string(result) + ";" + text);
+    };
+  }
+  void TearDown() override {
+    dialog::settleButtonStatistic() = nullptr;
+    managers.uninstall();
+    appHooks().addToast = nullptr;
+    ex::setClickSoundPlayer({});
+    ViewsTest::TearDown();
+  }
+
+  // Level rows by id: {id, level, title, exp, dw}.
+  void setLevels(std::initializer_list<std::tuple<int, const char*, int, int>> rows) {
+    managers.levels.clear();
+    for (const auto& [level, title, exp, dw] : rows)
+      managers.levels[level] = json{{"id", level}, {"level", level}, {"title", title}, {"exp", exp}, {"dw", dw}};
+  }
+
+  static void tapOn(const engine::Node& node) { tap(centreOf(node)); }
+
+  FakeMatchManagers managers;
+  std::vector<std::string> toasts;
+  std::vector<std::string> settleTaps;
+};
+
+}  // namespace app::views::testing
