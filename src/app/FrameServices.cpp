@@ -17,6 +17,7 @@
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
+#include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
@@ -87,6 +88,7 @@ void installFrameServices() {
   installSceneHooks();
   installStatisticsHooks();
   installMatchServices(gMgr());
+  views::installAdvertisementServices();
   hooks.addToast = toastOnController;
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };
