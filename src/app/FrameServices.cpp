@@ -19,6 +19,7 @@
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
+#include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
@@ -100,6 +101,7 @@ void installFrameServices() {
   UserManager::Hooks userHooks;
   userHooks.showDataErrorAlert = showDataErrorAlert;
   installUserManager(gMgr(), std::move(userHooks));
+  views::installAdvertisementServices();
   hooks.addToast = toastOnController;
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };

@@ -1,8 +1,11 @@
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
+#include "src/app/views/advertisement/SelfADAlertLayer.h"
 
 #include <charconv>
 
+#include "engine/scene/Director.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/ex/NodeEx.h"
@@ -64,11 +67,16 @@ ADTestAlertLayer::ADTestAlertLayer(const Payload& request) {
 ADTestAlertLayer::~ADTestAlertLayer() = default;
 
 std::string ADTestAlertLayer::adText(const Payload& request) {
-  const std::string_view kind = intOf(request, "adType") == kInterstitialType ? kInterstitialKindText : kKindText;
+  const long long type = intOf(request, "adType");
+  const std::string_view kind = type == kRewardedVideoType ? kPlayingTip
+                                : type == kInterstitialType ? kInterstitialKindText
+                                                            : kKindText;
   return "广告ID：(" + textOf(request, "adId") + ")\n展位" + std::to_string(intOf(request, "positionId")) + " " +
          std::string(kind);
 }
 
+// Built in code: a tappable panel in the middle with the ad's text, the count-down above it and
+// the close button at the top right.
 void ADTestAlertLayer::build(const Payload& request) {
   setName("ADTestAlertLayer");
   setId(AlertId::kAdAlertLayer);
@@ -76,21 +84,63 @@ void ADTestAlertLayer::build(const Payload& request) {
   setEnableOutside(false);
   addBlockLayer(kAlertBgColor);
 
-  layout_ = addScreenLayout(kADTestAlertLayout);
-  if (!layout_) return;  // logged by the loader; the messages still flow
+  const engine::Size screen = engine::Director::getInstance().getVisibleSize();
+  layout_ = engine::Node::create();
+  layout_->setName("layer_ad_test_alert");
+  layout_->setContentSize(screen);
+  addChild(layout_, 1);
+  setRootNode(layout_);
 
-  closeBtn_ = find<engine::ui::Button>(*layout_, "btnClose");
-  adArea_ = find<engine::ui::Widget>(*layout_, "pnlAd");
-  timeLabel_ = find<engine::ui::Text>(*layout_, "lab_time");
-  tipLabel_ = find<engine::ui::Text>(*layout_, "lab_tip");
-  if (auto* label = find<engine::ui::Text>(*layout_, "lab_ad")) label->setString(adText(request));
-  if (closeBtn_)
-    ex::setClickHandler(*closeBtn_, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) { close(); }});
-  if (adArea_)
-    ex::setClickHandler(*adArea_, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) { adClicked(); }},
-                        0);
-  if (timeLabel_) timeLabel_->setString("");
-  if (tipLabel_) tipLabel_->setString("");
+  auto panel = engine::ui::Layout::create();
+  panel->setName("pnlAd");
+  panel->setContentSize({kPanelWidth, kPanelHeight});
+  panel->setAnchorPoint({0.5f, 0.5f});
+  panel->setPosition({screen.width / 2, screen.height / 2});
+  panel->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+  panel->setBackGroundColor(engine::Color3B{48, 52, 64});
+  panel->setBackGroundColorOpacity(235);
+  panel->setTouchEnabled(true);
+  layout_->addChild(panel);
+  adArea_ = panel.get();
+
+  auto adLabel = engine::ui::Text::create(adText(request), "", 26);
+  adLabel->setName("lab_ad");
+  adLabel->setTextAreaSize({kPanelWidth - 40, kPanelHeight - 40});
+  adLabel->setTextHorizontalAlignment(engine::TextHAlign::Center);
+  adLabel->setTextVerticalAlignment(engine::TextVAlign::Center);
+  adLabel->setAnchorPoint({0.5f, 0.5f});
+  adLabel->setPosition({kPanelWidth / 2, kPanelHeight / 2});
+  panel->addChild(adLabel);
+
+  auto tip = engine::ui::Text::create("", "", 24);
+  tip->setName("lab_tip");
+  tip->setTextColor({255, 214, 120, 255});
+  tip->setAnchorPoint({0.5f, 0.5f});
+  tip->setPosition({screen.width / 2, screen.height / 2 + kPanelHeight / 2 + 40});
+  layout_->addChild(tip);
+  tipLabel_ = tip.get();
+
+  auto time = engine::ui::Text::create("", "", 40);
+  time->setName("lab_time");
+  time->setTextColor({255, 90, 70, 255});
+  time->setAnchorPoint({0.5f, 0.5f});
+  time->setPosition({screen.width / 2, screen.height / 2 + kPanelHeight / 2 + 90});
+  layout_->addChild(time);
+  timeLabel_ = time.get();
+
+  auto closeButton = engine::ui::Button::create("btn_close_2.png", "", "", engine::ui::TextureResType::Plist);
+  closeButton->setName("btnClose");
+  closeButton->setAnchorPoint({0.5f, 0.5f});
+  const engine::Size closeSize = closeButton->getContentSize();
+  closeButton->setPosition({screen.width - closeSize.width / 2 - 20, screen.height - closeSize.height / 2 - 20});
+  layout_->addChild(closeButton);
+  closeBtn_ = closeButton.get();
+
+  ex::setClickHandler(*closeBtn_, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) {
+                        stopAllActions();
+                        close();
+                      }});
+  ex::setClickHandler(*adArea_, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) { adClicked(); }}, 0);
 }
 
 void ADTestAlertLayer::startCountDown() {
@@ -138,6 +188,9 @@ void ADTestAlertLayer::send(std::string_view name) const { sendMsg(name, payload
 void registerAdvertisementViews() {
   mvc::registerView("advertisement.ADTestAlertLayer", [](const mvc::ViewArgs& args) -> std::shared_ptr<engine::Node> {
     return mvc::LayerBase::create<ADTestAlertLayer>(args);
+  });
+  mvc::registerView("advertisement.SelfADAlertLayer", [](const mvc::ViewArgs& args) -> std::shared_ptr<engine::Node> {
+    return mvc::LayerBase::create<SelfADAlertLayer>(args);
   });
 }
 

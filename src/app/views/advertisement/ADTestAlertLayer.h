@@ -2,7 +2,7 @@
 // The simulated rewarded video: a dialog that stands for a video ad and reports on the bus what a
 // video would ("e_middle_ad_showed", "..._play_end", "..._rewarded", "..._clicked", "..._closed").
 // A rewarded video (type 5) counts down 2 s before its close button appears; the back key and a
-// tap outside never close it.
+// tap outside never close it. Built in code, so it needs no layout file.
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,8 +17,6 @@ class Widget;
 
 namespace app::views {
 
-inline constexpr const char* kADTestAlertLayout = "ccs/app/advertisement/layer_ad_test_alert";
-
 class ADTestAlertLayer : public AlertLayerBase {
  public:
   using Payload = nlohmann::ordered_json;
@@ -27,6 +25,8 @@ class ADTestAlertLayer : public AlertLayerBase {
   static constexpr int kInterstitialType = 2;
   static constexpr int kCountDownSeconds = 2;
   static constexpr float kRewardDelay = 1.0f / 60;
+  static constexpr float kPanelWidth = 520;
+  static constexpr float kPanelHeight = 300;
 
   static constexpr std::string_view kEventShowed = "e_middle_ad_showed";
   static constexpr std::string_view kEventPlayEnd = "e_middle_ad_play_end";
@@ -79,7 +79,7 @@ class ADTestAlertLayer : public AlertLayerBase {
   bool closed_ = false;
 };
 
-// Enters "advertisement.ADTestAlertLayer" in the view factory.
+// Enters "advertisement.ADTestAlertLayer" and "advertisement.SelfADAlertLayer" in the view factory.
 void registerAdvertisementViews();
 
 }  // namespace app::views
