@@ -4,6 +4,7 @@
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/BuildConfig.h"
+#include "src/app/controllers/ControllerBase.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/login/LoginManager.h"
@@ -91,6 +92,10 @@ void installFrameServices() {
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };
   hooks.closeConnect = [] { getLoginManager().closeConnect(); };
+  hooks.showLoginBlockNotice = [](std::string_view content) {
+    ControllerBase* controller = ControllerBase::current();
+    if (auto* alerts = controller ? controller->getAlertRootLayer() : nullptr) alerts->showLoginBlockNotice(content);
+  };
   hooks.stopSendHeadbeat = [] { gSocketClient().stopSendHeadbeat(); };
   hooks.startSendHeadbeat = [] { gSocketClient().startSendHeadbeat(); };
   hooks.clearEnterHomeTime = [] {
