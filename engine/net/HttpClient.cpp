@@ -254,6 +254,8 @@ HttpRequestId httpSend(HttpRequest request, std::function<void(const HttpRespons
   return id;
 }
 
+std::size_t detail::httpCallsInFlight() { return calls().size(); }
+
 void httpCancel(HttpRequestId id) {
   auto it = calls().find(id);
   if (it == calls().end()) return;

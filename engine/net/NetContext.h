@@ -2,6 +2,7 @@
 // Internal to the net module: the one io_context, the client TLS settings and the list of live
 // connections that shutdown() aborts. Includes Asio, so only the module's .cpp files use it.
 #include <boost/asio/io_context.hpp>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ class Abortable {
   virtual void abort() = 0;
 };
 void track(const std::shared_ptr<Abortable>& item);
+// HTTP requests sent and not yet finished or cancelled.
+std::size_t httpCallsInFlight();
 
 // Sets host name (or IP address) checking and SNI on an OpenSSL connection before its handshake.
 bool prepareTlsPeer(void* nativeSsl, const std::string& host, bool isIpLiteral);

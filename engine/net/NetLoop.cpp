@@ -94,6 +94,29 @@ bool runUntil(const std::function<bool()>& done, double timeoutSeconds) {
   return true;
 }
 
+namespace {
+std::size_t& heldWaits() {
+  static std::size_t count = 0;
+  return count;
+}
+}  // namespace
+
+bool isWaiting() { return heldWaits() > 0 || detail::httpCallsInFlight() > 0; }
+
+NetWait::NetWait() { ++heldWaits(); }
+NetWait::~NetWait() {
+  if (held_) --heldWaits();
+}
+NetWait::NetWait(NetWait&& other) noexcept : held_(other.held_) { other.held_ = false; }
+NetWait& NetWait::operator=(NetWait&& other) noexcept {
+  if (this != &other) {
+    if (held_) --heldWaits();
+    held_ = other.held_;
+    other.held_ = false;
+  }
+  return *this;
+}
+
 void shutdown() {
   Context& c = context();
   auto live = std::move(c.live);

@@ -47,6 +47,8 @@ struct AppHooks {
   std::function<void(bool)> setIsLogin;
   std::function<bool()> isSwitchSuccess;
   std::function<void()> closeConnect;
+  // The maintenance notice with the resource server's text.
+  std::function<void(std::string_view content)> showLoginBlockNotice;
 
   // ---- socket client ----
   std::function<void()> stopSendHeadbeat;

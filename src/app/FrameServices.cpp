@@ -106,6 +106,10 @@ void installFrameServices() {
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };
   hooks.closeConnect = [] { getLoginManager().closeConnect(); };
+  hooks.showLoginBlockNotice = [](std::string_view content) {
+    ControllerBase* controller = ControllerBase::current();
+    if (auto* alerts = controller ? controller->getAlertRootLayer() : nullptr) alerts->showLoginBlockNotice(content);
+  };
   hooks.stopSendHeadbeat = [] { gSocketClient().stopSendHeadbeat(); };
   hooks.startSendHeadbeat = [] { gSocketClient().startSendHeadbeat(); };
   hooks.clearEnterHomeTime = [] {

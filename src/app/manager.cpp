@@ -84,6 +84,14 @@ void* Manager::managerObject(std::string_view path, const Module&) {
   return raw;
 }
 
+ManagerBase* Manager::getManagerBase(std::string_view path) {
+  auto m = modules_.find(path);
+  if (m == modules_.end() && managers_.find(path) == managers_.end()) return nullptr;
+  auto made = managers_.find(path);
+  const Module& module = made != managers_.end() ? *made->second.module : *m->second;
+  return module.asBase(managerObject(path, module));
+}
+
 void Manager::clearManager(std::string_view path) {
   auto it = managers_.find(path);
   if (it == managers_.end()) return;

@@ -99,6 +99,9 @@ class Manager {
     return module ? static_cast<T*>(managerObject(path, *module)) : nullptr;
   }
   bool hasManager(std::string_view path) const { return managers_.find(path) != managers_.end(); }
+  // The manager of the path by its base, made on the first request; null when the path has no
+  // module or its manager is not a ManagerBase.
+  ManagerBase* getManagerBase(std::string_view path);
   // Clears and drops the manager, so the next request makes a fresh one.
   void clearManager(std::string_view path);
 

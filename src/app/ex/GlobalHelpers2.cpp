@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/actions/Actions.h"
+#include "src/app/AppToLaunch.h"
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/GlobalHelpers.h"
 #include "src/app/ex/NodeEx.h"
@@ -130,6 +131,10 @@ std::optional<std::string> NetHeadImageUrl(std::optional<std::string_view> name,
     name = fallback;
   }
   if (name->starts_with("http")) return std::string(*name);
+  // Head pictures live under the resource server's static folder; before the launcher knows
+  // that server there is no host to name.
+  const std::string& base = launchGlobals().resPath;
+  if (!base.empty()) return base + "plok/res/" + std::string(*name);
   return "http://" + std::string("/plok/res/") + std::string(*name);
 }
 

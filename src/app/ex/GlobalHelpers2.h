@@ -49,8 +49,9 @@ std::string valueToText(const TextValue& value);
 std::string valueToText(const nlohmann::ordered_json& value);
 
 // ---- Picture addresses ----
-// "http..." unchanged, anything else "http://" + "/plok/res/" + the name (no host is set for
-// head pictures). An empty name takes the fallback; with none, the name comes back as given.
+// "http..." unchanged, anything else the resource server's static folder (LaunchResPath) +
+// "plok/res/" + the name ("http://" + "/plok/res/" + the name while no resource server is known).
+// An empty name takes the fallback; with none, the name comes back as given.
 std::optional<std::string> NetHeadImageUrl(std::optional<std::string_view> name,
                                            std::optional<std::string_view> fallback = std::nullopt);
 // Starts the download of the resolved address unless its file is already cached.

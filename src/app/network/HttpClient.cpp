@@ -118,6 +118,16 @@ std::string HttpClient::authUrl() const {
   return authUrl_.empty() ? launchGlobals().authHttpUrl : authUrl_;
 }
 
+std::string HttpClient::shareUrl() const {
+  if (!shareUrl_.empty()) return shareUrl_;
+  // The share service sits on the partner's API host: the host of the SDK authorisation.
+  const std::string auth = authUrl();
+  const std::size_t scheme = auth.find("://");
+  if (scheme == std::string::npos || !(auth.starts_with("http://") || auth.starts_with("https://"))) return {};
+  const std::size_t path = auth.find('/', scheme + 3);
+  return auth.substr(0, path) + std::string(kSharePath);
+}
+
 std::string HttpClient::logUrl() const {
   return logUrl_.empty() ? launchGlobals().logUrl.value_or("") : logUrl_;
 }
@@ -251,7 +261,7 @@ void HttpClient::onFinished(int counter, const HttpResponse& response) {
 }
 
 bool HttpClient::sendSdkShareServer(const HttpPayload& params, ShareCallback callback) {
-  auto request = createHTTPRequest(shareUrl_, "POST");
+  auto request = createHTTPRequest(shareUrl(), "POST");
   request->headers.emplace_back("Content-type", "application/x-www-form-urlencoded");
   request->body = formBody(params);
   std::uint64_t id = ++shareCounter_;

@@ -48,6 +48,7 @@ class HttpClient {
   static constexpr std::string_view kSessionKey = "kHostSession";
   static constexpr std::string_view kNilData = "请求的数据是nil类型";
   static constexpr std::string_view kNoProto = "Orlinde不支持proto通讯";
+  static constexpr std::string_view kSharePath = "/x/gapp/pwo-share";
 
   // Null keys: Keys::shared(). An empty transport: defaultHttpTransport().
   explicit HttpClient(HttpTransport transport = {}, const Keys* keys = nullptr);
@@ -62,6 +63,9 @@ class HttpClient {
   std::string authUrl() const;
   void setSmsUrl(std::string url) { smsUrl_ = std::move(url); }
   void setShareUrl(std::string url) { shareUrl_ = std::move(url); }
+  // The partner's share service: the address set here, else "/x/gapp/pwo-share" on the host of
+  // the SDK-authorisation address; empty while neither is known.
+  std::string shareUrl() const;
   std::string logUrl() const;
 
   // --- hooks

@@ -122,6 +122,7 @@ bool SocketClient::connect(const std::string& url, std::function<void()> onOpen)
     raw->onError = [this, raw](const std::string& error) { webSocketError(raw, error); };
     raw->onClose = [this, raw] { webSocketClose(raw); };
     print_socket("connecting");
+    connecting_.emplace();
     raw->connect(url);
   }
   return true;
@@ -166,7 +167,7 @@ bool SocketClient::sendGameServer(const NetPayload& data, Callback callback, std
     return false;
   }
   const std::int64_t counter = ++counter_;
-  pending_[counter] = Pending{std::move(request), std::string(name)};
+  pending_.emplace(counter, Pending{std::move(request), std::string(name), {}});
   socket_->sendText(create_package(name, data, counter));
   print_socket("sent {} as {}", std::string(name), counter);
   return true;
@@ -198,6 +199,7 @@ void SocketClient::close(bool silent) {
 void SocketClient::webSocketOpen(SocketChannel* from) {
   if (from != socket_.get()) return;
   print_socket("open");
+  connecting_.reset();
   ++inSocketEvent_;
   if (onOpen_) {
     auto callback = onOpen_;  // the callback may replace the kept one
@@ -255,6 +257,7 @@ void SocketClient::webSocketClose(SocketChannel* from) {
   print_socket(silent_ ? "closed on request" : "closed");
   ++inSocketEvent_;
   retired_.push_back(std::move(socket_));
+  connecting_.reset();
   pending_.clear();
   counter_ = 0;
   onOpen_ = nullptr;
@@ -267,7 +270,9 @@ void SocketClient::webSocketError(SocketChannel* from, const std::string& error)
   if (from != socket_.get()) return;
   print_socket("error: {}", error);
   ++inSocketEvent_;
-  if (!silent_) broadcast(kEventSocketConnectFail);
+  // A connection lost after it had opened is reported by its close alone: "didSocketConnectError"
+  // is for connects that fail, and a lost connection of a logged-in player is to be reconnected.
+  if (!silent_ && connecting_) broadcast(kEventSocketConnectFail);
   --inSocketEvent_;
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/net/NetLoop.h"
 #include "engine/scene/Scheduler.h"
 #include "src/app/network/NetDelay.h"
 #include "src/app/network/RequestBase.h"
@@ -105,6 +106,8 @@ class SocketClient {
   struct Pending {
     std::shared_ptr<RequestBase> request;
     std::string name;
+    // A run on simulated time holds its time while a reply is awaited.
+    engine::net::NetWait wait;
   };
 
   void webSocketOpen(SocketChannel* from);
@@ -128,6 +131,7 @@ class SocketClient {
   std::int64_t counter_ = 0;
   std::optional<NetPayload> hostSession_;
   std::function<void()> onOpen_;
+  std::optional<engine::net::NetWait> connecting_;
   bool silent_ = false;
   engine::TimerId heartbeat_ = 0;
   engine::TimerId connectLimit_ = 0;

@@ -135,7 +135,8 @@ void AuthorizeScene::handleSdkAuthFinished(const json& event) {
       getLoginManager().requestSdkAuthLogin(*data);
       return;
     }
-    gMgr().getUserDefaultManager().setValueForKey(kLoginTypeKey, 0);
+    // Without the partner platform: a device login, which keeps no partner ticket.
+    getLoginManager().useDeviceLogin();
     showLoginScene();
     return;
   }

@@ -55,7 +55,7 @@ class ScriptedLogin final : public LoginManager {
   void requestUpdNotice() override { ++notices; }
 
  protected:
-  bool sendAuth() override { return true; }
+  bool requestAuth() override { return true; }
   void toast(std::string_view text) override { toasts.emplace_back(text); }
 };
 

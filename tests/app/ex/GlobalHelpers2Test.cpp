@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "src/app/AppToLaunch.h"
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +60,11 @@ TEST(PictureAddresses, HeadPicturesGetTheResourcePath) {
       {std::nullopt, std::nullopt, std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(NetHeadImageUrl(c.name, c.fallback), c.want);
+  // Once the launcher knows the resource server, its static folder is the base.
+  launchGlobals().resPath = "http://127.0.0.1:18080/resfile/brumvale/static/";
+  EXPECT_EQ(NetHeadImageUrl("h.png"), "http://127.0.0.1:18080/resfile/brumvale/static/plok/res/h.png");
+  EXPECT_EQ(NetHeadImageUrl("https://x/h.png"), "https://x/h.png");
+  resetLaunchGlobals();
   EXPECT_EQ(convertColor("#ff8000"), (engine::Color3B{255, 128, 0}));
   EXPECT_EQ(convertColor("zz8000"), std::nullopt);
 }

@@ -319,6 +319,28 @@ TEST_F(HttpClientTest, ShareRequestPostsTheParametersAsAForm) {
                        {"link", "https%3A%2F%2Fa.b%2Fc%3Fd%3D1"}}));
 }
 
+// The share service is on the host the resource server named for the SDK authorisation.
+TEST(HttpClientAddressTest, ShareAddressFollowsTheSdkAuthorisationHost) {
+  FakeHttpTransport fake;
+  const Keys keys = testKeys();
+  HttpClient client{fake.transport(), &keys};
+  struct Case {
+    const char* auth;
+    const char* share;
+  } cases[] = {
+      {"http://127.0.0.1:18080/sdk/auth", "http://127.0.0.1:18080/x/gapp/pwo-share"},
+      {"https://api.partner.example", "https://api.partner.example/x/gapp/pwo-share"},
+      {"", ""},
+      {"ftp://x/y", ""},
+  };
+  for (const Case& c : cases) {
+    client.setAuthUrl(c.auth);
+    EXPECT_EQ(client.shareUrl(), c.share) << c.auth;
+  }
+  client.setShareUrl("http://set/here");
+  EXPECT_EQ(client.shareUrl(), "http://set/here");
+}
+
 TEST_F(HttpClientTest, ShareReplyIsDecodedForAnyStatusUpTo206) {
   struct Case {
     int status;

@@ -256,6 +256,15 @@ TEST_F(SocketClientTest, UnrequestedCloseAndErrorAreBroadcastWithTheLoginFlag) {
   EXPECT_EQ(bus[0].first, "DIDSOCKETCONNECTERROR");
   EXPECT_EQ(bus[0].second, (NetPayload{{"isLogin", true}}));
   EXPECT_EQ(bus[1].first, "DIDSOCKETCLOSE");
+
+  // A connection lost once open is a close, not a failed connect.
+  bus.clear();
+  engine::Director::getInstance().runFor(1);
+  ASSERT_TRUE(client.connect("ws://game", [] {}));
+  last().open();
+  last().fail("connection lost");
+  ASSERT_EQ(bus.size(), 1u);
+  EXPECT_EQ(bus[0].first, "DIDSOCKETCLOSE");
 }
 
 TEST_F(SocketClientTest, RequestedCloseIsSilentButStillEndsTheConnection) {

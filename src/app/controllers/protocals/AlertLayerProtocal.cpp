@@ -133,6 +133,12 @@ const std::map<int, ButtonAction>& rightButtonActions() {
          s.enterScene("AuthorizeScene", nullptr, std::string());
          alert.hide();
        }},
+      // The maintenance notice: a new login, which asks for the notice again should it fail.
+      {AlertId::kLoginBlockNotice,
+       [](views::AlertLayerBase& alert, RoutingServices& s) {
+         alert.hide();
+         s.enterScene("LoginScene", nullptr, std::string());
+       }},
       {AlertId::kShareGame,
        [](views::AlertLayerBase& alert, RoutingServices&) {
          AlertLayerProtocal::copyShareText(alert);
@@ -165,6 +171,10 @@ void AlertLayerProtocal::alertDidClickedClose(views::AlertLayerBase& alert) {
 void AlertLayerProtocal::alertDidClickedLeft(views::AlertLayerBase& alert, engine::Node* button) {
   stLeft(alert);
   const std::optional<int> id = alert.getId();
+  if (id == AlertId::kLoginBlockNotice) {
+    hideAndExit(alert, routingServices());
+    return;
+  }
   if (id == AlertId::kNetworkError) {
     routingServices().enterScene(
         "LobbyScene", RoutingPayload{{"failedCode", kOfflineFailedCode}, {"toast", kOfflineToast}},

@@ -122,6 +122,14 @@ void AdManager::initConfig() {
   }
 }
 
+void AdManager::takeLoginData(const Value& data) {
+  if (!data.is_object()) return;
+  auto player = data.find("player");
+  if (player == data.end() || !player->is_object()) return;
+  auto total = player->find("ad_total");
+  if (total != player->end() && total->is_number_integer()) setAdTotal(total->get<int64_t>());
+}
+
 void AdManager::initData() {
   videoStatus_ = kStatusNone;
   currentPosition_.reset();

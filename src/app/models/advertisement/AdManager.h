@@ -19,12 +19,13 @@
 
 #include "engine/scene/Scheduler.h"
 #include "src/app/models/ManagerBase.h"
+#include "src/app/models/login/LoginHandOver.h"
 
 namespace app {
 
 class AdAwardRegistry;
 
-class AdManager : public ManagerBase {
+class AdManager : public ManagerBase, public LoginDataTaker {
  public:
   using Value = nlohmann::ordered_json;
 
@@ -110,6 +111,8 @@ class AdManager : public ManagerBase {
 
   int64_t getAdTotal() const { return adTotal_; }
   void setAdTotal(int64_t count) { adTotal_ = count; }
+  // The player's "ad_total" of the login.
+  void takeLoginData(const Value& data) override;
   int getVideoStatus() const { return videoStatus_; }
   // The channel's ad settings (the in-house screen keeps its rotation index on it).
   Value& getSdkConfig() { return sdkConfig_; }

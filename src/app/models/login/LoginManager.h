@@ -1,18 +1,23 @@
 #pragma once
-// The login manager: the login flags, the reconnect state the controllers count attempts in, and
-// the entry points of the login exchange. This build holds the state and the reconnect rules;
-// the exchange itself ("Auth", "Switch", "FetchData", the notice and SDK requests) is a set of
-// virtuals whose defaults do what can be done without it, so the full login only overrides them.
+// The login manager: the player's session with the game server. It opens the socket and runs
+// the login chain "Auth" → "Switch" → "FetchData", hands the last reply to the player's managers
+// (LoginHandOver.h), keeps the login flags, reconnects after a lost connection under a limit and
+// a 15 s timer, completes the partner platform's authorisation with the SDK-authorisation server
+// and asks the resource server for a maintenance notice when the socket fails.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Scheduler.h"
+#include "src/app/network/HttpClient.h"
 
 namespace app {
 
+class RequestBase;
 class SocketClient;
 
 class LoginManager {
@@ -22,6 +27,9 @@ class LoginManager {
   static constexpr float kReconnectTimeoutSeconds = 15;
   static constexpr float kConnectRetrySeconds = 1.1f;
   static constexpr int kLoginReconnectCount = 2;
+  static constexpr int kSdkLoginType = 3;
+  static constexpr int kPhoneLoginType = 1;
+  static constexpr int kDeviceLoginType = 0;
 
   static constexpr std::string_view kReasonLogining = "is logining......";
   static constexpr std::string_view kReasonLimit = "重连次数超出限制";
@@ -31,11 +39,15 @@ class LoginManager {
   static constexpr std::string_view kReasonNotSent = "请求未发出";
   static constexpr std::string_view kAutoReconnectToast = "自动重连中......";
   static constexpr std::string_view kReconnectReplyToast = "重连返回, code = ";
+  static constexpr std::string_view kSdkLoginFailedToast = "授权登录验证失败(code=";
   static constexpr std::string_view kEventReconnectTimeout = "reconnectTimeout";
   static constexpr std::string_view kEventResponseReconnect = "responseReconnect";
+  static constexpr std::string_view kNoticeFile = "/login_block_notice.json";
+  static constexpr std::string_view kNoUnknownVersion = "unkown";
 
-  // Null socket: gSocketClient().
-  explicit LoginManager(SocketClient* socket = nullptr);
+  // Null socket: gSocketClient(). Null HTTP client: gHttpClient(). An empty transport (for the
+  // notice): the engine's.
+  explicit LoginManager(SocketClient* socket = nullptr, HttpClient* http = nullptr, HttpTransport transport = {});
   virtual ~LoginManager();
   LoginManager(const LoginManager&) = delete;
   LoginManager& operator=(const LoginManager&) = delete;
@@ -50,14 +62,15 @@ class LoginManager {
   // ---- login ----
   // Clears both flags and closes the socket silently (no "didSocketClose").
   virtual void closeConnect();
-  // Starts a login on a fresh connection to the login server. Without the login exchange the
-  // open handler only runs initReconnect; the retry of a refused connect happens 1.1 s later.
+  // Starts a login on a fresh connection to the game server: "Auth" on open, then "Switch" and
+  // "FetchData". A connect the socket client refuses is tried once more 1.1 s later.
   virtual bool connectGateServer();
-  // Marks the player logged in and starts the heartbeat; the first call of the run also marks
-  // the switch done.
+  // Sends "Auth" on the current connection; false when it did not go out.
+  virtual bool requestAuth();
+  // Marks the player logged in and starts the heartbeat; the first call of the run also
+  // schedules the extra fetches of the player's managers.
   virtual void didLoginSuccess();
-  // Unless forced, refused with kReasonLogining while a login is under way. Otherwise marks a
-  // login under way and sends "Auth" (sendAuth); the mark is cleared when nothing was sent.
+  // Unless forced, refused with kReasonLogining while a login is under way; else requestAuth.
   virtual bool loginAgain(bool force = false, std::string* reason = nullptr);
 
   // ---- reconnect ----
@@ -72,19 +85,31 @@ class LoginManager {
   virtual void responseReconnect(int code);
   bool isReconnectTimerRunning() const;
 
-  // Another player logged in on the device: forgets the previous player's guide and activity
-  // marks.
-  virtual void clearUserCache();
-
-  // ---- requests of the login exchange ----
-  // Default: logs that there is no notice service here, shows nothing.
-  virtual void requestUpdNotice();
-  // Default: answers "responseSdkAuthLogin" with a failure code (no SDK server here).
+  // ---- authorisation and notice ----
+  // The host's authorisation data {authType, loginType 3, ticket, platform}: the SDK login.
   virtual void requestSdkAuthLogin(const Value& authData);
+  // An authorisation without the partner platform: login type 0, and a server ticket of an
+  // earlier partner login is forgotten, so it never goes out with a device login.
+  virtual void useDeviceLogin();
+  // Asks the resource server for "login_block_notice.json"; a notice with content is shown.
+  virtual void requestUpdNotice();
+  const std::string& getSvrTicket();
+
+  // ---- phone login (no screen reaches it) ----
+  void requestPhoneCode(std::string_view phone);
+  void requestLoginByPhone(std::string_view phone, std::string_view code);
+  void requestBindPhone(std::string_view phone);
+
+  // ---- registration ----
+  std::optional<std::int64_t> getRegisterTime() const;
+  // Days since registration at UTC+8, the registration day being 1 (1 when unknown).
+  std::int64_t getRegisterDay() const;
+  std::int64_t getDaysOfRegisterAfter() const;
+  bool isFirstDayOfRegister() const;
+  // A new player on this device: the caches of the previous one go.
+  void clearUserCache();
 
   // ---- configuration ----
-  // The login server's WebSocket address; empty (the default) means none is configured and
-  // every connect fails with kReasonNoServer.
   // The game server's address: the one the launcher chose (LaunchUserUrl), read at each
   // connect, unless one was set here.
   void setLoginServerUrl(std::string url) { loginServerUrl_ = std::move(url); }
@@ -93,27 +118,40 @@ class LoginManager {
   void bindSocketLoginFlag();
 
  protected:
-  // Sends "Auth" on the current connection; false when not sent. Default: nothing to send.
-  virtual bool sendAuth();
-  // Sends "Reconnect" {session, pid} once an automatic reconnect's socket opened. Default: logs.
-  virtual void sendReconnect();
   // Shows a toast on the current controller.
   virtual void toast(std::string_view text);
   SocketClient& socket() const;
+  HttpClient& http() const;
 
  private:
   void connectLoginServer(bool retry);
+  void sendReconnect();
   void reconnectTimeout();
+  void responseAuth(RequestBase& request);
+  void responseSwitch(RequestBase& request);
+  void responseFetchData(RequestBase& request);
+  bool handOverLoginData(const Value& data);
+  void scheduleFirstLoginFetches();
+  void responseSdkAuthLogin(const Value& reply);
+  void noticeArrived(const engine::net::HttpResponse& response);
+  void phoneRequest(std::string_view name, Value data, std::string_view failText);
+  void storeAccount(const Value& data, int loginType);
 
   SocketClient* socket_;
+  HttpClient* http_;
+  HttpTransport transport_;
   std::string loginServerUrl_;
+  std::optional<std::string> svrTicket_;
   bool isLogin_ = false;
   bool switchSuccess_ = false;
   bool isLogining_ = false;
+  bool firstLoginDone_ = false;
   int reconnectCount_ = 0;
   int maxReconnectCount_ = 0;
   engine::TimerId reconnectTimer_ = engine::kInvalidTimer;
   engine::TimerId connectRetry_ = engine::kInvalidTimer;
+  std::vector<engine::TimerId> fetchTimers_;
+  std::optional<engine::net::HttpRequestId> notice_;
 };
 
 // The one login manager: the one app_main builds (AppServices), or, asked for before that, a

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/app/models/ManagerBase.h"
+#include "src/app/models/login/LoginHandOver.h"
 #include "src/app/models/advertisement/AdAwardRegistry.h"
 #include "src/app/network/RequestBase.h"
 
@@ -74,7 +75,7 @@ struct RedServices {
   std::function<int(int matchTotal)> finishedInviteCount;
 };
 
-class RedManager : public ManagerBase {
+class RedManager : public ManagerBase, public LoginDataTaker {
  public:
   using Value = nlohmann::ordered_json;
 
@@ -113,6 +114,10 @@ class RedManager : public ManagerBase {
   void clear() override;
   // The ad positions whose video reward this manager requests.
   static const std::vector<int>& awardPositions();
+  // The login's day counters of the match rewards, then the box and the wheel.
+  void takeLoginData(const Value& data) override;
+  // The no-threshold activity's progress, once a run after the first login.
+  void fetchAfterFirstLogin() override;
 
   // ================= withdraw tiers =================
   // The player's tier records, built from the player's group (group "a" when it has no rows) on

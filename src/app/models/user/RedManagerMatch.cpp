@@ -146,6 +146,22 @@ bool RedManager::requestRecPassFPAmountRw(int stageId, int result, int reasonCod
 
 // ---------------------------------------------------------------- day counters and draws
 
+void RedManager::takeLoginData(const Value& data) {
+  static const Value kNone;
+  auto field = [&data](std::string_view key) -> const Value& {
+    if (!data.is_object()) return kNone;
+    auto it = data.find(key);
+    return it == data.end() ? kNone : *it;
+  };
+  const Value& match = field("match");
+  setDelayAmountGotCount(static_cast<int>(red::intOf(match, "d_rc_delay_a_tl")));
+  setAmountChessGotCount(static_cast<int>(red::intOf(match, "d_rc_chess_a_total")));
+  setRdBoxData(field("amount_box"));
+  setRdDrawData(field("luck_draw"));
+}
+
+void RedManager::fetchAfterFirstLogin() { requestFetchWumkSecondModelTaskPro(); }
+
 void RedManager::setDelayAmountGotCount(int count) { setTodayCount(kDelayRedGotCount, count); }
 void RedManager::setAmountChessGotCount(int count) { setTodayCount(kAmountRedGotCount, count); }
 void RedManager::refuseDelayAmount() { setTodayCount(kDelayRedRefuseCount, todayCount(kDelayRedRefuseCount) + 1); }

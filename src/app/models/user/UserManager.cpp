@@ -265,6 +265,12 @@ void UserManager::addPlayerChangeListener(std::function<void()> listener) {
   playerChangeListeners_.push_back(std::move(listener));
 }
 
+void UserManager::takeLoginData(const Value& data) {
+  static const Value kNone;
+  auto it = data.is_object() ? data.find("player") : data.end();
+  setUserData(data.is_object() && it != data.end() ? *it : kNone);
+}
+
 void UserManager::setUserData(const Value& player) {
   if (!player.is_object()) {
     print_manager("UserManager:setUserData() - no player record");

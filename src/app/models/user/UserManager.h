@@ -19,6 +19,7 @@
 
 #include "engine/scene/Scheduler.h"
 #include "src/app/models/ManagerBase.h"
+#include "src/app/models/login/LoginHandOver.h"
 
 namespace app {
 
@@ -74,7 +75,7 @@ struct VemoBindInfo {
   static VemoBindInfo fromJson(const Value& record);
 };
 
-class UserManager : public ManagerBase {
+class UserManager : public ManagerBase, public LoginDataTaker {
  public:
   using Value = nlohmann::ordered_json;
 
@@ -133,6 +134,8 @@ class UserManager : public ManagerBase {
   const UserData& getUserData() const { return userData_; }
   // The FetchData `player`.
   void setUserData(const Value& player);
+  // The login's "player" record.
+  void takeLoginData(const Value& data) override;
   // Applies amount, sign_total, ad_total, exp and level (with its tier); saves when one applied.
   void updUserProperty(const Value& props);
   void setOnceOpt(int value);

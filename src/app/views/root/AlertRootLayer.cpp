@@ -295,6 +295,19 @@ AlertLayerBase* AlertRootLayer::showCallService() {
   }
 }
 
+AlertLayerBase* AlertRootLayer::showLoginBlockNotice(std::string_view content) {
+  removeAlertLayerWithId(AlertId::kNetworkError);
+  if (getAlertLayerWithId(AlertId::kLoginBlockNotice)) return nullptr;
+  return addAlertLayer(json{{"id", AlertId::kLoginBlockNotice},
+                            {"titleImg", "停服提示"},
+                            {"msg", std::string(content)},
+                            {"leftBtnIcon", "退出"},
+                            {"rightBtnIcon", "重试"},
+                            {"needCloseBtn", false},
+                            {"enableBack", false},
+                            {"enableOutside", false}});
+}
+
 AlertLayerBase* AlertRootLayer::showNetworkError(std::string reason) {
   ControllerBase* controller = getController();
   if (controller && (!controller->getNeedShowNetworkError() || controller->getDidShowWebView())) return nullptr;

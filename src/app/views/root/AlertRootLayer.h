@@ -84,6 +84,9 @@ class AlertRootLayer : public mvc::LayerBase, public AlertCloseObserver {
   AlertLayerBase* showGainAwardAlert(const json& data, std::optional<int> fromAlertId = std::nullopt);
   AlertLayerBase* showGotAmountAlert(const json& data);
   AlertLayerBase* showExit();
+  // The maintenance notice (id 58) with the resource server's text: it takes the place of a
+  // shown network-error alert and is never shown twice; only its buttons close it.
+  AlertLayerBase* showLoginBlockNotice(std::string_view content);
   AlertLayerBase* showDataErrorAlert(std::string_view text = {});
   AlertLayerBase* showAttestAlert(int index = 0);
   AlertLayerBase* showRevoteBoxAlert(const json& data);

@@ -130,6 +130,8 @@ TEST_F(AlertLayerProtocalTest, LeftButtonByAlertId) {
       {"no id", std::nullopt, true, {"hide"}},
       {"exit", AlertId::kExit1, false, {"hide"}},
       {"share", AlertId::kShareGame, false, {"hide"}},
+      // "退出" of the maintenance notice ends the program.
+      {"maintenance", AlertId::kLoginBlockNotice, false, {"hide", "exit"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
@@ -153,7 +155,8 @@ TEST_F(AlertLayerProtocalTest, RightButtonByAlertId) {
       {"leave the table", AlertId::kLeaveLoseTable, false, {"leave", "hide", "enter LobbyScene (none)"}},
       {"drop out", AlertId::kDropLoseConfirm, false, {"drop", "hide"}},
       {"network error", AlertId::kNetworkError, false, {"enter AuthorizeScene (none)", "hide"}},
-      {"maintenance", AlertId::kLoginBlockNotice, false, {"hide"}},
+      // "重试" logs in afresh, which asks for the notice again should the server still be down.
+      {"maintenance", AlertId::kLoginBlockNotice, false, {"hide", "enter LoginScene (none)"}},
       {"no id", std::nullopt, true, {"hide"}},
       {"items", AlertId::kGotItems, true, {"hide"}},
   };
