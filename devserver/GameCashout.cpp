@@ -16,6 +16,7 @@ using nlohmann::json;
 
 // Options 97 and 98 are the sums of the no-threshold activity, not tiers of their own.
 bool isActivityOption(int64_t opt) { return opt == 97 || opt == 98; }
+constexpr int64_t kRealNameFreeAmount = 100;  // fen
 
 constexpr int kCodeWeChat = 1;
 constexpr int kPayout = 2;
@@ -69,6 +70,8 @@ Reply GameService::withdrawTier(Context& c, const char* method, int t, const std
   }
   int64_t amount = row.value("amount", int64_t{0});
   if (amount <= 0) return fail(code::kNoWithdrawTier);
+  // Above 1 yuan a payout needs a verified real name.
+  if (amount > kRealNameFreeAmount && a->idCard.empty()) return refused;
   if (a->amount < amount) return Reply{code::kNotEnough, {{"opt", optJson(*opt, done)}}};
 
   Withdrawal w;

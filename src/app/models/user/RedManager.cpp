@@ -21,6 +21,8 @@ using red::intOf;
 namespace {
 
 game::MatchTotal* matchTotals() {
+  // The game manager exists once the match services installed it.
+  if (!gMgr().hasModule(ManagerPath::kGame)) return nullptr;
   game::GameManager* game = gMgr().getGameManager();
   return game ? &game->getMatchTotal() : nullptr;
 }
