@@ -1,6 +1,7 @@
 #include "ToolkitGallery.h"
 
 #include "BoardPage.h"
+#include "DialogPages.h"
 
 #include <functional>
 #include <map>
@@ -213,14 +214,18 @@ const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>
 }  // namespace
 
 const std::vector<std::string>& toolkitPageNames() {
-  static const std::vector<std::string> names = {"alert", "toasts", "loading", "redpoints", "buttons", "richtext", "grid",
-                                                 "board", "board-anqi"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = {"alert", "toasts", "loading", "redpoints", "buttons", "richtext", "grid",
+                                    "board", "board-anqi"};
+    for (const std::string& dialog : dialogPageNames()) all.push_back(dialog);
+    return all;
+  }();
   return names;
 }
 
 std::shared_ptr<Scene> makeToolkitPage(std::string_view name) {
   auto it = pages().find(name);
-  return it == pages().end() ? nullptr : it->second();
+  return it == pages().end() ? makeDialogPage(name) : it->second();
 }
 
 }  // namespace desktop

@@ -10,6 +10,7 @@
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
+#include "src/app/models/game/GameOperator.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/utils/MsgManager.h"
@@ -247,6 +248,21 @@ TEST_F(GameSetFlagAlertTest, EveryKindHasAButtonInTheComputersColour) {
     root->popAllAlertLayer(true);
     step(0.05);
   }
+}
+
+// The mark a choice puts on the piece is the picture its button showed, and the cleared mark is a
+// packaged picture too.
+TEST_F(GameSetFlagAlertTest, TheMarkOfAChoiceIsThePictureOfItsButton) {
+  for (int colour : {RED_COLOR, BLUE_COLOR}) {
+    auto& alert = open(colour);
+    for (const auto& [kind, count] : CHESS_COUNT_LIST) {
+      (void)count;
+      EXPECT_EQ(game::GameOperator::get_chess_flag_image(kind, colour), alert.getKindButton(kind)->getNormalFileName());
+    }
+    root->popAllAlertLayer(true);
+    step(0.05);
+  }
+  EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("unknow.png"));
 }
 
 TEST_F(GameSetFlagAlertTest, AChoiceOrTheClearButtonIsSentAndCloseSendsNothing) {
