@@ -70,7 +70,7 @@ class AlertRootLayerBuildersTest : public AlertRootTest {
     auto login = std::make_unique<CountingLogin>();
     loginManager = login.get();
     setLoginManagerForTest(std::move(login));
-    gKVSTMgr().setSink([](const std::vector<STEvent>&) {});
+    // No statistics address here: the events wait in the queue, where the tests read them.
     gKVSTMgr().flush();
     getAlertManager().setAlertDataDict({
         {1, Json{{"id", 1}, {"msg", "确定退出游戏吗？"}, {"tmpMsg", "确定退出游戏吗？"}, {"leftBtnIcon", "取消"},
@@ -87,7 +87,6 @@ class AlertRootLayerBuildersTest : public AlertRootTest {
     mvc::unregisterAllViews();
     setLoginManagerForTest(nullptr);
     gKVSTMgr().flush();
-    gKVSTMgr().setSink({});
     gMgr().reset();
     AlertRootTest::TearDown();
   }
