@@ -10,6 +10,7 @@
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/models/st/STManager.h"
+#include "src/app/models/user/RedManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/RequestBase.h"
@@ -101,6 +102,8 @@ void installFrameServices() {
   UserManager::Hooks userHooks;
   userHooks.showDataErrorAlert = showDataErrorAlert;
   installUserManager(gMgr(), std::move(userHooks));
+  // Made at the login's hand-over, which also enters its video rewards in the award table.
+  if (!gMgr().hasModule(ManagerPath::kRed)) gMgr().addManagerModule<RedManager>(ManagerPath::kRed);
   views::installAdvertisementServices();
   hooks.addToast = toastOnController;
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };

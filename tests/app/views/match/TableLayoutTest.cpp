@@ -105,8 +105,11 @@ TEST_F(TableLayoutTest, BoardPictureFramesTheCellsAndShowsNoMissingArt) {
     frames.push_back(std::string(COLOR_SIGN_PATH_DICT(color).arrow));
     for (int id : CHESS_ID_LIST(color)) frames.push_back(game::GameOperator::get_chess_big_image(id));
   }
-  for (const auto& [index, picture] : COMPLACE_IMAGE_DICT()) frames.push_back(picture);
   for (const auto& name : frames) EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame(name)) << name;
+  // The deployment editor's pieces are on the dialogs' sheet.
+  ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("texture/settle.plist"));
+  for (const auto& [kind, picture] : COMPLACE_IMAGE_DICT())
+    EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame(picture)) << picture;
 }
 
 }  // namespace
