@@ -1,5 +1,7 @@
 #include "ToolkitGallery.h"
 
+#include "BoardPage.h"
+
 #include <functional>
 #include <map>
 
@@ -202,6 +204,8 @@ const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>
       {"alert", alertPage},   {"toasts", toastPage},   {"loading", loadingPage},
       {"redpoints", redPointPage}, {"buttons", buttonPage}, {"richtext", richTextPage},
       {"grid", gridPage},
+      {"board", [] { return makeBoardPage("board"); }},
+      {"board-anqi", [] { return makeBoardPage("board-anqi"); }},
   };
   return all;
 }
@@ -209,7 +213,8 @@ const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>
 }  // namespace
 
 const std::vector<std::string>& toolkitPageNames() {
-  static const std::vector<std::string> names = {"alert", "toasts", "loading", "redpoints", "buttons", "richtext", "grid"};
+  static const std::vector<std::string> names = {"alert", "toasts", "loading", "redpoints", "buttons", "richtext", "grid",
+                                                 "board", "board-anqi"};
   return names;
 }
 

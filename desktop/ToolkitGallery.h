@@ -1,6 +1,6 @@
 #pragma once
 // Development pages that show the game's own views one kind at a time: the message alert, toasts,
-// the loading cover, red points, buttons, rich text and the grid. Each page is a scene built in code with
+// the loading cover, red points, buttons, rich text, the grid and the match board mid-game. Each page is a scene built in code with
 // a caption naming what it shows, so a screenshot of it can be read without the game.
 #include <memory>
 #include <string>

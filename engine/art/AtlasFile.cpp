@@ -5,6 +5,8 @@
 #include "engine/base/JsonLimits.h"
 
 #include <array>
+#include <cmath>
+#include <memory>
 #include <unordered_set>
 
 #include "engine/platform/FileUtils.h"
@@ -16,6 +18,11 @@ namespace {
 using nlohmann::json;
 
 constexpr std::string_view kPlistSuffix = ".plist";
+// Bounds on placeholder drawing, so a damaged or hostile sheet cannot ask for absurd work.
+constexpr size_t kMaxMarks = 4096;
+constexpr float kMaxStroke = 64;
+constexpr float kMaxFontSize = 200;
+constexpr float kMaxCoordinate = 8192;
 constexpr std::string_view kAtlasSuffix = ".atlas.json";
 
 struct ShapeName {
@@ -62,6 +69,18 @@ class FrameReader {
     return std::nullopt;
   }
 
+  // A number in (0, most] under `key`; nothing when absent (a problem when out of range).
+  std::optional<float> number(const json& obj, const char* key, float most) {
+    auto it = obj.find(key);
+    if (it == obj.end()) return std::nullopt;
+    if (it->is_number()) {
+      float v = it->get<float>();
+      if (v > 0 && v <= most) return v;
+    }
+    problem(std::string("\"") + key + "\" must be a number above 0 and at most " + std::to_string(int(most)));
+    return std::nullopt;
+  }
+
   std::optional<Color4B> color(const json& obj, const char* key, bool required) {
     auto it = obj.find(key);
     if (it == obj.end()) {
@@ -105,6 +124,81 @@ void readRegion(const json& j, FrameReader& r, std::string_view folder, SpriteFr
   }
 }
 
+// One mark: {"line": [x1, y1, x2, y2], "width", "color"} | {"rect": [x, y, w, h], "fill",
+// "border", "width", "round"} | {"circle": [x, y, r], "fill", "border", "width"} |
+// {"text": "...", "at": [x, y], "size", "color"}.
+std::optional<PlaceholderMark> readMark(const json& j, FrameReader& r) {
+  if (!j.is_object()) {
+    r.problem("a mark must be an object");
+    return std::nullopt;
+  }
+  PlaceholderMark k;
+  const Color4B none{0, 0, 0, 0};
+  if (auto w = r.number(j, "width", kMaxStroke)) k.width = *w;
+  if (j.contains("line")) {
+    auto v = r.numbers<4>(j, "line", true);
+    auto c = r.color(j, "color", true);
+    if (!v || !c) return std::nullopt;
+    k.kind = PlaceholderMark::Kind::Line;
+    k.a = {(*v)[0], (*v)[1]};
+    k.b = {(*v)[2], (*v)[3]};
+    k.stroke = *c;
+  } else if (j.contains("rect") || j.contains("circle")) {
+    const bool rect = j.contains("rect");
+    std::optional<std::array<float, 4>> v;
+    if (rect) {
+      v = r.numbers<4>(j, "rect", true);
+    } else if (auto c = r.numbers<3>(j, "circle", true)) {
+      v = std::array<float, 4>{(*c)[0], (*c)[1], (*c)[2], 0};
+    }
+    if (!v) return std::nullopt;
+    k.kind = rect ? PlaceholderMark::Kind::Rect : PlaceholderMark::Kind::Circle;
+    k.a = {(*v)[0], (*v)[1]};
+    k.b = rect ? Vec2{(*v)[2], (*v)[3]} : Vec2{(*v)[2], 0};
+    if (k.b.x < 0 || k.b.y < 0) r.problem("a mark's size must not be negative");
+    k.fill = r.color(j, "fill", false).value_or(none);
+    k.stroke = r.color(j, "border", false).value_or(none);
+    if (auto round = r.number(j, "round", kMaxCoordinate)) k.round = *round;
+  } else if (j.contains("text")) {
+    auto at = r.numbers<2>(j, "at", true);
+    auto c = r.color(j, "color", true);
+    const json& t = j["text"];
+    if (!t.is_string()) r.problem("a mark's \"text\" must be a string");
+    if (!at || !c || !t.is_string()) return std::nullopt;
+    k.kind = PlaceholderMark::Kind::Text;
+    k.a = {(*at)[0], (*at)[1]};
+    k.stroke = *c;
+    k.text = t.get<std::string>();
+    if (auto size = r.number(j, "size", kMaxFontSize)) k.fontSize = *size;
+  } else {
+    r.problem("a mark needs one of \"line\", \"rect\", \"circle\" and \"text\"");
+    return std::nullopt;
+  }
+  for (float v : {k.a.x, k.a.y, k.b.x, k.b.y})
+    if (!(std::fabs(v) <= kMaxCoordinate)) {
+      r.problem("a mark lies too far out");
+      return std::nullopt;
+    }
+  return k;
+}
+
+void readMarks(const json& list, FrameReader& r, SpriteFrame& f) {
+  if (!list.is_array() || list.size() > kMaxMarks) {
+    r.problem("\"marks\" must be a list of at most " + std::to_string(kMaxMarks) + " marks");
+    return;
+  }
+  auto marks = std::make_shared<PlaceholderMarks>();
+  marks->items.reserve(list.size());
+  for (const json& j : list)
+    if (auto k = readMark(j, r)) marks->items.push_back(std::move(*k));
+  // The marks' text identifies them for the render cache.
+  const std::string dump = list.dump();
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : dump) h = (h ^ c) * 1099511628211ull;
+  marks->hash = h;
+  f.marks = std::move(marks);
+}
+
 void readPlaceholder(const json& p, FrameReader& r, AtlasFrame& out) {
   SpriteFrame& f = out.frame;
   f.kind = SpriteFrame::Kind::Placeholder;
@@ -126,10 +220,16 @@ void readPlaceholder(const json& p, FrameReader& r, AtlasFrame& out) {
   }
   if (auto fill = r.color(p, "fill", true)) f.color = *fill;
   out.border = r.color(p, "border", false);
+  // A sheet's placeholder without a border colour has no outline.
+  f.border = out.border.value_or(Color4B{0, 0, 0, 0});
   if (auto text = p.find("text"); text != p.end()) {
     if (text->is_string()) f.text = text->get<std::string>();
     else r.problem("\"text\" must be a string");
   }
+  f.textColor = r.color(p, "textColor", false);
+  if (auto width = r.number(p, "borderWidth", kMaxStroke)) f.borderWidth = *width;
+  if (auto size = r.number(p, "fontSize", kMaxFontSize)) f.fontSize = *size;
+  if (auto marks = p.find("marks"); marks != p.end()) readMarks(*marks, r, f);
 }
 
 }  // namespace

@@ -19,6 +19,11 @@
 // - A placeholder frame draws a shape instead of artwork: "shape" is "rect", "roundrect" or
 //   "circle", "size" [w, h] its size, "fill" its colour, "border" (optional) its outline colour,
 //   "text" (optional) a label drawn on it. Colours are "#RRGGBBAA" (or "#RRGGBB", opaque).
+//   Optional too: "borderWidth", "textColor" and "fontSize" of the label (without a "border"
+//   there is no outline), and "marks", drawn over the shape and under the label in frame
+//   space (origin bottom-left): {"line": [x1, y1, x2, y2], "width", "color"},
+//   {"rect": [x, y, w, h], "fill", "border", "width", "round"}, {"circle": [x, y, r], "fill",
+//   "border", "width"} and {"text": "...", "at": [x, y], "size", "color"} (centred there).
 // - Any other key is ignored. A file with any problem is refused whole.
 //
 // The game names sheets as "texture/lobby.plist"; that sheet is the file

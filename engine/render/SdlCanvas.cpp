@@ -23,13 +23,36 @@ SDL_Vertex vertex(Vec2 p, SDL_Color color, float u = 0, float v = 0) {
   return SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{u, v}};
 }
 
+void recordGeometry(std::vector<SdlDrawCall>* rec, SDL_Texture* texture, const SDL_Vertex* v, int count,
+                    const int* indices, int indexCount) {
+  if (!rec) return;
+  SdlDrawCall call;
+  call.kind = SdlDrawCall::Kind::Geometry;
+  call.texture = texture;
+  for (int i = 0; i < count; ++i)
+    call.vertices.insert(call.vertices.end(), {v[i].position.x, v[i].position.y, float(v[i].color.r), float(v[i].color.g),
+                                               float(v[i].color.b), float(v[i].color.a), v[i].tex_coord.x, v[i].tex_coord.y});
+  call.indices.assign(indices, indices + indexCount);
+  rec->push_back(std::move(call));
+}
+
+void recordRect(std::vector<SdlDrawCall>* rec, SdlDrawCall::Kind kind, const SDL_Rect& r, Color4B color) {
+  if (!rec) return;
+  SdlDrawCall call;
+  call.kind = kind;
+  call.x = r.x, call.y = r.y, call.w = r.w, call.h = r.h;
+  call.color = color;
+  rec->push_back(std::move(call));
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, std::shared_ptr<FontCache> fonts)
     : renderer_(renderer),
       fonts_(std::move(fonts)),
       texts_(std::make_unique<TextCache>(renderer, *fonts_)),
-      images_(renderer) {
+      images_(renderer),
+      pictures_(std::make_unique<PictureCache>(renderer, fonts_)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   setViewport(designSize_, 1, {0, 0});
 }
@@ -46,6 +69,7 @@ void SdlCanvas::setViewport(Size designSize, float scale, Vec2 pixelOffset) {
 }
 
 void SdlCanvas::beginFrame(Color4B background, Color4B border) {
+  pictures_->beginFrame();
   clips_.clear();
   transforms_.clear();
   updateTransformer();
@@ -55,6 +79,8 @@ void SdlCanvas::beginFrame(Color4B background, Color4B border) {
   SDL_Rect area{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
   SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
   SDL_RenderFillRect(renderer_, &area);
+  recordRect(recorder_, SdlDrawCall::Kind::Clear, {}, {border.r, border.g, border.b, 255});
+  recordRect(recorder_, SdlDrawCall::Kind::FillRect, area, {background.r, background.g, background.b, 255});
   applyClip();
 }
 
@@ -77,6 +103,7 @@ void SdlCanvas::fillQuad(const AffineTransform& device, const Rect& r, Color4B c
     SDL_Rect rect{b.x, b.y, b.w, b.h};
     SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
     SDL_RenderFillRect(renderer_, &rect);
+    recordRect(recorder_, SdlDrawCall::Kind::FillRect, rect, color);
     return;
   }
   SDL_Color c = toSdl(color);
@@ -86,6 +113,7 @@ void SdlCanvas::fillQuad(const AffineTransform& device, const Rect& r, Color4B c
                      vertex(device.apply({r.getMinX(), r.getMaxY()}), c)};
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, nullptr, v, 4, kQuad, 6);
+  recordGeometry(recorder_, nullptr, v, 4, kQuad, 6);
 }
 
 void SdlCanvas::fillRect(const AffineTransform& m, const Rect& local, Color4B color) {
@@ -135,6 +163,7 @@ void SdlCanvas::fillPolygon(const AffineTransform& m, const Vec2* points, int co
   v.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) v.push_back(vertex(device.apply(points[i]), c));
   SDL_RenderGeometry(renderer_, nullptr, v.data(), count, tris.data(), static_cast<int>(tris.size()));
+  recordGeometry(recorder_, nullptr, v.data(), count, tris.data(), static_cast<int>(tris.size()));
 }
 
 void SdlCanvas::drawTexture(const AffineTransform& device, const Rect& r, SDL_Texture* texture, float u0,
@@ -155,6 +184,16 @@ void SdlCanvas::drawTexture(const AffineTransform& device, const Rect& r, SDL_Te
     SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(texture, color.a);
     SDL_RenderCopyEx(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (recorder_) {
+      SdlDrawCall call;
+      call.kind = SdlDrawCall::Kind::Copy;
+      call.texture = texture;
+      call.x = dst.x, call.y = dst.y, call.w = dst.w, call.h = dst.h;
+      call.sx = src.x, call.sy = src.y, call.sw = src.w, call.sh = src.h;
+      call.flip = flip;
+      call.color = color;
+      recorder_->push_back(std::move(call));
+    }
     return;
   }
   SDL_Color c = toSdl(color);
@@ -164,6 +203,7 @@ void SdlCanvas::drawTexture(const AffineTransform& device, const Rect& r, SDL_Te
                      vertex(device.apply({r.getMinX(), r.getMinY()}), c, u0, v1)};
   static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
+  recordGeometry(recorder_, texture, v, 4, kQuad, 6);
 }
 
 void SdlCanvas::drawText(const AffineTransform& m, const Rect& box, std::string_view utf8, const TextStyle& style,
@@ -232,6 +272,20 @@ bool SdlCanvas::drawImagePolygon(const AffineTransform& m, const Rect& local, co
                        (src.getMinY() + fy * src.size.height) / h));
   }
   SDL_RenderGeometry(renderer_, image->texture, v.data(), count, tris.data(), static_cast<int>(tris.size()));
+  recordGeometry(recorder_, image->texture, v.data(), count, tris.data(), static_cast<int>(tris.size()));
+  return true;
+}
+
+bool SdlCanvas::drawCachedPicture(const AffineTransform& m, const Rect& local, std::uint64_t key, Color4B tint,
+                                  const PicturePainter& paint) {
+  if (!picturesOn_) return false;
+  if (tint.a == 0 || clippedOut()) return true;
+  AffineTransform device = device_.concat(m);
+  // Painted at the larger of the two axis scales; a straight copy is then pixel for pixel.
+  float scale = std::max(std::hypot(device.a, device.b), std::hypot(device.c, device.d));
+  SDL_Texture* texture = pictures_->get(key, local, scale, currentTransform(), paint);
+  if (!texture) return false;
+  drawTexture(device, local, texture, 0, 0, 1, 1, shade(tint));
   return true;
 }
 
@@ -275,6 +329,7 @@ void SdlCanvas::applyClip() {
   if (c.w <= 0 || c.h <= 0) return;
   SDL_Rect r{c.x, c.y, c.w, c.h};
   SDL_RenderSetClipRect(renderer_, &r);
+  recordRect(recorder_, SdlDrawCall::Kind::Clip, r, {});
 }
 
 void SdlCanvas::setImagePathResolver(ImageCache::PathResolver resolver) { images_.setPathResolver(std::move(resolver)); }

@@ -7,12 +7,14 @@
 // of their texture (made once per file and transform), tinted by the transformed tint.
 #include <functional>
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Canvas.h"
 #include "engine/render/ImageCache.h"
+#include "engine/render/PictureCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -21,6 +23,20 @@ namespace engine {
 
 class FontCache;
 class TextCache;
+
+// One call a frame sent to SDL, so the same pictures can be drawn again by SDL alone (what the
+// benchmark measures the canvas against).
+struct SdlDrawCall {
+  enum class Kind : std::uint8_t { Clear, FillRect, Copy, Geometry, Clip };
+  Kind kind = Kind::FillRect;
+  SDL_Texture* texture = nullptr;
+  int x = 0, y = 0, w = 0, h = 0;      // FillRect, Copy: destination; Clip: the clip (w <= 0: none)
+  int sx = 0, sy = 0, sw = 0, sh = 0;  // Copy: source
+  int flip = 0;
+  Color4B color;
+  std::vector<float> vertices;  // Geometry: x, y, r, g, b, a, u, v for each vertex
+  std::vector<int> indices;
+};
 
 class SdlCanvas final : public Canvas {
  public:
@@ -53,6 +69,14 @@ class SdlCanvas final : public Canvas {
   // Points outside `local` show the edge of the source region.
   bool drawImagePolygon(const AffineTransform& m, const Rect& local, const std::string& file,
                         const Rect& sourceRegion, const Vec2* points, int count, Color4B tint) override;
+  bool drawCachedPicture(const AffineTransform& m, const Rect& local, std::uint64_t key, Color4B tint,
+                         const PicturePainter& paint) override;
+  // Off: pictures are drawn shape by shape every frame (what the cache is measured against).
+  void setPictureCacheEnabled(bool on) { picturesOn_ = on; }
+  const PictureCache& pictureCache() const { return *pictures_; }
+  // Every SDL call from now on is appended here too; null stops.
+  void setDrawRecorder(std::vector<SdlDrawCall>* calls) { recorder_ = calls; }
+  SDL_Renderer* sdlRenderer() const { return renderer_; }
 
   void setImagePathResolver(ImageCache::PathResolver resolver);
   // Where font names are looked up (see FontCache); shared with the label measuring.
@@ -77,6 +101,9 @@ class SdlCanvas final : public Canvas {
   std::shared_ptr<FontCache> fonts_;
   std::unique_ptr<TextCache> texts_;
   ImageCache images_;
+  std::unique_ptr<PictureCache> pictures_;
+  bool picturesOn_ = true;
+  std::vector<SdlDrawCall>* recorder_ = nullptr;
   Size designSize_{640, 1138};
   float scale_ = 1;
   AffineTransform device_;

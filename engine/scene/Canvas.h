@@ -1,6 +1,8 @@
 #pragma once
 // The drawing surface that nodes draw themselves on. Coordinates are node-local; the transform
 // maps them to design space (origin bottom-left, y up, 640 x 1138 by default).
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +60,16 @@ class Canvas {
   // or the file cannot be loaded.
   virtual bool drawImagePolygon(const AffineTransform& m, const Rect& local, const std::string& file,
                                 const Rect& sourceRegion, const Vec2* points, int count, Color4B tint) {
+    return false;
+  }
+
+  // A picture that is the same every frame (placeholder art), identified by `key`: `paint`
+  // draws it, untinted, in `local` through the transform it is given. A canvas that keeps such
+  // pictures paints each one once at the size it shows and afterwards copies it, tinted, as
+  // one image. Returns false when this canvas keeps none; the caller then draws it itself.
+  using PicturePainter = std::function<void(Canvas& canvas, const AffineTransform& m)>;
+  virtual bool drawCachedPicture(const AffineTransform& m, const Rect& local, std::uint64_t key, Color4B tint,
+                                 const PicturePainter& paint) {
     return false;
   }
 };

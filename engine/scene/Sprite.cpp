@@ -35,8 +35,57 @@ Color4B tinted(Color4B c, Color4B tint) {
 constexpr Color4B kNeutralFill{190, 190, 190, 255};
 constexpr Color4B kNeutralBorder{90, 90, 90, 255};
 constexpr Color4B kPlaceholderText{40, 40, 40, 255};
+constexpr Color4B kOpaqueWhite{255, 255, 255, 255};
+
+// FNV-1a, enough to tell pictures apart.
+struct ArtHash {
+  std::uint64_t h = 1469598103934665603ull;
+  void bytes(const void* data, size_t n) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void value(const T& v) { bytes(&v, sizeof v); }
+  void color(Color4B c) { value(c.r), value(c.g), value(c.b), value(c.a); }
+  void text(std::string_view s) { value(s.size()), bytes(s.data(), s.size()); }
+};
+
+// Corners (or the whole outline, for a circle) as a polygon; a few points per quarter do.
+int roundedOutline(Rect box, float radius, bool circle, Vec2 (&pts)[24]) {
+  constexpr int kPerQuarter = 6;
+  float w = box.size.width, h = box.size.height, x = box.getMinX(), y = box.getMinY();
+  float rx = circle ? w / 2 : std::min(radius, std::min(w, h) / 2);
+  float ry = circle ? h / 2 : rx;
+  const Vec2 centres[4] = {{x + w - rx, y + h - ry}, {x + rx, y + h - ry}, {x + rx, y + ry}, {x + w - rx, y + ry}};
+  int n = 0;
+  for (int q = 0; q < 4; ++q) {
+    for (int i = 0; i < kPerQuarter; ++i) {
+      float a = (q + i / float(kPerQuarter - 1)) * std::numbers::pi_v<float> / 2;
+      pts[n++] = {centres[q].x + rx * std::cos(a), centres[q].y + ry * std::sin(a)};
+    }
+  }
+  return n;
+}
+
+void strokeOutline(Canvas& canvas, const AffineTransform& m, const Vec2* pts, int n, Color4B color, float width) {
+  for (int i = 0; i < n; ++i) canvas.drawLine(m, pts[i], pts[(i + 1) % n], color, width);
+}
 
 }  // namespace
+
+std::uint64_t placeholderArtKey(const SpriteFrame& f) {
+  ArtHash h;
+  h.value(static_cast<int>(f.kind));
+  h.value(static_cast<int>(f.shape));
+  h.color(f.color);
+  h.value(f.originalSize.width), h.value(f.originalSize.height);
+  h.text(f.text);
+  h.color(f.border.value_or(Color4B{0, 0, 0, 0})), h.value(f.border.has_value()), h.value(f.borderWidth);
+  h.color(f.textColor.value_or(Color4B{0, 0, 0, 0})), h.value(f.textColor.has_value()), h.value(f.fontSize);
+  h.value(f.marks ? f.marks->hash : 0);
+  h.value(f.marks ? f.marks->items.size() : 0);
+  return h.h;
+}
 
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
@@ -68,11 +117,13 @@ void Sprite::setSpriteFrame(std::string_view name) {
   placeholder.text = std::string(name);
   setSpriteFrame(placeholder, name);
   missing_ = true;
+  artKey_ ^= 0x9e3779b97f4a7c15ull;  // drawn neutral, not in the frame's colours
   logMissingOnce("missing sprite frame: ", name);
 }
 
 void Sprite::setSpriteFrame(const SpriteFrame& frame, std::string_view name) {
   frame_ = frame;
+  artKey_ = placeholderArtKey(frame);
   resourceName_ = std::string(name);
   missing_ = false;
   hasContent_ = true;
@@ -113,6 +164,12 @@ void Sprite::draw(Canvas& canvas, const AffineTransform& world, uint8_t displaye
     if (canvas.drawImage(m, local, frame_.file, frame_.region, tint)) return;
     logMissingOnce("cannot draw image: ", frame_.file);
   }
+  // Placeholder art is the same every frame: a canvas that can keeps it drawn.
+  if (frame_.kind == SpriteFrame::Kind::Placeholder || missing_) {
+    const Rect box(0, 0, cs.width, cs.height);
+    auto paint = [this](Canvas& c, const AffineTransform& local) { drawPlaceholder(c, local, kOpaqueWhite); };
+    if (canvas.drawCachedPicture(world, box, artKey_, tint, paint)) return;
+  }
   drawPlaceholder(canvas, world, tint);
 }
 
@@ -120,39 +177,77 @@ void Sprite::drawPlaceholder(Canvas& canvas, const AffineTransform& m, Color4B t
   Size cs = getContentSize();
   Rect box(0, 0, cs.width, cs.height);
   bool image = frame_.kind == SpriteFrame::Kind::Image;
-  Color4B fill = tinted(image || missing_ ? kNeutralFill : frame_.color, tint);
-  Color4B border = tinted(kNeutralBorder, tint);
+  bool own = !image && !missing_;
+  Color4B fill = tinted(own ? frame_.color : kNeutralFill, tint);
+  Color4B border = tinted(own && frame_.border ? *frame_.border : kNeutralBorder, tint);
+  float borderWidth = own ? frame_.borderWidth : 1;
   PlaceholderShape shape = image ? PlaceholderShape::RoundedRect : frame_.shape;
 
   if (shape == PlaceholderShape::Rect) {
     canvas.fillRect(m, box, fill);
-    canvas.strokeRect(m, box, border, 1);
+    if (border.a) canvas.strokeRect(m, box, border, borderWidth);
   } else {
-    // Corners (or the whole outline, for a circle) as polygons; a few points per quarter do.
-    constexpr int kPerQuarter = 6;
-    Vec2 pts[4 * kPerQuarter];
-    float w = cs.width, h = cs.height;
-    float rx = shape == PlaceholderShape::Circle ? w / 2 : std::min(w, h) * 0.15f;
-    float ry = shape == PlaceholderShape::Circle ? h / 2 : std::min(w, h) * 0.15f;
-    const Vec2 centres[4] = {{w - rx, h - ry}, {rx, h - ry}, {rx, ry}, {w - rx, ry}};
-    int n = 0;
-    for (int q = 0; q < 4; ++q) {
-      for (int i = 0; i < kPerQuarter; ++i) {
-        float a = (q + i / float(kPerQuarter - 1)) * std::numbers::pi_v<float> / 2;
-        pts[n++] = {centres[q].x + rx * std::cos(a), centres[q].y + ry * std::sin(a)};
-      }
-    }
+    Vec2 pts[24];
+    // The outline lies inside the frame, so a wide one is not cut at its edges.
+    float inset = borderWidth > 1 ? borderWidth / 2 : 0;
+    Rect inner(inset, inset, cs.width - 2 * inset, cs.height - 2 * inset);
+    int n = roundedOutline(inner, std::min(cs.width, cs.height) * 0.15f, shape == PlaceholderShape::Circle, pts);
     canvas.fillPolygon(m, pts, n, fill);
-    for (int i = 0; i < n; ++i) canvas.drawLine(m, pts[i], pts[(i + 1) % n], border, 1);
+    if (border.a) strokeOutline(canvas, m, pts, n, border, borderWidth);
   }
+  if (own && frame_.marks) drawMarks(canvas, m, tint);
   const std::string& text = frame_.text;
   if (!text.empty()) {
     TextStyle style;
-    style.fontSize = std::clamp(cs.height * 0.25f, 8.0f, 20.0f);
+    style.fontSize = own && frame_.fontSize > 0 ? frame_.fontSize : std::clamp(cs.height * 0.25f, 8.0f, 20.0f);
     style.hAlign = TextHAlign::Center;
     style.vAlign = TextVAlign::Center;
     style.wrap = true;
-    canvas.drawText(m, box, text, style, tinted(kPlaceholderText, tint));
+    style.bold = own && frame_.textColor.has_value();
+    canvas.drawText(m, box, text, style, tinted(own && frame_.textColor ? *frame_.textColor : kPlaceholderText, tint));
+  }
+}
+
+void Sprite::drawMarks(Canvas& canvas, const AffineTransform& m, Color4B tint) const {
+  for (const PlaceholderMark& k : frame_.marks->items) {
+    const Color4B fill = tinted(k.fill, tint), stroke = tinted(k.stroke, tint);
+    switch (k.kind) {
+      case PlaceholderMark::Kind::Line:
+        canvas.drawLine(m, k.a, k.b, stroke, k.width);
+        break;
+      case PlaceholderMark::Kind::Rect: {
+        Rect r(k.a.x, k.a.y, k.b.x, k.b.y);
+        if (k.round <= 0) {
+          if (fill.a) canvas.fillRect(m, r, fill);
+          if (stroke.a) canvas.strokeRect(m, r, stroke, k.width);
+          break;
+        }
+        Vec2 pts[24];
+        int n = roundedOutline(r, k.round, false, pts);
+        if (fill.a) canvas.fillPolygon(m, pts, n, fill);
+        if (stroke.a) strokeOutline(canvas, m, pts, n, stroke, k.width);
+        break;
+      }
+      case PlaceholderMark::Kind::Circle: {
+        Vec2 pts[24];
+        float r = k.b.x;
+        int n = roundedOutline(Rect(k.a.x - r, k.a.y - r, 2 * r, 2 * r), r, true, pts);
+        if (fill.a) canvas.fillPolygon(m, pts, n, fill);
+        if (stroke.a) strokeOutline(canvas, m, pts, n, stroke, k.width);
+        break;
+      }
+      case PlaceholderMark::Kind::Text: {
+        TextStyle style;
+        style.fontSize = k.fontSize;
+        style.hAlign = TextHAlign::Center;
+        style.vAlign = TextVAlign::Center;
+        style.bold = true;
+        // A box around the centre, wide enough for any label a mark carries.
+        Rect box(k.a.x - 200, k.a.y - k.fontSize, 400, 2 * k.fontSize);
+        canvas.drawText(m, box, k.text, style, stroke);
+        break;
+      }
+    }
   }
 }
 

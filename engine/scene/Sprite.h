@@ -4,17 +4,40 @@
 // region of an image file or a placeholder (shape, colour, text) so that the game stays legible
 // without artwork. An unknown frame, or a file that cannot be drawn, shows a neutral
 // placeholder with the name on it and is logged once.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 enum class PlaceholderShape { Rect, RoundedRect, Circle };
+
+// A stroke, box, ring or label a placeholder draws over its shape and under its text, in frame
+// space (origin bottom-left, y up).
+struct PlaceholderMark {
+  enum class Kind : std::uint8_t { Line, Rect, Circle, Text };
+  Kind kind = Kind::Line;
+  Vec2 a;             // line: from; rect: bottom-left corner; circle, text: centre
+  Vec2 b;             // line: to; rect: size; circle: (radius, 0)
+  float width = 1;    // line and outline width
+  float round = 0;    // a rect's corner radius
+  Color4B fill{0, 0, 0, 0};
+  Color4B stroke{0, 0, 0, 0};  // a line's colour, an outline's, a label's
+  float fontSize = 16;
+  std::string text;
+};
+
+// Marks are shared by every copy of a frame; `hash` identifies their content.
+struct PlaceholderMarks {
+  std::vector<PlaceholderMark> items;
+  std::uint64_t hash = 0;
+};
 
 struct SpriteFrame {
   enum class Kind { Image, Placeholder };
@@ -29,7 +52,16 @@ struct SpriteFrame {
   PlaceholderShape shape = PlaceholderShape::RoundedRect;
   Color4B color{200, 200, 200, 255};
   std::string text;
+  std::optional<Color4B> border;     // the outline (transparent: none); none: a neutral one
+  float borderWidth = 1;
+  std::optional<Color4B> textColor;  // none: a dark neutral
+  float fontSize = 0;                // 0: by the frame's height
+  std::shared_ptr<const PlaceholderMarks> marks;
 };
+
+// Identifies what a placeholder draws (shape, colours, size, text, marks), so a renderer can
+// keep it drawn.
+std::uint64_t placeholderArtKey(const SpriteFrame& frame);
 
 class Sprite : public Node {
  public:
@@ -66,8 +98,10 @@ class Sprite : public Node {
 
  private:
   void drawPlaceholder(Canvas& canvas, const AffineTransform& m, Color4B tint) const;
+  void drawMarks(Canvas& canvas, const AffineTransform& m, Color4B tint) const;
 
   SpriteFrame frame_;
+  std::uint64_t artKey_ = 0;
   std::string resourceName_;
   bool hasContent_ = false;
   bool missing_ = false;

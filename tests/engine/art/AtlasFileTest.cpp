@@ -111,6 +111,55 @@ TEST(AtlasFile, FramesParseExactly) {
   }
 }
 
+TEST(AtlasFile, PlaceholderMarksAndLabelStyleParse) {
+  auto contents = parseAtlas(sheet(R"({"name": "board.png", "placeholder": {"shape": "rect", "size": [100, 60],
+      "fill": "#E4C98FFF", "border": "#8A6238FF", "borderWidth": 4, "text": "司令", "textColor": "#C62828FF",
+      "fontSize": 24, "marks": [
+        {"line": [1, 2, 30, 40], "width": 7, "color": "#2B2B2BFF"},
+        {"rect": [5, 6, 20, 10], "fill": "#F3E3BCFF", "border": "#6B4A2BFF", "width": 2, "round": 4},
+        {"circle": [50, 30, 25], "border": "#6B4A2BFF", "width": 3},
+        {"text": "行营", "at": [50, 30], "size": 14, "color": "#8A6A45FF"}]}},
+      {"name": "plain.png", "placeholder": {"shape": "rect", "size": [4, 4], "fill": "#00000000"}})"));
+  ASSERT_TRUE(contents.ok()) << contents.problems.front();
+  const SpriteFrame& f = contents.frames[0].frame;
+  EXPECT_EQ(f.borderWidth, 4);
+  EXPECT_EQ(f.fontSize, 24);
+  EXPECT_EQ(f.textColor, Color4B(0xC6, 0x28, 0x28, 0xFF));
+  ASSERT_TRUE(f.marks);
+  ASSERT_EQ(f.marks->items.size(), 4u);
+  using K = PlaceholderMark::Kind;
+  EXPECT_EQ(f.marks->items[0].kind, K::Line);
+  EXPECT_EQ(f.marks->items[0].b, (Vec2{30, 40}));
+  EXPECT_EQ(f.marks->items[1].kind, K::Rect);
+  EXPECT_EQ(f.marks->items[1].round, 4);
+  EXPECT_EQ(f.marks->items[2].kind, K::Circle);
+  EXPECT_EQ(f.marks->items[2].b.x, 25);
+  EXPECT_EQ(f.marks->items[2].fill.a, 0);
+  EXPECT_EQ(f.marks->items[3].text, "行营");
+  // No border given: no outline at all (not the neutral one of frames made in code).
+  EXPECT_EQ(contents.frames[1].frame.border, Color4B(0, 0, 0, 0));
+  EXPECT_NE(placeholderArtKey(f), placeholderArtKey(contents.frames[1].frame));
+
+  const char* bad[] = {
+      R"("marks": {"line": [0, 0, 1, 1]})",
+      R"("marks": [{"line": [0, 0, 1], "color": "#000000FF"}])",
+      R"("marks": [{"line": [0, 0, 1, 1]}])",
+      R"("marks": [{"rect": [0, 0, -4, 4]}])",
+      R"("marks": [{"circle": [0, 0, 1e9]}])",
+      R"("marks": [{"text": 5, "at": [0, 0], "color": "#000000FF"}])",
+      R"("marks": [{"spiral": [0, 0]}])",
+      R"("marks": [{"line": [0, 0, 1, 1], "color": "#000000FF", "width": 0}])",
+      R"("borderWidth": 100)",
+      R"("fontSize": -3)",
+      R"("textColor": "red")",
+  };
+  for (const char* extra : bad) {
+    const std::string frame = std::string(R"({"name": "x.png", "placeholder": {"shape": "rect", "size": [4, 4],
+        "fill": "#000000FF", )") + extra + "}}";
+    EXPECT_FALSE(parseAtlas(sheet(frame)).ok()) << extra;
+  }
+}
+
 TEST(AtlasFile, FramesKeepTheirOrder) {
   AtlasContents got = parseAtlas(sheet(R"(
       {"name": "b.png", "placeholder": {"shape": "rect", "size": [1, 1], "fill": "#000000"}},

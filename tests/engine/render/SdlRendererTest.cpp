@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,8 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/render/PictureCache.h"
 
 namespace engine {
 namespace {
@@ -332,6 +335,84 @@ TEST_F(OffscreenTest, StaticTextIsRasterisedOnce) {
   root_->setOpacity(100);  // a new colour reuses the same glyphs
   renderer_->render(*root_);
   EXPECT_EQ(renderer_->canvas().textCache().rasterisations(), 1u);
+}
+
+// Placeholder art is painted once for each size and shading it shows at and copied after:
+// opacity and colour only tint the copy, and the copy looks like the shapes drawn one by one,
+// translucent parts included.
+TEST_F(OffscreenTest, PlaceholderArtIsPaintedOnceAndLooksAsDrawnShapeByShape) {
+  make({200, 100}, 1);
+  auto marks = std::make_shared<PlaceholderMarks>();
+  PlaceholderMark line;
+  line.a = {4, 4};
+  line.b = {76, 36};
+  line.width = 3;
+  line.stroke = {20, 20, 200, 255};
+  PlaceholderMark ring;
+  ring.kind = PlaceholderMark::Kind::Circle;
+  ring.a = {40, 20};
+  ring.b = {14, 0};
+  ring.fill = {255, 255, 0, 128};
+  marks->items = {line, ring};
+  marks->hash = 42;
+  SpriteFrame f;
+  f.shape = PlaceholderShape::RoundedRect;
+  f.originalSize = {80, 40};
+  f.color = {200, 60, 60, 255};
+  f.border = Color4B{40, 40, 40, 255};
+  f.borderWidth = 2;
+  f.text = "司令";
+  f.textColor = Color4B{255, 255, 255, 255};
+  f.fontSize = 18;
+  f.marks = marks;
+  auto solid = Sprite::create();
+  solid->setSpriteFrame(f, "piece");
+  solid->setPosition({50, 50});
+  SpriteFrame glass = f;
+  glass.color = {0, 200, 0, 100};
+  glass.text.clear();
+  glass.marks.reset();
+  auto faded = Sprite::create();
+  faded->setSpriteFrame(glass, "mark");
+  faded->setPosition({150, 50});
+  faded->setOpacity(200);
+  root_->addChild(solid);
+  root_->addChild(faded);
+
+  frame();
+  const FrameImage cached = frame();
+  const PictureCache& cache = renderer_->canvas().pictureCache();
+  EXPECT_EQ(cache.painted(), 2u);
+  EXPECT_EQ(cache.entries(), 2u);
+  renderer_->canvas().setPictureCacheEnabled(false);
+  const FrameImage direct = frame();
+  renderer_->canvas().setPictureCacheEnabled(true);
+
+  int differing = 0;
+  int worst = 0;
+  for (int y = 0; y < cached.height; ++y)
+    for (int x = 0; x < cached.width; ++x) {
+      const Color4B a = cached.at(x, y), b = direct.at(x, y);
+      const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      differing += d > 40;
+      worst = std::max(worst, d);
+    }
+  // Edges may fall a pixel apart; nothing else.
+  EXPECT_LT(differing, cached.width * cached.height / 50) << "worst " << worst;
+  // The translucent glass over the background, away from its edges.
+  const Color4B glassCached = at(cached, 150, 50), glassDirect = at(direct, 150, 50);
+  EXPECT_NEAR(glassCached.g, glassDirect.g, 3);
+  EXPECT_NEAR(glassCached.r, glassDirect.r, 3);
+  EXPECT_GT(glassDirect.g, 30);
+
+  // A new size is a new painting; going back finds the old one.
+  solid->setScale(2);
+  frame();
+  EXPECT_EQ(cache.painted(), 3u);
+  solid->setScale(1);
+  solid->setOpacity(90);
+  frame();
+  EXPECT_EQ(cache.painted(), 3u);
 }
 
 TEST_F(OffscreenTest, ScaledSurfaceKeepsTheSamePicture) {

@@ -16,6 +16,7 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/OnlineParamManager.h"
 #include "src/app/utils/TodayManager.h"
+#include "src/app/views/match/GameUi.h"
 
 namespace app {
 namespace {
@@ -92,6 +93,15 @@ class ClockService final : public game::IGameClock {
   long long GetCurrentTime() override { return KVTime::shared().GetCurrentTime(); }
 };
 
+class SceneService final : public game::IMatchScene {
+ public:
+  // The matching overlay belongs to the match screen's root layer, which shows it from here.
+  void startMatching() override {}
+  // Any end of play (resignation, draw, time-out, leaving) stops the pending computer move and
+  // both rings, as the end by the rules does.
+  void stopTurns() override { game::GameUi::stop_turns(); }
+};
+
 // What the game manager and its board work with, for the rest of the process.
 struct MatchServices {
   EngineGameLog log;
@@ -103,6 +113,7 @@ struct MatchServices {
   ToastService toast;
   ParamsService params;
   ClockService clock;
+  SceneService scene;
 
   game::GameServices board() { return {&bus, &random, &dayStore, nullptr, nullptr}; }
   game::GameSessionServices session() {
@@ -112,6 +123,7 @@ struct MatchServices {
     s.toast = &toast;
     s.params = &params;
     s.clock = &clock;
+    s.scene = &scene;
     return s;
   }
 };
