@@ -104,6 +104,14 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
       o.gallery = true;
       // An optional page name follows.
       if (i + 1 < argc && argv[i + 1][0] != '-') o.galleryPage = argv[++i];
+    } else if (arg == "--open") {
+      const char* v = value("--open");
+      const std::string what = v ? v : "";
+      if (what == "match" || what == "match-fanfanqi") o.openMatch = "fanfanqi_mode";
+      else if (what == "match-anqi") o.openMatch = "anqi_mode";
+      else if (v) parsed.error = "--open knows match, match-fanfanqi and match-anqi, not " + what;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
 #endif
     } else {
       parsed.error = "unknown option " + arg;
@@ -133,6 +141,10 @@ std::string usage(const std::string& program) {
          "                         the match dialogs: settle-win, settle-draw, settle-lose,\n"
          "                         placement, import-map, rename, mode, help, set-flag\n"
          "                         (development builds)\n"
+         "  --open match[-anqi]    the match screen in the flip (or hidden-piece) mode against the\n"
+         "                         development game server (JUNQI_WS_URL, default\n"
+         "                         ws://127.0.0.1:18081/), without the login (development builds)\n"
+         "  --autoplay             with --open: the computer plays the player's turns as well\n"
 #endif
          "  --help                 this text\n"
          "In the window: the left mouse button touches, Escape or Backspace is the back key.\n";

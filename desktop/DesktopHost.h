@@ -21,6 +21,8 @@ struct HostOptions {
   std::string resDir;          // the packaged resources; empty: the default below
   bool gallery = false;        // development builds: the widget gallery instead of the game
   std::string galleryPage;     // with gallery: one page of the game's views; empty: the widgets
+  std::string openMatch;       // development builds: "fanfanqi_mode" or "anqi_mode" opens a match
+  bool autoplay = false;       // with openMatch: the computer plays the player's turns too
 };
 
 struct ParsedArguments {

@@ -1,8 +1,10 @@
 // The desktop program: parses the command line and hands over to the host.
+#include <cstdlib>
 #include <iostream>
 
 #include "DesktopHost.h"
 #include "GalleryScene.h"
+#include "OpenMatch.h"
 #include "ToolkitGallery.h"
 #include "src/app/AppMain.h"
 #include "src/app/AppServices.h"
@@ -36,6 +38,21 @@ int main(int argc, char** argv) {
     return host.run([&] {
       app::appServices();
       return desktop::makeToolkitPage(page);
+    });
+  }
+  if (!args.options.openMatch.empty()) {
+    std::unique_ptr<app::GameApp> game;
+    desktop::OpenMatchOptions open;
+    open.mode = args.options.openMatch;
+    open.autoplay = args.options.autoplay;
+    std::string error;
+    return host.run([&]() -> std::shared_ptr<engine::Scene> {
+      game = desktop::openMatch(open, &error);
+      if (!game) {
+        std::cerr << argv[0] << ": " << error << "\n";
+        std::exit(1);  // nothing is running yet
+      }
+      return nullptr;
     });
   }
 #endif

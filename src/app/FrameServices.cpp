@@ -25,6 +25,7 @@
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
+#include "src/app/views/standins/MatchScreenStandins.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
 
 namespace app {
@@ -73,6 +74,7 @@ void registerAllViews() {
   views::registerMatchDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
+  views::installMatchScreenStandins();
 }
 
 void initNetworkServices() {

@@ -59,7 +59,8 @@ TEST_F(MatchControllerTest, BackKeyOpensAndClosesTheMainLayersPanel) {
 TEST_F(MatchControllerTest, WithoutThePanelTheGameEndsAndTheLobbyFollowsWithoutTransition) {
   int finished = 0;
   matchFinishGameHook() = [&] { ++finished; };
-  enterMatch();
+  auto* match = enterMatch();
+  match->getSceneRootLayer()->setMainLayer(nullptr);
   entered.clear();
   pressBack();
   EXPECT_EQ(finished, 1);

@@ -17,6 +17,10 @@
 #include "src/app/utils/OnlineParamManager.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/views/match/GameUi.h"
+#include "src/app/views/match/MatchRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/views/standins/MatchScreenStandins.h"
+#include "src/app/controllers/ControllerBase.h"
 
 namespace app {
 namespace {
@@ -93,10 +97,14 @@ class ClockService final : public game::IGameClock {
   long long GetCurrentTime() override { return KVTime::shared().GetCurrentTime(); }
 };
 
+// The running scene as the session sees it: the match screen's overlay and the turns.
 class SceneService final : public game::IMatchScene {
  public:
-  // The matching overlay belongs to the match screen's root layer, which shows it from here.
-  void startMatching() override {}
+  void startMatching() override {
+    auto* controller = views::currentController();
+    auto* root = controller ? dynamic_cast<views::MatchRootLayer*>(controller->getSceneRootLayer()) : nullptr;
+    if (root) root->startMatching();
+  }
   // Any end of play (resignation, draw, time-out, leaving) stops the pending computer move and
   // both rings, as the end by the rules does.
   void stopTurns() override { game::GameUi::stop_turns(); }
@@ -124,6 +132,7 @@ struct MatchServices {
     s.params = &params;
     s.clock = &clock;
     s.scene = &scene;
+    s.user = &views::standinPlayerRecord();  // until the user manager exists
     return s;
   }
 };

@@ -1,22 +1,38 @@
 #pragma once
-// The 对局 screen until its real main layer exists: a title and a line saying it is coming.
+// The match scene's root layer: the match screen at z 1 (its main layer) and the matching
+// overlay at z 3, hidden until a match opens.
 #include <string_view>
 
 #include "src/app/views/root/SceneRootLayer.h"
 
 namespace app::views {
 
+class MatchMainLayer;
+class MatchingLayer;
+
 class MatchRootLayer : public SceneRootLayer {
  public:
-  static constexpr std::string_view kTitle = "对局";
-  static constexpr std::string_view kComingText = "即将开放，敬请期待";
+  static constexpr int kMainZOrder = 1;
+  static constexpr int kMatchingZOrder = 3;
 
   explicit MatchRootLayer(const mvc::ViewArgs& args = nullptr);
   const char* getClassName() const override { return "MatchRootLayer"; }
 
+  // Shows the overlay and starts its search; the game manager calls it on a successful opening.
+  void startMatching();
+
+  MatchMainLayer* getMatchMainLayer() const { return main_; }
+  MatchingLayer* getMatchingLayer() const { return matching_; }
+
   // The room list is not part of this screen.
   void didShowedRoomList() {}
   void didClosedRoomList() {}
+
+  void onExitTransitionDidStart() override;
+
+ private:
+  MatchMainLayer* main_ = nullptr;
+  MatchingLayer* matching_ = nullptr;
 };
 
 }  // namespace app::views

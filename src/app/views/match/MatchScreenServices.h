@@ -40,7 +40,9 @@ class IMatchTasks {
 class IMatchAds {
  public:
   virtual ~IMatchAds() = default;
-  virtual void showVideoAd(int positionId, const MatchJson& awardData, int statSuffix = 0) = 0;
+  // False when no ad message will follow (no network: the manager has shown the network
+  // alert), so the caller does not wait for one.
+  virtual bool showVideoAd(int positionId, const MatchJson& awardData, int statSuffix = 0) = 0;
 };
 
 // The statistics events the screen sends.

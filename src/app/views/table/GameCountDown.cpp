@@ -11,18 +11,26 @@ CountDown::CountDown() = default;
 std::shared_ptr<CountDown> CountDown::create(const std::string& sprite, float duration, std::optional<float> start,
                                              std::optional<float> end, EndCallback callback) {
   auto ring = std::make_shared<CountDown>();
-  auto timer = engine::ui::ProgressTimer::create(engine::Sprite::create(sprite));
+  ring->build(sprite, duration, start, end, std::move(callback));
+  return ring;
+}
+
+void CountDown::build(const std::string& sprite, float duration, std::optional<float> start, std::optional<float> end,
+                      EndCallback callback) {
+  auto picture = engine::Sprite::create();
+  picture->setSpriteFrame(sprite);
+  auto timer = engine::ui::ProgressTimer::create(std::move(picture));
   timer->setType(engine::ui::ProgressTimer::Type::Radial);
   timer->setReverseDirection(true);
   timer->setPosition({0, 0});
   timer->setVisible(false);
-  ring->timer_ = timer.get();
-  ring->addChild(std::move(timer));
-  ring->duration_ = duration;
-  if (start) ring->start_ = *start;
-  if (end) ring->end_ = *end;
-  ring->callback_ = std::move(callback);
-  return ring;
+  if (timer_) removeChild(timer_);
+  timer_ = timer.get();
+  addChild(std::move(timer));
+  duration_ = duration;
+  if (start) start_ = *start;
+  if (end) end_ = *end;
+  callback_ = std::move(callback);
 }
 
 void CountDown::start(std::optional<float> seconds) {

@@ -28,6 +28,9 @@ class CountDown : public engine::Node {
                                            std::optional<float> end = std::nullopt, EndCallback callback = {});
   CountDown();
   const char* getClassName() const override { return "CountDown"; }
+  // What create does, for rings of a derived kind.
+  void build(const std::string& sprite, float duration, std::optional<float> start, std::optional<float> end,
+             EndCallback callback);
 
   void set_duration(float seconds) { duration_ = seconds; }
   float get_duration() const { return duration_; }

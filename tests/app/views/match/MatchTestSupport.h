@@ -29,6 +29,7 @@ struct FakeMatchManagers : IMatchUserRecord, IMatchTasks, IMatchAds, IMatchStati
   std::optional<json> daily;
   int dailyUnread = 0, matchUnread = 0;
   std::vector<std::pair<int, json>> videos;
+  bool videoAnswers = true;  // false: no network, nothing follows
   std::vector<std::string> stats;
 
   json getUserData() override { return user; }
@@ -40,7 +41,10 @@ struct FakeMatchManagers : IMatchUserRecord, IMatchTasks, IMatchAds, IMatchStati
   std::optional<json> getDailyTaskData(int) override { return daily; }
   int getDailyTaskUnreadNum() override { return dailyUnread; }
   int getMatchTaskUnreadNum() override { return matchUnread; }
-  void showVideoAd(int position, const json& award, int) override { videos.emplace_back(position, award); }
+  bool showVideoAd(int position, const json& award, int) override {
+    videos.emplace_back(position, award);
+    return videoAnswers;
+  }
   void stLEMatchButtonClicked(const std::string& name) override { stats.push_back("match:" + name); }
   void stLESceneButtonClicked(const std::string& name, bool red, int extra) override {
     stats.push_back("scene:" + name + ";" + (red ? "1" : "0") + ";" + std::to_string(extra));

@@ -24,6 +24,7 @@ class MatchingLayerTest : public ViewsTest {
     ViewsTest::SetUp();
     ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("texture/lobby.plist"));
     sounds.emplace();
+    UserDefaultManager::shared().setValueForKey(kSoundState, true);
     managers.install();
     auto layer = mvc::LayerBase::create<MatchingLayer>();
     overlay = layer.get();

@@ -1,0 +1,359 @@
+#include "src/app/views/match/MatchMainLayer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/Label.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+#include "src/app/configs/AlertIdConfig.h"
+#include "src/app/models/game/GameConst.h"
+#include "src/app/models/game/GameManager.h"
+#include "src/app/models/game/GameOperator.h"
+#include "src/app/models/match/MatchServices.h"
+#include "src/app/views/match/MatchRootLayer.h"
+#include "src/app/views/root/ToastRootLayer.h"
+#include "src/app/views/table/GameCountDown.h"
+#include "tests/app/scenes/ScenesTestSupport.h"
+#include "tests/app/views/match/MatchTestSupport.h"
+
+namespace app::testing {
+namespace {
+
+using namespace game::GameConst;
+using views::MatchMainLayer;
+
+class MatchMainLayerTest : public ScenesTest {
+ protected:
+  void SetUp() override {
+    ScenesTest::SetUp();
+    installMatchServices(gMgr());
+    managers.install();
+    MatchMainLayer::resetRunFlagsForTest();
+    getAlertManager().setAlertDataDict({{8, json{{"id", 8}, {"msg", "确定认输？"}}},
+                                        {9, json{{"id", 9}, {"msg", "离开将判负"}}}});
+  }
+  void TearDown() override {
+    managers.uninstall();
+    ScenesTest::TearDown();
+  }
+
+  game::GameManager& gm() { return *gMgr().getGameManager(); }
+  game::GameChessBoard& board() { return gm().get_game_chess_board(); }
+  MatchMainLayer& screen() {
+    auto* root = dynamic_cast<views::MatchRootLayer*>(current()->getController()->getSceneRootLayer());
+    return *root->getMatchMainLayer();
+  }
+  // Enters the match scene in a mode; with `playing` a deal in play with that action count.
+  void enter(std::string_view mode, bool playing = false, int moveNum = 0) {
+    gm().setGameMode(std::string(mode));
+    gm().setGameDiffcultyLevel(DIFFICULTY_LEVEL_MID);
+    if (playing) {
+      if (mode == ANQI_MODE) game::GameOperator::start_anqi_game(board(), 1);
+      else game::GameOperator::start_fanfanqi_game(board(), 1);
+      gm().getGameData().moveNum = moveNum;
+    }
+    enterScene("MatchScene");
+    clock->advance(2);  // past the back key's delay
+  }
+  bool shown(const char* name) { return screen().findWidget(name)->isVisible(); }
+  std::string text(const char* name) {
+    return dynamic_cast<engine::ui::Text*>(screen().findWidget(name))->getString();
+  }
+  // Every text shown by the toast layer.
+  std::vector<std::string> toasts() {
+    std::vector<std::string> out;
+    std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+      if (auto* label = dynamic_cast<engine::Label*>(&n)) out.push_back(label->getString());
+      for (auto& child : n.getChildren()) walk(*child);
+    };
+    walk(*current()->getController()->getToastRootLayer());
+    return out;
+  }
+  bool hasToast(std::string_view text) {
+    auto all = toasts();
+    return std::find(all.begin(), all.end(), std::string(text)) != all.end();
+  }
+  views::CountDown* ring(int side) { return dynamic_cast<views::CountDown*>(screen().rings[side].get()); }
+
+  views::testing::FakeMatchManagers managers;
+};
+
+TEST_F(MatchMainLayerTest, StartUndoAndImportFollowModeAndStatusWhenBuilt) {
+  struct Row {
+    std::string_view mode;
+    bool playing;
+    bool start, revote, import;
+  };
+  const Row rows[] = {
+      {FANFAN_MODE, false, false, true, false},
+      {FANFAN_MODE, true, false, true, false},
+      {ANQI_MODE, false, true, false, true},
+      {ANQI_MODE, true, false, true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.mode) + (r.playing ? " playing" : " idle"));
+    gm().setGameStatus(0);
+    enter(r.mode, r.playing, r.playing ? 4 : 0);
+    EXPECT_EQ(shown("btn_start"), r.start);
+    EXPECT_EQ(shown("btn_revote"), r.revote);
+    EXPECT_EQ(shown("btn_import"), r.import);
+    EXPECT_FALSE(shown("btn_setFlag"));
+    EXPECT_FALSE(shown("node_tips"));
+    EXPECT_EQ(text("lab_step"), std::string("步数：") + (r.playing ? "4" : "0"));
+    EXPECT_EQ(text("lab_room"), std::string(r.mode == FANFAN_MODE ? "翻翻棋" : "暗棋") + "--中级场");
+  }
+}
+
+TEST_F(MatchMainLayerTest, AScreenBuiltDuringAMatchResumesTheSideToMoveAfterAFifthOfASecond) {
+  enter(FANFAN_MODE, true, 12);
+  EXPECT_EQ(text("lab_step"), "步数：12");
+  const int side = board().get_cur_side();
+  EXPECT_FALSE(ring(side)->isRunning());
+  step(0.25);
+  EXPECT_TRUE(ring(side)->isRunning());
+  EXPECT_FALSE(ring(game::GameConst::other_side(side))->isRunning());
+
+  // With no action yet the rings stay still.
+  enter(FANFAN_MODE, true, 0);
+  step(0.25);
+  EXPECT_FALSE(ring(NPC_SIDE)->isRunning());
+  EXPECT_FALSE(ring(PLAYER_SIDE)->isRunning());
+}
+
+TEST_F(MatchMainLayerTest, TheSettlementReplyOpensTheDialogASecondLaterOnlyForAFinishedMatch) {
+  struct Row {
+    int code;
+    int reason;
+    bool dialog;
+  };
+  const Row rows[] = {{200, 1, true}, {200, -3, true}, {200, -2, false}, {110, 1, false}, {300, 1, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE("code " + std::to_string(r.code) + " reason " + std::to_string(r.reason));
+    enter(ANQI_MODE, true, 30);
+    step(0.3);
+    sendMsg("responseCompleteMatch", {{"code", r.code}, {"data", {{"result", -1}, {"reason", r.reason}}}});
+    EXPECT_EQ(shown("btn_revote"), !r.dialog);
+    step(0.95);
+    EXPECT_EQ(alerts()->getAlertCount(), 0);
+    step(0.1);
+    EXPECT_EQ(alerts()->getAlertCount(), r.dialog ? 1 : 0);
+    EXPECT_EQ(shown("btn_start"), r.dialog);
+    EXPECT_EQ(board().get_game_state() == STOP_ROUND, r.dialog);
+    if (r.dialog) {
+      EXPECT_FALSE(ring(NPC_SIDE)->isRunning());
+      EXPECT_FALSE(ring(PLAYER_SIDE)->isRunning());
+      EXPECT_EQ(alerts()->getAlertArr().front()->getTarget(), &screen());
+    }
+    alerts()->popAllAlertLayer(true);
+    step(0.5);
+  }
+}
+
+TEST_F(MatchMainLayerTest, ResignNeedsTwentyActionsAndAMatchStillBeingPlayed) {
+  enter(FANFAN_MODE, true, 19);
+  screen().moreOnClicked();
+  ASSERT_TRUE(screen().isMorePanelShown());
+  screen().dropOnClicked();
+  EXPECT_TRUE(hasToast(MatchMainLayer::kNoDropToast));
+  EXPECT_TRUE(screen().isMorePanelShown());
+  EXPECT_EQ(alerts()->getAlertCount(), 0);
+
+  gm().getGameData().moveNum = 20;
+  screen().dropOnClicked();
+  EXPECT_FALSE(screen().isMorePanelShown());
+  EXPECT_NE(alerts()->getAlertLayerWithId(AlertId::kDropLoseConfirm), nullptr);
+  alerts()->popAllAlertLayer(true);
+  step(0.5);
+
+  // Ended, not settled: only the panel closes.
+  gm().setGameStatus(2);
+  screen().moreOnClicked();
+  screen().dropOnClicked();
+  EXPECT_FALSE(screen().isMorePanelShown());
+  EXPECT_EQ(alerts()->getAlertCount(), 0);
+  EXPECT_EQ(managers.stats, (std::vector<std::string>{"match:认输", "match:认输", "match:认输"}));
+}
+
+TEST_F(MatchMainLayerTest, LeavingAsksDuringPlayAndOtherwiseGoesStraightToTheLobby) {
+  enter(FANFAN_MODE, true, 5);
+  screen().returnOnClicked();
+  EXPECT_NE(alerts()->getAlertLayerWithId(AlertId::kLeaveLoseTable), nullptr);
+  alerts()->popAllAlertLayer(true);
+  step(0.5);
+
+  gm().setGameStatus(3);
+  entered.clear();
+  screen().returnOnClicked();
+  EXPECT_EQ(gm().getGameStatus(), 0);
+  EXPECT_EQ(entered, std::vector<std::string>{"LobbyScene"});
+}
+
+TEST_F(MatchMainLayerTest, UndoRefusalsUseTheTipBubbleAndNothingHappensOnceEnded) {
+  enter(FANFAN_MODE, true, 2);
+  screen().revoteOnClicked();
+  EXPECT_TRUE(shown("node_tips"));
+  EXPECT_EQ(text("lab_tips"), MatchMainLayer::kNoRevoteYet);
+  step(2.0);
+
+  gm().getGameData().moveNum = 5;
+  while (board().get_cur_side() != PLAYER_SIDE) board().next_side();
+  screen().revoteOnClicked();
+  EXPECT_EQ(text("lab_tips"), MatchMainLayer::kNoRevoteOwnTurn);
+
+  board().next_side();
+  gm().setGameStatus(2);
+  screen().revoteOnClicked();
+  EXPECT_TRUE(managers.videos.empty());
+}
+
+TEST_F(MatchMainLayerTest, TheUndoVideoPausesTheBoardAndEveryWayItFailsResumesIt) {
+  enter(FANFAN_MODE, true, 5);
+  while (board().get_cur_side() != NPC_SIDE) board().next_side();
+  board().set_next_data(NPC_SIDE);
+  auto* undo = dynamic_cast<engine::ui::Button*>(screen().findWidget("btn_revote"));
+  struct Row {
+    const char* name;
+    const char* message;  // "" when no ad message follows
+    json payload;
+    bool answers;
+  };
+  const Row rows[] = {
+      {"closed early", "event_mgr_ad_closed", {{"code", 0}, {"positionId", 105}, {"adPlayEnd", false}}, true},
+      {"not ready", "event_mgr_ad_showed", {{"code", 501}, {"positionId", 105}}, true},
+      {"no network", "", nullptr, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    managers.videoAnswers = r.answers;
+    managers.videos.clear();
+    screen().revoteOnClicked();
+    ASSERT_EQ(managers.videos.size(), 1u);
+    EXPECT_EQ(managers.videos[0].first, 105);
+    if (*r.message) {
+      EXPECT_FALSE(undo->isEnabled());
+      EXPECT_FALSE(ring(NPC_SIDE)->isRunning());
+      sendMsg(r.message, r.payload);
+    }
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(ring(NPC_SIDE)->isRunning());
+    EXPECT_EQ(screen().getMoveNum(), 5);
+    step(0.3);
+  }
+}
+
+TEST_F(MatchMainLayerTest, TheMatchCountRedPacketShowsItsProgressAndSendsItsReadyStatisticOnce) {
+  struct Row {
+    int progress, most, status;
+    const char* value;
+    float percent;
+    bool tip, ready;
+  };
+  const Row rows[] = {
+      {7, 5, 0, "5/5", 100, false, true},
+      {2, 5, 0, "2/5", 40, true, false},
+      {5, 5, 2, "5/5", 100, false, false},
+      {0, 0, 0, "0/0", 100, false, true},  // a zero maximum shows full
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.value);
+    managers.daily = json{{"group", 3}, {"progress", r.progress}, {"maxProgress", r.most}, {"status", r.status}};
+    managers.stats.clear();
+    enter(FANFAN_MODE);
+    auto* round = screen().findWidget("btn_rdround");
+    EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*round, "Text_value")->getString(), r.value);
+    EXPECT_FLOAT_EQ(ex::findViewByName<engine::ui::LoadingBar>(*round, "LoadingBar_ce")->getPercent(), r.percent);
+    EXPECT_EQ(ex::findViewByName(*round, "Image_tips")->isVisible(), r.tip);
+    EXPECT_EQ(ex::findViewByName(*round, "Image_tvb")->isVisible(), r.ready);
+    EXPECT_EQ(ex::findViewByName(*round, "icon_djhb_light")->isVisible(), r.ready);
+    if (r.tip) {
+      EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*round, "Text_desc")->getString(), "再玩3局可领红包");
+    }
+    screen().reloadRedPoints();
+    sendMsg("event_daily_task_increased", {});
+    const auto readyStats = std::count(managers.stats.begin(), managers.stats.end(), std::string("rmb:90_3;1"));
+    EXPECT_EQ(readyStats, r.ready ? 1 : 0);
+  }
+  // Taps on a packet not earned yet and on one used up.
+  managers.daily = json{{"group", 3}, {"progress", 2}, {"maxProgress", 5}, {"status", 0}};
+  screen().roundTaskOnClicked();
+  EXPECT_TRUE(hasToast(MatchMainLayer::kRoundTooFew));
+  managers.daily = json{{"group", 3}, {"progress", 5}, {"maxProgress", 5}, {"status", 2}};
+  screen().roundTaskOnClicked();
+  EXPECT_TRUE(hasToast(MatchMainLayer::kRoundUsedUp));
+  EXPECT_TRUE(managers.videos.empty());
+  managers.daily = json{{"group", 3}, {"progress", 5}, {"maxProgress", 5}, {"status", 0}};
+  screen().roundTaskOnClicked();
+  ASSERT_EQ(managers.videos.size(), 1u);
+  EXPECT_EQ(managers.videos[0].first, 90);
+  EXPECT_FALSE(dynamic_cast<engine::ui::Widget*>(screen().findWidget("btn_rdround"))->isEnabled());
+  sendMsg("event_mgr_ad_closed", {{"code", 200}, {"positionId", 90}, {"adPlayEnd", true}});
+  EXPECT_TRUE(dynamic_cast<engine::ui::Widget*>(screen().findWidget("btn_rdround"))->isEnabled());
+}
+
+TEST_F(MatchMainLayerTest, RedPointsAndTheBalanceFollowTheManagers) {
+  managers.matchUnread = 1;
+  managers.dailyUnread = 0;
+  enter(FANFAN_MODE);
+  EXPECT_TRUE(ex::findViewByName(*screen().findWidget("btn_match_task"), "icon_djhb_light")->isVisible());
+  EXPECT_FALSE(ex::findViewByName(*screen().findWidget("btn_daily_task"), "icon_redpoint")->isVisible());
+  managers.dailyUnread = 2;
+  managers.user["amount"] = 250;
+  sendMsg("responseRecvTaskRw", {{"code", 200}});
+  EXPECT_TRUE(ex::findViewByName(*screen().findWidget("btn_daily_task"), "icon_redpoint")->isVisible());
+  auto labels = toasts();  // not the toast layer: the balance is on the screen
+  bool balance = false;
+  std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+    if (auto* label = dynamic_cast<engine::Label*>(&n); label && label->getString() == "2.50元") balance = true;
+    for (auto& child : n.getChildren()) walk(*child);
+  };
+  walk(screen());
+  EXPECT_TRUE(balance);
+}
+
+TEST_F(MatchMainLayerTest, TheBackKeyAndStrayTouchesOpenAndCloseTheMorePanel) {
+  enter(FANFAN_MODE, true, 3);
+  auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+  auto back = [&] {
+    dispatcher.dispatchKey(engine::KeyCode::Back, true);
+    dispatcher.dispatchKey(engine::KeyCode::Back, false);
+    step(0.02);
+  };
+  back();
+  EXPECT_TRUE(screen().isMorePanelShown());
+  EXPECT_TRUE(shown("pnl_more"));
+  back();
+  EXPECT_FALSE(screen().isMorePanelShown());
+  back();
+  ASSERT_TRUE(screen().isMorePanelShown());
+  // Resign and draw take taps only while a match is in play.
+  EXPECT_TRUE(dynamic_cast<engine::ui::Widget*>(screen().findWidget("btn_drop"))->isTouchEnabled());
+  tap({5, 5});  // a corner where no control is
+  EXPECT_FALSE(screen().isMorePanelShown());
+  EXPECT_TRUE(entered.size() <= 1);
+}
+
+TEST_F(MatchMainLayerTest, GuessMarksGoOnTheChosenComputerPiece) {
+  enter(ANQI_MODE, true, 4);
+  // A computer piece on the top half.
+  int key = 0;
+  for (int row = 1; row <= 6 && !key; ++row)
+    for (int col = 1; col <= 5 && !key; ++col)
+      if (board().get_game_chess_by_grid(col, row)) key = row * 100 + col;
+  ASSERT_NE(key, 0);
+  sendMsg("anqi_choose_backface_chess", {{"col", key % 100}, {"row", key / 100}});
+  EXPECT_TRUE(shown("btn_setFlag"));
+  EXPECT_EQ(screen().getFlagCell(), key);
+  sendMsg("anqi_try_click_chessboard", {});
+  EXPECT_FALSE(shown("btn_setFlag"));
+  sendMsg("anqi_set_npc_flag", {{"chess_type", SILING}});
+  const std::string mark = game::GameOperator::get_chess_flag_image(SILING, board().get_npc_color());
+  EXPECT_EQ(board().get_game_chess_by_grid(key % 100, key / 100)->get_image(), mark);
+  EXPECT_EQ(screen().get_chessboard_widget(key)->getRenderFile(), mark);
+  sendMsg("anqi_set_npc_flag", {{"chess_type", 0}});
+  EXPECT_EQ(screen().get_chessboard_widget(key)->getRenderFile(), "unknow.png");
+}
+
+}  // namespace
+}  // namespace app::testing
