@@ -18,6 +18,7 @@
 #include "src/app/controllers/MatchController.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/views/alert/SettleAlertLayer.h"
 #include "src/app/views/match/GameUi.h"
 
 namespace engine {
@@ -37,7 +38,10 @@ struct GameData;
 
 namespace app::views {
 
-class MatchMainLayer : public mvc::LayerBase, public game::GameUi::GameBoardScreen, public MatchMoreButtons {
+class MatchMainLayer : public mvc::LayerBase,
+                       public game::GameUi::GameBoardScreen,
+                       public MatchMoreButtons,
+                       public SettleAlertTarget {
  public:
   using json = nlohmann::ordered_json;
 
@@ -67,7 +71,7 @@ class MatchMainLayer : public mvc::LayerBase, public game::GameUi::GameBoardScre
 
   // ---- the match ----
   // The next match: Start disabled and hidden, an opening requested.
-  void didStartNewMatch();
+  void didStartNewMatch() override;
   void reloadView();
   int getMoveNum() const;
 

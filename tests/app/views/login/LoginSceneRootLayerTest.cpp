@@ -7,7 +7,6 @@
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/views/lobby/LobbyRootLayer.h"
-#include "src/app/views/match/MatchRootLayer.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views {
@@ -64,9 +63,9 @@ TEST_F(LoginSceneRootLayerTest, ProgressMovesOverItsTimeAndJumpsWhenItCannotMove
   EXPECT_FLOAT_EQ(layer->getProgress(), held);
 }
 
+// The match screen is real now; the lobby is still the placeholder.
 TEST_F(LoginSceneRootLayerTest, PlaceholderScreensShowTheirTitleAndComingText) {
-  for (auto root : {std::shared_ptr<SceneRootLayer>(std::make_shared<LobbyRootLayer>()),
-                    std::shared_ptr<SceneRootLayer>(std::make_shared<MatchRootLayer>())}) {
+  for (auto root : {std::shared_ptr<SceneRootLayer>(std::make_shared<LobbyRootLayer>())}) {
     SCOPED_TRACE(root->getClassName());
     ASSERT_NE(root->getMainLayer(), nullptr);
     auto* title = dynamic_cast<engine::Label*>(ex::findViewByName(*root, "lab_title"));
