@@ -160,13 +160,22 @@ void SettleAlertLayer::onExit() {
 
 // ---- drawing ----
 
+namespace {
+// Appended rather than "+" + text: GCC 12 at -O3 reports a false -Wrestrict on the latter.
+std::string signed_text(const std::string& text) {
+  std::string out = "+";
+  out += text;
+  return out;
+}
+}  // namespace
+
 void SettleAlertLayer::updateView() {
   const long long amount = addAmount();
   const long long exp = addExp();
-  setText(labAmount_, "+" + ex::getCurrencyStr(amount));
+  setText(labAmount_, signed_text(ex::getCurrencyStr(amount)));
   if (exp > 0) {
     award_ = json{{"id", 202}, {"count", amount}, {"exp", exp}};
-    setText(labValue_, "+" + std::to_string(exp));
+    setText(labValue_, signed_text(std::to_string(exp)));
   } else {
     award_ = json{{"id", 301}, {"count", amount}, {"exp", -exp}};
     setText(labValue_, std::to_string(exp));
