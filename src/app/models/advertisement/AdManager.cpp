@@ -96,8 +96,10 @@ void AdManager::initEventListener() {
       {"e_middle_ad_clicked", &AdManager::onAdClicked},   {"e_middle_ad_closed", &AdManager::onAdClosed},
       {"e_middle_ad_play_end", &AdManager::onAdPlayEnd},  {"e_middle_ad_rewarded", &AdManager::onAdRewarded},
   };
-  for (const auto& [name, handler] : events)
-    regMsg(*this, [this, handler](const MsgEvent& e) { (this->*handler)(e.msg()); }, name);
+  for (const auto& event : events) {
+    auto handler = event.second;  // a named copy: clang 14 cannot capture a structured binding
+    regMsg(*this, [this, handler](const MsgEvent& e) { (this->*handler)(e.msg()); }, event.first);
+  }
   // A video whose outcome will never come must not keep every video button locked.
   regMsg(*this, [this](const MsgEvent&) { releaseGate(); }, "didSocketClose");
 }
