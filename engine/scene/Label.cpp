@@ -13,16 +13,24 @@ Label::MeasureFunction& measureHook() {
   return fn;
 }
 
+std::string& defaultFontName() {
+  static std::string name;
+  return name;
+}
+
 uint8_t mul8(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
 
 }  // namespace
 
 Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
 
+void Label::setDefaultFontName(std::string name) { defaultFontName() = std::move(name); }
+const std::string& Label::getDefaultFontName() { return defaultFontName(); }
+
 std::shared_ptr<Label> Label::create(std::string text, std::string fontName, float fontSize) {
   auto l = std::make_shared<Label>();
   l->text_ = std::move(text);
-  l->style_.fontName = std::move(fontName);
+  l->style_.fontName = fontName.empty() ? defaultFontName() : std::move(fontName);
   l->style_.fontSize = fontSize;
   l->relayout();
   return l;
@@ -79,7 +87,7 @@ void Label::setSystemFontSize(float size) {
 }
 
 void Label::setSystemFontName(std::string name) {
-  style_.fontName = std::move(name);
+  style_.fontName = name.empty() ? defaultFontName() : std::move(name);
   relayout();
 }
 

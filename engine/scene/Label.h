@@ -23,6 +23,10 @@ class Label : public Node {
   const char* getClassName() const override { return "Label"; }
 
   static void setMeasureFunction(MeasureFunction fn);  // empty restores the default
+  // The font a label made or set without one asks for; empty (the start) means the renderer's
+  // default CJK font.
+  static void setDefaultFontName(std::string name);
+  static const std::string& getDefaultFontName();
   static Size measure(std::string_view utf8, const TextStyle& style, float maxWidth);
   static Size approximateMeasure(std::string_view utf8, const TextStyle& style, float maxWidth);
 

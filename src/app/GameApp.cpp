@@ -34,6 +34,11 @@ engine::Scheduler& scheduler() { return engine::Director::getInstance().getSched
 
 GameApp* currentApp() { return current(); }
 
+void GameLaunchToApp::showToast(std::string_view text) {
+  GameApp* app = currentApp();
+  if (auto controller = app ? app->getController() : nullptr) controller->addToast(text);
+}
+
 GameApp::GameApp(Services services) : services_(services) {}
 
 std::unique_ptr<GameApp> GameApp::create(Services services) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Scheduler.h"
+#include "src/app/LaunchToApp.h"
 
 namespace engine {
 class EventListenerCustom;
@@ -112,5 +113,14 @@ class GameApp {
 
 // The current application object, or null before it is created.
 GameApp* currentApp();
+
+// The game's answers to the launcher, read from the current application object.
+class GameLaunchToApp final : public LaunchToApp {
+ public:
+  // No scene of this game has a seat, so nothing holds the update alert back.
+  bool shouldAutoShowUpdateAlert() override { return true; }
+  bool shouldExit() override { return true; }
+  void showToast(std::string_view text) override;
+};
 
 }  // namespace app

@@ -2,9 +2,12 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "src/app/ex/DisplayEx.h"
 #include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/DebugTrace.h"
+#include "src/app/GameApp.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/manager.h"
 #include "src/app/utils/AppLog.h"
@@ -34,8 +37,9 @@ void call(const std::function<void()>& hook) {
 
 }  // namespace
 
-// Our engine needs no script framework; the node extensions are plain functions.
-void initFramework() {}
+// Our engine needs no script framework; the node extensions are plain functions. What the
+// display extensions change of the engine is its default label font.
+void initFramework() { engine::Label::setDefaultFontName(std::string(ex::kDefaultTTFFont)); }
 
 void initRegistry() { gMgr(); }
 
@@ -44,9 +48,11 @@ void initUIScale() {
       engine::Director::getInstance().getWinSize().width / static_cast<float>(DESIGN_WIDTH);
 }
 
-// The launcher's globals take the resource server's address from the settings.
+// Both facades exist before any manager; the launcher's globals take the resource server's
+// address from the settings.
 void initLaunchBridges() {
   appToLaunch();
+  setLaunchToApp(std::make_unique<GameLaunchToApp>());
   initLaunchServers();
 }
 

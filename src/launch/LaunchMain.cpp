@@ -4,6 +4,7 @@
 
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Transition.h"
 #include "src/launch/LaunchAppToLaunch.h"
 #include "src/launch/LaunchManager.h"
@@ -16,6 +17,7 @@
 #include "src/launch/scenes/TransitionScene.h"
 #include "src/launch/scenes/UpdateScene.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
+#include "src/launch/utils/LaunchDisplayEx.h"
 #include "src/launch/utils/LaunchOnlineParamManager.h"
 #include "src/launch/utils/LaunchUserDefaultManager.h"
 #include "src/launch/utils/LaunchUtils.h"
@@ -62,6 +64,8 @@ void LaunchMain::resetShared() {
 
 void LaunchMain::start() {
   status_ = LaunchStatus::NONE;
+  // Every label made without a font asks for the launcher's font (the game sets the same).
+  engine::Label::setDefaultFontName(std::string(kLaunchFont));
   for (std::string_view sheet : kSheets) engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
   auto& bridge = gLaunchMgr().getAppMiddleManager();
   bridge.report_vemo_info("load_start", "");

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "engine/base/CallbackGuard.h"
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "src/launch/LaunchMain.h"
@@ -14,6 +13,7 @@
 #include "src/launch/configs/LaunchIpConfig.h"
 #include "src/launch/configs/LaunchStatusConfig.h"
 #include "src/launch/models/st/STManager.h"
+#include "src/launch/utils/LaunchLog.h"
 #include "src/launch/utils/LaunchMsgManager.h"
 #include "src/launch/utils/LaunchOnlineParamManager.h"
 #include "src/launch/utils/LaunchUserDefaultManager.h"
@@ -280,7 +280,7 @@ void LaunchMain::setOldVersionStatus(int status) {
   oldVersionStatus_ = status;
   auto& files = engine::FileUtils::getInstance();
   if (!files.writeStringToFile(std::to_string(status), files.getWritablePath() + std::string(kOldVersionStatusFile)))
-    engine::log(engine::LogLevel::Warning, "LAUNCH", "cannot write OldVersionStatus.txt");
+    print_launch("cannot write OldVersionStatus.txt");
 }
 
 }  // namespace launch

@@ -269,6 +269,21 @@ TEST_F(GameAppTest, ControllerIsHeldWeaklyAndFallsBackToTheRunningScene) {
   EXPECT_EQ(game->getController(), sceneController);
 }
 
+// What the launcher may ask of the game: a toast reaches the current controller, and nothing holds
+// the update alert back or refuses an exit, since no scene of this game has a seat.
+TEST_F(GameAppTest, TheLaunchersFacadeToastsOnTheCurrentController) {
+  GameLaunchToApp facade;
+  auto controller = std::make_shared<FakeController>();
+  game->setController(controller);
+  facade.showToast("更新已下载");
+  EXPECT_EQ(controller->calls, (std::vector<std::string>{"toast:更新已下载"}));
+  EXPECT_TRUE(facade.shouldAutoShowUpdateAlert());
+  EXPECT_TRUE(facade.shouldExit());
+  game.reset();
+  facade.showToast("nobody hears this");  // no application object: nothing happens
+  EXPECT_EQ(controller->calls.size(), 1u);
+}
+
 TEST_F(GameAppTest, EnteredSceneControllerHearsItsName) {
   sceneController = std::make_shared<FakeController>();
   game->enterScene("LobbyScene");

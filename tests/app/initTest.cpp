@@ -7,9 +7,11 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/DebugTrace.h"
+#include "src/app/GameApp.h"
 #include "src/app/manager.h"
 #include "src/app/models/ManagerBase.h"
 #include "src/app/utils/AppMiddleManager.h"
@@ -51,6 +53,8 @@ class InitTest : public ::testing::Test {
   void TearDown() override {
     gNetworkManager().stopLinstener();
     uninstallDebugTrace();
+    engine::Label::setDefaultFontName({});
+    setLaunchToApp(nullptr);
     resetAppHooks();
     resetLaunchGlobals();
     engine::Director::getInstance().reset();
@@ -94,6 +98,8 @@ TEST_F(InitTest, StepsRunInTheFixedOrderAndLeaveTheServicesReady) {
   EXPECT_EQ(startGlobals().backAfterTime, 1);
   EXPECT_FLOAT_EQ(startGlobals().uiScale, 1.0f);
   EXPECT_TRUE(gNetworkManager().isListening());
+  EXPECT_EQ(engine::Label::create()->getFontName(), "fonts/font_use.ttf") << "the game's font is the default";
+  EXPECT_NE(dynamic_cast<GameLaunchToApp*>(&launchToApp()), nullptr);
 
   const auto& paths = engine::FileUtils::getInstance().getSearchPaths();
   ASSERT_GE(paths.size(), 2u);

@@ -9,7 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/Animate.h"
+#include "engine/ui/AnimationCache.h"
 #include "engine/ui/ClippingNode.h"
 #include "engine/ui/DrawNode.h"
 #include "src/app/ex/UpdateAgentFix.h"
@@ -37,11 +37,6 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
 }
 
 constexpr double kPi = 3.1415926;
-
-std::map<std::string, engine::ui::Animation, std::less<>>& animationCache() {
-  static std::map<std::string, engine::ui::Animation, std::less<>> cache;
-  return cache;
-}
 
 }  // namespace
 
@@ -162,48 +157,12 @@ std::shared_ptr<engine::ui::ClippingNode> newMaskedSprite(std::string_view image
 }
 
 std::string animationFrameName(std::string_view pattern, int index) {
-  std::string out;
-  bool used = false;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%') {
-      out += pattern[i];
-      continue;
-    }
-    if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
-      out += '%';
-      ++i;
-      continue;
-    }
-    // Only "%d" with an optional zero-padded width; anything else is kept as written.
-    std::size_t j = i + 1;
-    bool zero = j < pattern.size() && pattern[j] == '0';
-    if (zero) ++j;
-    std::size_t widthStart = j;
-    while (j < pattern.size() && j - widthStart < 2 && pattern[j] >= '0' && pattern[j] <= '9') ++j;
-    if (used || j >= pattern.size() || pattern[j] != 'd') {
-      out += '%';
-      continue;
-    }
-    std::size_t width = j > widthStart ? std::stoul(std::string(pattern.substr(widthStart, j - widthStart))) : 0;
-    std::string digits = std::to_string(index);
-    if (digits.size() < width) digits.insert(0, width - digits.size(), zero ? '0' : ' ');
-    out += digits;
-    used = true;
-    i = j;
-  }
-  return out;
+  return engine::ui::frameNameFromPattern(pattern, index);
 }
 
 const engine::ui::Animation& addAnimationCache(std::string_view name, std::string_view suffix, int first, int count,
                                                float delay, bool reversed) {
-  auto& cache = animationCache();
-  if (auto it = cache.find(name); it != cache.end()) return it->second;
-  engine::ui::Animation animation;
-  animation.delayPerUnit = delay;
-  std::string pattern = std::string(name) + std::string(suffix) + ".png";
-  for (int k = 0; k < count; ++k) animation.frames.push_back(animationFrameName(pattern, first + k));
-  if (reversed) std::reverse(animation.frames.begin(), animation.frames.end());
-  return cache.emplace(std::string(name), std::move(animation)).first->second;
+  return engine::ui::cacheFrameAnimation(name, suffix, first, count, delay, reversed);
 }
 
 std::shared_ptr<WebViewPanel> newWebView() { return WebViewPanel::create(); }

@@ -1,11 +1,17 @@
 #include "src/launch/scenes/LaunchScene.h"
 
-#include "engine/base/Log.h"
 #include "engine/layout/LayoutLookup.h"
 #include "engine/layout/LayoutPass.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "src/launch/LaunchManager.h"
+#include "src/launch/configs/LaunchGameStateConfig.h"
+#include "src/launch/utils/LaunchLog.h"
 #include "src/launch/utils/LaunchNodeEx.h"
+#include "src/launch/utils/LaunchUserDefaultManager.h"
 #include "src/launch/utils/LaunchUtils.h"
+#include "src/launch/views/regeng/RegengDebugInfoLayer.h"
 #include "src/launch/views/SceneBackgroundMediator.h"
 
 namespace launch {
@@ -17,7 +23,7 @@ LaunchScene::~LaunchScene() = default;
 engine::Node* LaunchScene::loadLayout(std::string_view name) {
   layout_ = LaunchUtils::getCcsViewByName(name);
   if (!layout_) {
-    engine::log(engine::LogLevel::Error, "LAUNCH", "no layout " + std::string(name));
+    print_launch("no layout {}", name);
     return nullptr;
   }
   engine::fitToSize(*layout_, engine::Director::getInstance().getWinSize());
@@ -47,6 +53,27 @@ void LaunchScene::listen(std::string_view name, std::function<void(const MsgEven
 
 void LaunchScene::endScene(std::optional<int> result) {
   if (endCall_) endCall_(result);
+}
+
+void LaunchScene::addTestLayers(std::function<void()> skip) {
+  const auto shown = gLaunchMgr().getUserDefaultManager().getValueForKey(kDebugIsShowRegengDebugInfo, false);
+  if (!shown.is_boolean() || !shown.get<bool>()) return;
+  constexpr int kTestLevel = 100;
+  addChild(RegengDebugInfoLayer::create(), kTestLevel);
+  const engine::Size win = engine::Director::getInstance().getWinSize();
+  auto button = engine::ui::Layout::create();
+  button->setName("btn_test_skip");
+  button->setContentSize({120, 60});
+  button->setBackGroundColorType(engine::ui::Layout::BackGroundColorType::Solid);
+  button->setBackGroundColor(engine::Color3B{220, 30, 30});
+  button->setAnchorPoint({1, 1});
+  button->setPosition(win.width, win.height);
+  button->setTouchEnabled(true);
+  auto title = engine::ui::Text::create("跳过", "", 30);
+  title->setPosition(60, 30);
+  button->addChild(title);
+  onClicked(button.get(), std::move(skip));
+  addChild(button, kTestLevel);
 }
 
 void LaunchScene::callLater(std::function<void()> fn, float delay) { performWithDelay(*this, std::move(fn), delay); }

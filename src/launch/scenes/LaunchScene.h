@@ -41,6 +41,10 @@ class LaunchScene : public engine::Scene, public LaunchMsgTarget {
   // Makes "layer_loading_bg" of the layout the background view.
   void makeBackground();
   virtual void onEntry() {}
+  // Development aid of the logo and hot-update scenes (nothing in the launch calls it): with
+  // "debugIsShowRegengDebugInfo" stored true, the hot-update panel at level 100 and a red
+  // "跳过" button at the top right that calls `skip`.
+  void addTestLayers(std::function<void()> skip);
   // A listener for the launcher bus while the scene is shown.
   void listen(std::string_view name, std::function<void(const MsgEvent&)> listener);
 

@@ -30,6 +30,12 @@ void LogoScene::playKorvuAudioEffect() {
   engine::AudioEngine::getInstance().playEffect(path, false);
 }
 
+void LogoScene::addTestUI() {
+  addTestLayers([this] {
+    if (logoEndCall_) logoEndCall_();
+  });
+}
+
 void LogoScene::onEntry() {
   if (startCall_) startCall_();
   callLater([this] {

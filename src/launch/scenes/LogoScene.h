@@ -22,6 +22,8 @@ class LogoScene : public LaunchScene {
 
   // "back_music/korvu." with the platform's sound suffix, once, when the file exists.
   static void playKorvuAudioEffect();
+  // Development aid: the hot-update panel and a "跳过" button that ends the logo at once.
+  void addTestUI();
 
  protected:
   explicit LogoScene(Calls calls);

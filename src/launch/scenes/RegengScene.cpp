@@ -41,6 +41,10 @@ bool waitsForPlayer(int status) {
 
 }  // namespace
 
+void RegengScene::addTestUI() {
+  addTestLayers([this] { endScene(); });
+}
+
 std::shared_ptr<RegengScene> RegengScene::create(EndCall endCall) {
   return std::shared_ptr<RegengScene>(new RegengScene(std::move(endCall)));
 }

@@ -26,6 +26,8 @@ class RegengScene : public LaunchScene {
   void statusChange(int status);
   RegengAlertMediator* getAlert() const { return alert_.get(); }
   engine::Node* getAlertNode() const;
+  // Development aid: the hot-update panel and a "跳过" button that ends the scene at once.
+  void addTestUI();
   // The alert's buttons by the title they show.
   void onAlertButton(int button);
 

@@ -1,6 +1,7 @@
 #include "src/launch/utils/LaunchDisplayEx.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/ui/AnimationCache.h"
 
 namespace launch {
 
@@ -13,6 +14,11 @@ std::shared_ptr<engine::Label> launchTTFLabel(const std::string& text, float siz
   if (dimensions.width > 0 || dimensions.height > 0) label->setDimensions(dimensions.width, dimensions.height);
   label->setAlignment(hAlign, vAlign);
   return label;
+}
+
+const engine::ui::Animation& launchAnimationCache(std::string_view name, std::string_view suffix, int first,
+                                                  int count, float delay, bool reversed) {
+  return engine::ui::cacheFrameAnimation(name, suffix, first, count, delay, reversed);
 }
 
 }  // namespace launch

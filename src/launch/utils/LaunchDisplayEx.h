@@ -5,6 +5,7 @@
 
 #include "engine/base/Types.h"
 #include "engine/scene/Label.h"
+#include "engine/ui/Animate.h"
 
 namespace launch {
 
@@ -16,5 +17,10 @@ std::shared_ptr<engine::Label> launchTTFLabel(const std::string& text, float siz
                                               engine::Size dimensions = {},
                                               engine::TextHAlign hAlign = engine::TextHAlign::Left,
                                               engine::TextVAlign vAlign = engine::TextVAlign::Top);
+
+// The animation cached under `name` in the engine's cache, made on the first call from the
+// frames name + suffix + ".png" for first .. first + count - 1. No launcher screen plays one.
+const engine::ui::Animation& launchAnimationCache(std::string_view name, std::string_view suffix, int first,
+                                                  int count, float delay, bool reversed = false);
 
 }  // namespace launch

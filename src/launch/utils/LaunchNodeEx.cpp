@@ -5,12 +5,12 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/base/Log.h"
 #include "engine/layout/LayoutParameter.h"
 #include "engine/layout/NodeSearch.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/WeakRef.h"
 #include "engine/scene/actions/Actions.h"
+#include "src/launch/utils/LaunchLog.h"
 
 namespace launch {
 namespace {
@@ -72,7 +72,7 @@ engine::Node* findViewByName(engine::Node& node, std::string_view name) {
   }
   engine::Node* found = engine::descendantNamed(node, name);
   if (!found) {
-    engine::log(engine::LogLevel::Error, "LAUNCH", "can not find : " + key);
+    print_launch("can not find : {}", key);
     return nullptr;
   }
   if (auto* c = ensureCache(node)) c->names[key] = engine::WeakRef<engine::Node>(found);

@@ -1,5 +1,7 @@
 // The launcher's download bars, hot-update alert, tips label, debug panel and the hot-update
 // scene's way on, against a hot-update manager the test drives.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/layout/LayoutLoader.h"
@@ -7,15 +9,21 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/AnimationCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutKinds.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "src/launch/LaunchManager.h"
 #include "src/launch/LaunchOperations.h"
+#include "src/launch/configs/LaunchGameStateConfig.h"
 #include "src/launch/configs/LaunchStatusConfig.h"
 #include "src/launch/models/regeng/RegengLaunchManager.h"
+#include "src/launch/scenes/LogoScene.h"
 #include "src/launch/scenes/RegengScene.h"
+#include "src/launch/utils/LaunchDisplayEx.h"
 #include "src/launch/utils/LaunchNodeEx.h"
+#include "src/launch/utils/LaunchUserDefaultManager.h"
 #include "src/launch/utils/LaunchUtils.h"
 #include "src/launch/views/SceneBackgroundMediator.h"
 #include "src/launch/views/public/TipsLabelNode.h"
@@ -261,6 +269,59 @@ TEST_F(LaunchViews, TheDebugPanelPrintsTheManagersState) {
   EXPECT_NE(text.find("是否有热更新: false"), std::string::npos);
   EXPECT_NE(text.find("是否是小量热更新: true"), std::string::npos);
   EXPECT_NE(text.find("状态: 3后台下载中"), std::string::npos);
+}
+
+// Both scenes' test hook shows nothing unless the store asks for it; then the panel sits at level
+// 100 and a tap on "跳过" at the top right ends the scene.
+TEST_F(LaunchViews, TheTestHookOfTheLogoAndHotUpdateScenesSkipsOnlyWhenAskedFor) {
+  regeng->status = DOWNLOADING;
+  regeng->progress = 0.5;
+  int logoEnds = 0, regengEnds = 0;
+  auto logo = launch::LogoScene::create({{}, [&] { ++logoEnds; }});
+  auto regengScene = launch::RegengScene::create([&](std::optional<int>) { ++regengEnds; });
+  const auto testChildren = [](engine::Scene& s) {
+    int n = 0;
+    for (const auto& c : s.getChildren()) n += c->getLocalZOrder() == 100;
+    return n;
+  };
+  logo->addTestUI();
+  regengScene->addTestUI();
+  EXPECT_EQ(testChildren(*logo), 0);
+  EXPECT_EQ(testChildren(*regengScene), 0);
+
+  launch::gLaunchMgr().getUserDefaultManager().setValueForKey(launch::kDebugIsShowRegengDebugInfo, true);
+  const engine::Size win = engine::Director::getInstance().getWinSize();
+  const auto tapSkip = [&] {
+    auto& events = engine::Director::getInstance().getEventDispatcher();
+    events.dispatchTouch(engine::TouchPhase::Began, {win.width - 10, win.height - 10});
+    events.dispatchTouch(engine::TouchPhase::Ended, {win.width - 10, win.height - 10});
+    runFor(0.3);
+  };
+  engine::Director::getInstance().runWithScene(logo);
+  runFor(0.1);
+  logo->addTestUI();
+  EXPECT_EQ(testChildren(*logo), 2);
+  EXPECT_EQ(std::count_if(logo->getChildren().begin(), logo->getChildren().end(),
+                          [](const auto& c) { return dynamic_cast<launch::RegengDebugInfoLayer*>(c.get()); }),
+            1);
+  tapSkip();
+  EXPECT_EQ(logoEnds, 1);  // well before the logo's own second
+
+  engine::Director::getInstance().runWithScene(regengScene);
+  runFor(0.1);
+  regengScene->addTestUI();
+  tapSkip();
+  EXPECT_EQ(regengEnds, 1);  // the download is still running
+}
+
+// The launcher's builder and the game's reach the engine's one cache: whoever asks first makes it.
+TEST_F(LaunchViews, TheLaunchersAnimationBuilderUsesTheEnginesCache) {
+  engine::ui::AnimationCache::getInstance().removeAllAnimations();
+  const auto& made = launch::launchAnimationCache("lx_spin", "_%02d", 1, 3, 0.1f, true);
+  EXPECT_EQ(made.frames, (std::vector<std::string>{"lx_spin_03.png", "lx_spin_02.png", "lx_spin_01.png"}));
+  EXPECT_EQ(engine::ui::AnimationCache::getInstance().getAnimation("lx_spin"), &made);
+  EXPECT_EQ(&engine::ui::cacheFrameAnimation("lx_spin", "%d", 5, 9, 1.0f), &made);
+  engine::ui::AnimationCache::getInstance().removeAllAnimations();
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -14,6 +13,7 @@
 #include "src/launch/configs/LaunchStatusConfig.h"
 #include "src/launch/configs/LaunchStringConfig.h"
 #include "src/launch/models/update/UpdateManager.h"
+#include "src/launch/utils/LaunchLog.h"
 #include "src/launch/utils/LaunchNodeEx.h"
 #include "src/launch/utils/LaunchUtils.h"
 
@@ -147,7 +147,7 @@ void UpdateAlertMediator::addBanner(const std::optional<std::string>& url) {
   if (!url) return;
   // Opened only as a web address; the copy's name is a digest, never a part of the address.
   if (!app::bridge::isOpenableUrl(*url)) {
-    engine::log(engine::LogLevel::Warning, "LAUNCH", "banner address refused");
+    print_launch("banner address refused");
     return;
   }
   const std::string path = bannerPath(*url);
