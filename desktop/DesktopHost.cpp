@@ -2,6 +2,7 @@
 
 #include "HostServices.h"
 #include "LostDisplay.h"
+#include "NetworkPacing.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/ui/LayoutKinds.h"
 #include "engine/ui/ScrollLayoutKinds.h"
@@ -131,7 +132,8 @@ std::string usage(const std::string& program) {
   return "Usage: " + program + " [options]\n"
          "  --headless             run without a window (nothing is drawn)\n"
          "  --screenshot FILE      draw off-screen and save the frame as PNG, then exit\n"
-         "  --after SECONDS        simulated time to run first (screenshot, or headless exit)\n"
+         "  --after SECONDS        simulated time to run first (screenshot, or headless exit);\n"
+         "                         it waits for the network while a reply is awaited\n"
          "  --data-dir DIR         the writable data folder (default ~/.local/share/junqi/)\n"
          "  --res-dir DIR          the packaged resources (default: the source tree's res/)\n"
 #if !JUNQI_IS_RELEASE
@@ -220,7 +222,7 @@ int DesktopHost::runScreenshot(const SceneFactory& makeFirstScene) {
   director.setFrameSize(engine::SdlRenderer::kDesignSize);
   director.setRenderer(std::move(renderer));
   startFirstScene(makeFirstScene);
-  director.runFor(std::max(0.0, options_.afterSeconds));
+  runForPaced(director, std::max(0.0, options_.afterSeconds));
   engine::Node* root = director.getRenderRoot();
   if (!root || !shots->saveScreenshot(*root, options_.screenshotPath)) {
     std::cerr << "cannot save the screenshot " << options_.screenshotPath << "\n";
@@ -234,7 +236,7 @@ int DesktopHost::runHeadless(const SceneFactory& makeFirstScene) {
   director.setRenderer(std::make_unique<engine::HeadlessRenderer>());
   startFirstScene(makeFirstScene);
   if (options_.afterSeconds >= 0) {
-    director.runFor(options_.afterSeconds);
+    runForPaced(director, options_.afterSeconds);
     return 0;
   }
   // No time limit: keep real time until the game ends itself or is interrupted.
