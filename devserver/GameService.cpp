@@ -1,4 +1,5 @@
 #include "devserver/GameService.h"
+#include "devserver/PlayerRules.h"
 
 #include <algorithm>
 
@@ -353,7 +354,7 @@ Reply GameService::authId(Context& c) {
   int64_t pid = *c.conn.pid;
   std::string name = textField(c.data, "name");
   std::string id = textField(c.data, "id");
-  if (name.empty() || id.size() != 18) return fail(code::kBadParameter);
+  if (!isAcceptedRealName(name) || !isValidIdNumber(id)) return fail(code::kBadParameter);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   if (!a->idCard.empty()) return fail(code::kAlreadyVerified);
