@@ -128,7 +128,8 @@ std::string usage(const std::string& program) {
          "  --res-dir DIR          the packaged resources (default: the source tree's res/)\n"
 #if !JUNQI_IS_RELEASE
          "  --gallery [PAGE]       show every widget kind, or one page of the game's views:\n"
-         "                         alert, toasts, loading, redpoints, buttons, richtext, grid\n"
+         "                         alert, toasts, loading, redpoints, buttons, richtext, grid,\n"
+         "                         video, selfad\n"
          "                         (development builds)\n"
 #endif
          "  --help                 this text\n"

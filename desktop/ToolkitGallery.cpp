@@ -16,6 +16,9 @@
 #include "src/app/uikit/grid/GridButtonCell.h"
 #include "src/app/uikit/grid/GridView.h"
 #include "src/app/uikit/richlabel/RichLabel.h"
+#include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/views/advertisement/ADTestAlertLayer.h"
+#include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/public/LoadingLayer.h"
 #include "src/app/views/public/NormalAlertLayer.h"
 #include "src/app/views/public/RedPointNode.h"
@@ -197,11 +200,28 @@ std::shared_ptr<Scene> gridPage() {
   return scene;
 }
 
+// The ad screens stand over the page as they stand over a screen; their messages reach nobody.
+std::shared_ptr<Scene> videoPage() {
+  auto scene = pageScene("模拟激励视频 Simulated video", "倒计时 2 秒后可关闭领取奖励");
+  ordered_json request = {{"adType", 5}, {"positionId", 101}, {"adId", "v-1"}, {"taskId", 7}, {"sdkId", 1}};
+  scene->addChild(app::mvc::LayerBase::create<app::views::ADTestAlertLayer>(request), 10);
+  return scene;
+}
+
+std::shared_ptr<Scene> selfAdPage() {
+  SpriteFrameCache::getInstance().addSpriteFramesWithFile("texture/selfad.plist");
+  auto scene = pageScene("自家广告 In-house ad", "图片、倒计时和下载按钮");
+  ordered_json request = {{"adType", 5}, {"positionId", 101}, {"adId", "v-1"}, {"taskId", 7}, {"sdkId", 9},
+                          {"adConfig", {{"appDatas", {{{"time", 5}, {"url", "https://example.org/app"}}}}}}};
+  scene->addChild(app::mvc::LayerBase::create<app::views::SelfADAlertLayer>(request), 10);
+  return scene;
+}
+
 const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>>& pages() {
   static const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>> all = {
       {"alert", alertPage},   {"toasts", toastPage},   {"loading", loadingPage},
       {"redpoints", redPointPage}, {"buttons", buttonPage}, {"richtext", richTextPage},
-      {"grid", gridPage},
+      {"grid", gridPage}, {"video", videoPage}, {"selfad", selfAdPage},
   };
   return all;
 }
@@ -209,7 +229,8 @@ const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>
 }  // namespace
 
 const std::vector<std::string>& toolkitPageNames() {
-  static const std::vector<std::string> names = {"alert", "toasts", "loading", "redpoints", "buttons", "richtext", "grid"};
+  static const std::vector<std::string> names = {"alert",   "toasts",   "loading", "redpoints",
+                                                  "buttons", "richtext", "grid",    "video", "selfad"};
   return names;
 }
 
