@@ -139,7 +139,8 @@ std::string usage(const std::string& program) {
 #if !JUNQI_IS_RELEASE
          "  --gallery [PAGE]       show every widget kind, or one page of the game's views:\n"
          "                         alert, toasts, loading, redpoints, buttons, richtext, grid,\n"
-         "                         board, board-anqi (a match board mid-game in each mode);\n"
+         "                         board, board-anqi (a match board mid-game in each mode),\n"
+         "                         video, selfad (the ad screens);\n"
          "                         the match dialogs: settle-win, settle-draw, settle-lose,\n"
          "                         placement, import-map, rename, mode, help, set-flag\n"
          "                         (development builds)\n"

@@ -370,7 +370,7 @@ Reply GameService::newPlayerAmount(Context& c) {
   if (!a) return fail(code::kServerError);
   if (a->newAmountFlag) return fail(code::kNewPlayerTaken);
   Transaction tx = store_.transaction();
-  if (!store_.takeVideo(pid, adpos::kRegister)) return fail(code::kVideoNotWatched);
+  if (!store_.takeVideo(pid, adpos::kRegister, c.now)) return fail(code::kVideoNotWatched);
   if (!store_.takeNewPlayerAmount(pid, amount, c.now)) return fail(code::kNewPlayerTaken);
   if (!store_.addDayCounter(pid, dayOf(c.now), taskCounter(1), 1) || !tx.commit()) return fail(code::kServerError);
   a = store_.account(pid);
@@ -401,7 +401,7 @@ Reply GameService::payVideoReward(Context& c, int position, int64_t amount, cons
                                   bool rewardStep) {
   int64_t pid = *c.conn.pid;
   Transaction tx = store_.transaction();
-  if (!store_.takeVideo(pid, position)) return fail(code::kVideoNotWatched);
+  if (!store_.takeVideo(pid, position, c.now)) return fail(code::kVideoNotWatched);
   if (amount != 0 && !store_.credit(pid, amount, reason, c.now)) return fail(code::kServerError);
   if (rewardStep && !store_.addDayCounter(pid, dayOf(c.now), taskCounter(1), 1)) return fail(code::kServerError);
   if (!tx.commit()) return fail(code::kServerError);
