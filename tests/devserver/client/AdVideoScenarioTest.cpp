@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <iostream>
 #include <set>
 #include <memory>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
+#include "src/app/AppToLaunch.h"
 #include "src/app/configs/AdPositionIdConfig.h"
 #include "src/app/models/advertisement/AdAwardRegistry.h"
 #include "src/app/models/advertisement/AdManager.h"
@@ -23,7 +23,9 @@
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
+#include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/SimulatedVideo.h"
 #include "tests/app/ServicesTestSupport.h"
 
@@ -103,8 +105,12 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
     director.setClock(clock);
     director.setNetworkPoller([] { engine::net::poll(); });
     services.build();
+    // The host's callback lines reach the bus, as the game's start sets them up.
+    gAppMiddleMgr().init();
     KVTime::shared().setClock(clock.get());
     TodayManager::shared().testClear();
+    // The desktop host plays its simulated video against the development server only.
+    launchGlobals().srvPath = "dev";
     RequestRules rules;
     rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
     rules.syncTime = [](double) {};
@@ -134,6 +140,18 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
     AdManager::Services s;
     s.checkNetwork = [] { return true; };
     s.toast = [this](std::string_view text) { toasts.emplace_back(text); };
+    // The report goes on the game's socket as the manager would send it, noted in order.
+    s.sendOpenAd = [this](const Value& data, std::function<void(int, const Value&)> onReply) {
+      sent.push_back({"OpenAd", data, std::nullopt});
+      const std::size_t index = sent.size() - 1;
+      return gSocketClient().sendGameServer(
+          data,
+          [this, index, onReply = std::move(onReply)](RequestBase& r) {
+            sent[index].code = r.getCode();
+            onReply(r.getCode(), r.getResponseModel());
+          },
+          "OpenAd");
+    };
     AdManager::setServices(std::move(s));
     for (const AwardRow& row : awardRows()) {
       keep.push_back(AdManager::awards().add(row.position, "test award", [this, &row](const Value& award) {
@@ -148,6 +166,7 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
     ads.reset();
     keep.clear();
     bridge::resetBridgeServices();
+    bridge::resetHostEntries();
     AdManager::setServices({});
     gSocketClient().close(true);
     if (server) server->stop();
@@ -155,6 +174,7 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
     unregAllMsg(*this);
     RequestBase::setRules({});
     KVTime::shared().setClock(nullptr);
+    resetLaunchGlobals();
     services.reset();
     engine::Director::getInstance().reset();
   }
@@ -214,6 +234,8 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
   }
   // Plays one video of the position to its end (or closes it early) and waits for what follows.
   void play(int position, const Value& award, bool toTheEnd) {
+    // Past the ad source's pause after the previous rewarded video.
+    step(AdManager::kSourcePauseSeconds + 1);
     heard.clear();
     sent.clear();
     watchToTheEnd = toTheEnd;
@@ -252,12 +274,16 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
 
 std::string rowName(int position) { return std::to_string(position); }
 
+// The rewards the server pays a new player at once; the others have conditions of their own
+// (a task done, a sign-in day, a match with pieces), which the server checks as well.
+bool paidAtOnce(int position) {
+  static const std::set<int> positions = {kAdRegisterRD, kAdRdBox, kAdRdDraw, kAdPosSettleWin, kAdPosSettleDraw,
+                                          kAdPosSettleLose};
+  return positions.count(position) > 0;
+}
+
 TEST_F(AdVideoScenarioTest, AWatchedVideoAtEachPositionIsReportedThenItsRewardAsked) {
   login();
-  // The rewards the server pays a new player at once; the others have conditions of their own
-  // (a task done, a sign-in day, a match with pieces), which the server checks after the video.
-  const std::set<int> paidAtOnce = {kAdRegisterRD, kAdRdBox, kAdRdDraw, kAdPosSettleWin, kAdPosSettleDraw,
-                                    kAdPosSettleLose};
   int videos = 0;
   for (const AwardRow& row : awardRows()) {
     SCOPED_TRACE(rowName(row.position));
@@ -276,9 +302,10 @@ TEST_F(AdVideoScenarioTest, AWatchedVideoAtEachPositionIsReportedThenItsRewardAs
     EXPECT_EQ(sent[0].code, NetCode::OK);
     EXPECT_EQ(sent[1].name, row.request(award).first);
     ASSERT_TRUE(sent[1].code);
-    std::cerr << row.position << " " << sent[1].name << " -> " << *sent[1].code << "\n";
     EXPECT_NE(*sent[1].code, 700) << "paid only against the report";
-    if (paidAtOnce.count(row.position)) EXPECT_EQ(*sent[1].code, NetCode::OK);
+    if (paidAtOnce(row.position)) {
+      EXPECT_EQ(*sent[1].code, NetCode::OK);
+    }
     EXPECT_EQ(ads->getAdTotal(), videos);
   }
   EXPECT_EQ(serverAdTotal(), videos);
@@ -298,12 +325,15 @@ TEST_F(AdVideoScenarioTest, AVideoLeftBeforeItsRewardReportsNothingAndTheServerP
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0]["adPlayEnd"], false);
     EXPECT_TRUE(sent.empty()) << "neither OpenAd nor the reward request";
-    // Asked for without a report, the server refuses the reward.
+    // Asked for without a report, the server pays nothing; where nothing else stands in the way,
+    // for want of the report.
     const auto [name, data] = row.request(award);
     const auto code = ask(name, data);
     ASSERT_TRUE(code);
-    std::cerr << row.position << " bare " << name << " -> " << *code << "\n";
-    EXPECT_EQ(*code, 700);
+    EXPECT_NE(*code, NetCode::OK);
+    if (paidAtOnce(row.position)) {
+      EXPECT_EQ(*code, 700);
+    }
   }
   EXPECT_EQ(serverAdTotal(), 0);
   EXPECT_EQ(TodayManager::shared().getValueForKey(AdManager::kDayCountersKey, Value::array()), Value::array());

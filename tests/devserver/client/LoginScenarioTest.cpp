@@ -15,6 +15,7 @@
 #include "engine/net/NetTesting.h"
 #include "src/app/FrameServices.h"
 #include "src/app/configs/AlertIdConfig.h"
+#include "src/app/models/user/UserManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/scenes/AuthorizeScene.h"
 #include "src/app/scenes/LobbyScene.h"
@@ -36,6 +37,8 @@ class LoginScenarioTest : public ScenesTest, public MsgTarget {
     setLoginManagerForTest(nullptr);
     login = nullptr;
     initNetworkServices();
+    // The player record takes the login's data, and with it the player id "Reconnect" sends.
+    getUserManager();
     appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
     appHooks().showLoginBlockNotice = [](std::string_view content) {
       if (auto* a = alerts()) a->showLoginBlockNotice(content);
@@ -105,8 +108,12 @@ class LoginScenarioTest : public ScenesTest, public MsgTarget {
     }
     return true;
   }
+  // Until the lobby has entered and its transition has ended: only then does its controller
+  // listen to the connection, and the next scene change is let through.
   bool reachLobby(double limit = 20) {
-    return stepUntil([] { return currentAs<LobbyScene>() != nullptr; }, limit);
+    if (!stepUntil([] { return currentAs<LobbyScene>() != nullptr; }, limit)) return false;
+    stepNet(1);
+    return currentAs<LobbyScene>() != nullptr;
   }
   // From the authorisation screen, which the desktop bridge answers with its login type 1.
   bool authoriseAndLogIn() {
@@ -226,12 +233,15 @@ TEST_F(LoginScenarioTest, LoginFailuresShowTheirAlerts) {
 TEST_F(LoginScenarioTest, ADropDuringEachLoginStepEndsInTheAlertAndTheRetryLogsIn) {
   for (std::int64_t stepNo : {1, 2, 3}) {
     SCOPED_TRACE(stepNo);
+    stepNet(1.1);  // past the one-connect-a-second rule of the socket
     devserver::ServerOptions options;
     options.delayMs = 300;
     startServer(options);
     enterScene("LoginScene");
     ASSERT_TRUE(waitForSent(1));
-    if (stepNo > 1) ASSERT_TRUE(engine::net::runUntil([stepNo] { return gSocketClient().counter() >= stepNo; }, 5));
+    if (stepNo > 1) {
+      ASSERT_TRUE(engine::net::runUntil([stepNo] { return gSocketClient().counter() >= stepNo; }, 5));
+    }
     dropNow();
     stepNet(0.1);
     EXPECT_NE(networkErrorText().find("场景不自动重连"), std::string::npos) << networkErrorText();
@@ -259,7 +269,8 @@ TEST_F(LoginScenarioTest, LobbyReconnectsTwiceThenShowsTheLimit) {
     toasts.clear();
     dropNow();
     // The attempt connects at once and sends "Reconnect" with the session.
-    ASSERT_TRUE(stepUntil([] { return gSocketClient().isOpen() && gSocketClient().counter() >= 1; }, 2));
+    ASSERT_TRUE(stepUntil([] { return gSocketClient().isOpen() && gSocketClient().counter() >= 1; }, 2))
+        << networkErrorText();
     stepNet(0.2);
     EXPECT_EQ(getLoginManager().getReconnectCount(), drop);
     EXPECT_EQ(gSocketClient().getHostSesstion(), session);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -137,14 +139,19 @@ TEST_F(StatisticsServerTest, BatchesReachTheServerOnTheirRuleWithSequenceAndLabe
   ASSERT_TRUE(posts(3));
   EXPECT_EQ(seqsOfPost(3), (std::vector<int>{4}));
 
-  // More than ten leave at the next check; more than a hundred in several posts.
+  // More than ten leave at the next check; more than a hundred in several posts, which may reach
+  // the server in either order.
   for (int i = 0; i < 130; ++i) st->stLELoadingTime(std::to_string(i));
   step(5);
   ASSERT_TRUE(posts(5));
-  EXPECT_EQ(seqsOfPost(4).size(), 100u);
-  EXPECT_EQ(seqsOfPost(5).size(), 30u);
-  EXPECT_EQ(seqsOfPost(4).front(), 5);
-  EXPECT_EQ(seqsOfPost(5).back(), 134);
+  std::vector<int> first = seqsOfPost(4), second = seqsOfPost(5);
+  if (first.size() < second.size()) std::swap(first, second);
+  ASSERT_EQ(first.size(), 100u);
+  ASSERT_EQ(second.size(), 30u);
+  first.insert(first.end(), second.begin(), second.end());
+  std::vector<int> expected(130);
+  std::iota(expected.begin(), expected.end(), 5);
+  EXPECT_EQ(first, expected) << "every event once, in order within its post";
   EXPECT_EQ(server->store().statEventTotal(), 1 + 5 + 1 + 130);
 }
 

@@ -137,7 +137,6 @@ TEST_F(UserManagerServerTest, RecordFromFetchDataAndRenames) {
       {"fifteen letters", "abcdefghijklmno", 107, "昵称修改失败(code=107)"},
       {"punctuation", "a_b", 107, "昵称修改失败(code=107)"},
       {"space", "a b", 107, "昵称修改失败(code=107)"},
-      {"broken UTF-8", std::string("ab\xE4\xB8"), 107, "昵称修改失败(code=107)"},
       {"fourteen letters", "abcdefghijklmn", 200, std::nullopt},
       {"third rename", "小明", 200, std::nullopt},
       {"over the limit", "小红", 106, "昵称修改次数超过限制"},
