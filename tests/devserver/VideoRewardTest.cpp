@@ -29,13 +29,17 @@ TEST_F(VideoRewardTest, AReportPaysOneRewardOfItsPositionWhileItIsFresh) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    if (k.reported) ASSERT_EQ(c->request("OpenAd", {{"positionId", k.reported}})->code, 0);
+    if (k.reported) {
+      ASSERT_EQ(c->request("OpenAd", {{"positionId", k.reported}})->code, 0);
+    }
     now += k.waited;
     auto box = c->request("GetAmountBoxReward");
     ASSERT_TRUE(box);
     EXPECT_EQ(box->code, k.code);
     // A paid report is used up.
-    if (k.code == 0) EXPECT_EQ(c->request("GetAmountBoxReward")->code, 700);
+    if (k.code == 0) {
+      EXPECT_EQ(c->request("GetAmountBoxReward")->code, 700);
+    }
     now += 3600;  // the box refills; the next case starts clean
   }
 }
