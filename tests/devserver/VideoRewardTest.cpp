@@ -36,8 +36,9 @@ TEST_F(VideoRewardTest, AReportPaysOneRewardOfItsPositionWhileItIsFresh) {
     auto box = c->request("GetAmountBoxReward");
     ASSERT_TRUE(box);
     EXPECT_EQ(box->code, k.code);
-    // A paid report is used up.
+    // A paid report is used up: once the box has cooled down, the next opening needs another.
     if (k.code == 0) {
+      now += 3600;
       EXPECT_EQ(c->request("GetAmountBoxReward")->code, 700);
     }
     now += 3600;  // the box refills; the next case starts clean
