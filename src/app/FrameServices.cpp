@@ -22,6 +22,7 @@
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/alert/MatchDialogViews.h"
+#include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
@@ -107,6 +108,9 @@ void installFrameServices() {
   // Made at the login's hand-over, which also enters its video rewards in the award table.
   if (!gMgr().hasModule(ManagerPath::kRed)) gMgr().addManagerModule<RedManager>(ManagerPath::kRed);
   views::installAdvertisementServices();
+  // The match screen reaches the player's record, the videos and the statistics; what is still
+  // missing there keeps its stand-in.
+  views::installMatchScreenManagers();
   hooks.addToast = toastOnController;
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };

@@ -19,7 +19,7 @@
 #include "src/app/views/match/GameUi.h"
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
-#include "src/app/views/standins/MatchScreenStandins.h"
+#include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/controllers/ControllerBase.h"
 
 namespace app {
@@ -132,7 +132,8 @@ struct MatchServices {
     s.params = &params;
     s.clock = &clock;
     s.scene = &scene;
-    s.user = &views::standinPlayerRecord();  // until the user manager exists
+    s.user = &views::managerPlayerRecord();
+    s.store = &views::managerPlayerStore();
     return s;
   }
 };
