@@ -51,7 +51,7 @@ TEST(DatabaseTest, CachedStatementFailingOnceWorksForTheNextUse) {
     auto again = db->prepare(insert);    // asked while the first is still out: a copy of its own
     EXPECT_TRUE(again.bind(1, "b").bind(2, 3).run());
   }
-  auto read = db->prepare("SELECT group_concat(k || v) FROM t");
+  auto read = db->prepare("SELECT group_concat(k || v, '') FROM t");
   ASSERT_TRUE(read.step());
   EXPECT_EQ(read.getText(0), "a1b3");
 }
@@ -59,8 +59,9 @@ TEST(DatabaseTest, CachedStatementFailingOnceWorksForTheNextUse) {
 TEST(DatabaseTest, CommitThatFailsRollsBackAndLeavesNoTransactionOpen) {
   auto db = devserver::Database::open(":memory:");
   ASSERT_TRUE(db);
-  ASSERT_TRUE(db->exec("PRAGMA foreign_keys = ON; PRAGMA defer_foreign_keys = ON;"
-                       "CREATE TABLE p (id INTEGER PRIMARY KEY); CREATE TABLE c (p INTEGER REFERENCES p(id))"));
+  // A deferred key is checked only when the outermost savepoint is released.
+  ASSERT_TRUE(db->exec("CREATE TABLE p (id INTEGER PRIMARY KEY);"
+                       "CREATE TABLE c (p INTEGER REFERENCES p(id) DEFERRABLE INITIALLY DEFERRED)"));
   {
     devserver::Transaction tx(*db);
     ASSERT_TRUE(db->prepare("INSERT INTO c (p) VALUES (7)").run());  // checked only at the commit
@@ -124,19 +125,47 @@ TEST_F(FileTest, AccountAndSessionFromMemoryAreWhatTheFileHolds) {
   EXPECT_EQ(amountInFile(file, *pid), 45);
   EXPECT_EQ(store->sessionOf(*pid), session);
 
-  // Another connection's commit is seen at the next read.
+  // An inner transaction rolled back inside an outer one that commits: only the outer write stays,
+  // although the inner one was read (and so remembered) before its rollback.
   {
-    auto other = devserver::Database::open(file.string());
-    auto s = other->prepare("UPDATE accounts SET amount = 777 WHERE pid = ?");
-    ASSERT_TRUE(s.bind(1, *pid).run());
-    auto t = other->prepare("UPDATE sessions SET session = 'elsewhere' WHERE pid = ?");
-    ASSERT_TRUE(t.bind(1, *pid).run());
+    devserver::Transaction outer = store->transaction();
+    ASSERT_TRUE(store->credit(*pid, 5, "test", 4));
+    {
+      devserver::Transaction inner = store->transaction();
+      ASSERT_TRUE(store->credit(*pid, 1000, "test", 4));
+      EXPECT_EQ(store->account(*pid)->amount, 1050);
+    }
+    EXPECT_EQ(store->account(*pid)->amount, 50);
+    EXPECT_TRUE(outer.commit());
   }
-  EXPECT_EQ(store->account(*pid)->amount, 777);
+  EXPECT_EQ(store->account(*pid)->amount, 50);
+  EXPECT_EQ(amountInFile(file, *pid), 50);
+
+  // Another connection's commit is seen at the next read, inside a transaction or outside one.
+  auto other = devserver::Database::open(file.string());
+  ASSERT_TRUE(other);
+  auto otherWrites = [&](const char* sql) {
+    auto s = other->prepare(sql);
+    return s.bind(1, *pid).run();
+  };
+  ASSERT_TRUE(otherWrites("UPDATE accounts SET amount = 777 WHERE pid = ?"));
   {
     devserver::Transaction tx = store->transaction();
-    EXPECT_EQ(store->sessionOf(*pid), "elsewhere");
+    EXPECT_EQ(store->account(*pid)->amount, 777);
   }
+  ASSERT_TRUE(otherWrites("UPDATE sessions SET session = 'elsewhere' WHERE pid = ?"));
+  EXPECT_EQ(store->sessionOf(*pid), "elsewhere");
+  ASSERT_TRUE(otherWrites("UPDATE accounts SET amount = 778 WHERE pid = ?"));
+  EXPECT_EQ(store->account(*pid)->amount, 778);
+
+  // What another connection has not committed is never seen, and nothing of it stays behind.
+  ASSERT_TRUE(other->begin());
+  ASSERT_TRUE(otherWrites("UPDATE accounts SET amount = 999 WHERE pid = ?"));
+  EXPECT_EQ(store->account(*pid)->amount, 778);
+  ASSERT_TRUE(other->rollback());
+  EXPECT_EQ(store->account(*pid)->amount, 778);
+  other.reset();
+
   EXPECT_FALSE(store->sessionOf(*pid + 1));
   EXPECT_FALSE(store->account(*pid + 1));
 }
