@@ -134,26 +134,34 @@ namespace {
 // text that is valid UTF-8 already, such as the library's own output.
 void appendQuoted(std::string& out, std::string_view text) {
   out += '"';
-  for (char ch : text) {
+  size_t plain = 0;  // start of the run not yet copied
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    const char* escape = nullptr;
     switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"': escape = "\\\""; break;
+      case '\\': escape = "\\\\"; break;
+      case '\b': escape = "\\b"; break;
+      case '\f': escape = "\\f"; break;
+      case '\n': escape = "\\n"; break;
+      case '\r': escape = "\\r"; break;
+      case '\t': escape = "\\t"; break;
       default:
-        if (static_cast<unsigned char>(ch) < 0x20) {
-          static constexpr char kHex[] = "0123456789abcdef";
-          out += "\\u00";
-          out += kHex[(ch >> 4) & 0xf];
-          out += kHex[ch & 0xf];
-        } else {
-          out += ch;
-        }
+        if (static_cast<unsigned char>(ch) >= 0x20) continue;
+    }
+    // Runs of plain text go in whole: a reply is mostly plain text.
+    out.append(text, plain, i - plain);
+    plain = i + 1;
+    if (escape) {
+      out += escape;
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[(ch >> 4) & 0xf];
+      out += kHex[ch & 0xf];
     }
   }
+  out.append(text, plain, text.size() - plain);
   out += '"';
 }
 
