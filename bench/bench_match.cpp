@@ -134,7 +134,9 @@ void replay(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
       case SdlDrawCall::Kind::FillRect: {
         SDL_Rect rect{c.x, c.y, c.w, c.h};
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_SetRenderDrawBlendMode(r, c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(r, &rect);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         break;
       }
       case SdlDrawCall::Kind::Clip: {
@@ -167,6 +169,16 @@ void replay(SDL_Renderer* r, const std::vector<SdlDrawCall>& calls) {
   SDL_RenderPresent(r);
 }
 
+// How many screens' worth of pixels the frame's rectangles and copies cover: what a software
+// renderer pays for, whoever sends the calls.
+double screensCovered(const std::vector<SdlDrawCall>& calls) {
+  double pixels = 0;
+  for (const SdlDrawCall& c : calls)
+    if (c.kind == SdlDrawCall::Kind::Copy || c.kind == SdlDrawCall::Kind::FillRect)
+      pixels += static_cast<double>(c.w) * static_cast<double>(c.h);
+  return pixels / (static_cast<double>(kDesign.width) * static_cast<double>(kDesign.height));
+}
+
 void BM_MatchFrameSdlAlone(benchmark::State& state) {
   RenderRun run = renderRun(state, true);
   if (!run.match) return;
@@ -174,6 +186,7 @@ void BM_MatchFrameSdlAlone(benchmark::State& state) {
   SDL_Renderer* r = run.renderer->canvas().sdlRenderer();
   for (auto _ : state) replay(r, calls);
   state.counters["sdl_calls"] = static_cast<double>(calls.size());
+  state.counters["screens"] = screensCovered(calls);
   run.match.reset();
   Director::getInstance().reset();
 }
