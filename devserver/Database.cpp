@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace devserver {
@@ -87,7 +91,22 @@ std::string Statement::getText(int column) const {
 
 bool Statement::isNull(int column) const { return !stmt_ || sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
+namespace {
+
+// Before the library's first use: the allocator's statistics take a global lock on every
+// allocation, and this server reads none of them.
+void configureLibrary() {
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
+
+}  // namespace
+
 std::unique_ptr<Database> Database::open(const std::string& path, std::string* error) {
+  configureLibrary();
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -95,7 +114,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string* e
     sqlite3_close(db);
     return nullptr;
   }
-  std::unique_ptr<Database> result(new Database(db));
+  std::unique_ptr<Database> result(new Database(db, path));
   result->exec("PRAGMA foreign_keys = ON");
   // A commit in WAL mode is a write into the log, handed to the operating system before it
   // returns: a crash of the process loses no acknowledged commit. NORMAL syncs the log only at
@@ -106,9 +125,137 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string* e
   return result;
 }
 
+// Owns the second connection and its thread. The loop's connection only says that the log grew
+// (under the mutex, nothing else); a checkpoint of this kind never blocks that connection's commits.
+class Database::Checkpointer {
+ public:
+  explicit Checkpointer(sqlite3* db) : db_(db), thread_([this] { run(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+    sqlite3_close(db_);
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  void logGrew(int pages) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      written_ = true;
+      if (pages < kCheckpointPages) return;
+      due_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+      wake_.wait_for(lock, std::chrono::milliseconds(kCheckpointEveryMs), [this] { return stopping_ || due_; });
+      if (stopping_) break;
+      if (!written_) continue;
+      due_ = written_ = false;
+      lock.unlock();
+      // Passive: copies what no reader still needs and gives way to everyone; a commit meanwhile
+      // only asks for the next one.
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+  }
+
+  sqlite3* db_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  bool due_ = false;
+  bool written_ = false;
+  std::thread thread_;  // last: it starts running once everything above is set
+};
+
+Database::Database(sqlite3* db, std::string path)
+    : db_(db), path_(std::move(path)), shared_(path_ != ":memory:") {}
+
+bool Database::checkpointInBackground() {
+  if (!shared_ || checkpointer_) return checkpointer_ != nullptr;
+  sqlite3* second = nullptr;
+  if (sqlite3_open_v2(path_.c_str(), &second, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close(second);
+    return false;
+  }
+  sqlite3_busy_timeout(second, 100);
+  checkpointer_ = std::make_unique<Checkpointer>(second);
+  // Replaces the automatic checkpoint, which would copy the log back inside a commit.
+  sqlite3_wal_hook(
+      db_,
+      [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<Checkpointer*>(self)->logGrew(pages);
+        return SQLITE_OK;
+      },
+      checkpointer_.get());
+  return true;
+}
+
 Database::~Database() {
+  setListener(nullptr);
+  if (checkpointer_) {
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+    checkpointer_.reset();
+  }
   for (auto& [text, cached] : cache_) sqlite3_finalize(cached.stmt);
   sqlite3_close(db_);
+}
+
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+bool Database::begin() {
+  bool outermost = !inTransaction();
+  if (!prepare("SAVEPOINT tx").run()) return false;
+  // Inside the transaction, so that what the look finds is what the request reads.
+  if (outermost) lookForOtherWriters();
+  return true;
+}
+
+bool Database::rollback() {
+  bool ok = prepare("ROLLBACK TO tx").run() && prepare("RELEASE tx").run();
+  // Rows read since the savepoint may have been read as this transaction had left them.
+  if (listener_) listener_->allStale();
+  return ok;
+}
+
+void Database::lookForOtherWriters() {
+  if (!shared_ || !listener_) return;
+  // Moves only for commits of other connections, never for this one's own.
+  Statement s = prepare("PRAGMA data_version");
+  int64_t version = s.step() ? s.getInt(0) : -1;
+  if (version != dataVersion_ || version < 0) {
+    if (dataVersion_ >= 0 || version < 0) listener_->allStale();
+    dataVersion_ = version;
+  }
+}
+
+void Database::setListener(Listener* listener) {
+  listener_ = listener;
+  dataVersion_ = -1;
+  if (!listener) {
+    sqlite3_update_hook(db_, nullptr, nullptr);
+    sqlite3_rollback_hook(db_, nullptr, nullptr);
+    return;
+  }
+  // Called for every row this connection inserts, updates or deletes in a rowid table.
+  sqlite3_update_hook(
+      db_,
+      [](void* self, int, const char*, const char* table, sqlite3_int64 rowid) {
+        static_cast<Database*>(self)->listener_->rowWritten(table, rowid);
+      },
+      this);
+  // Called for rollbacks of whole transactions, also those SQLite makes after an I/O error.
+  sqlite3_rollback_hook(
+      db_, [](void* self) { static_cast<Database*>(self)->listener_->allStale(); }, this);
 }
 
 Statement Database::prepare(std::string_view sql) {

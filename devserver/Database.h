@@ -53,6 +53,17 @@ class Statement {
 
 class Database {
  public:
+  // What a cache kept over this connection hears: a row of a rowid table was written by this
+  // connection, or anything it holds may be out of date (a rollback, another connection's commit).
+  class Listener {
+   public:
+    virtual void rowWritten(std::string_view table, int64_t rowid) = 0;
+    virtual void allStale() = 0;
+
+   protected:
+    ~Listener() = default;
+  };
+
   // ":memory:" opens a private in-memory database.
   static std::unique_ptr<Database> open(const std::string& path, std::string* error = nullptr);
   ~Database();
@@ -66,9 +77,17 @@ class Database {
   // For fixed schema text only, never for text that came from a request.
   bool exec(const char* sql);
   // Savepoints, so that a request can wrap several store operations that each keep their own.
-  bool begin() { return prepare("SAVEPOINT tx").run(); }
+  // The outermost one first looks whether another connection wrote since (see setListener).
+  bool begin();
   bool commit() { return prepare("RELEASE tx").run(); }
-  bool rollback() { return prepare("ROLLBACK TO tx").run() && prepare("RELEASE tx").run(); }
+  bool rollback();
+  bool inTransaction() const;
+
+  // One listener at a time (nullptr: none); it must outlive the connection or be taken off.
+  void setListener(Listener* listener);
+  // Tells the listener that all is stale when a connection other than this one committed since
+  // the last look. A private in-memory database has no other connection and never looks.
+  void lookForOtherWriters();
 
   int64_t lastInsertId() const;
   int changes() const;
@@ -78,8 +97,17 @@ class Database {
   // migrations[i] brings the schema from version i to i + 1; each runs in its own transaction.
   bool migrate(const std::vector<const char*>& migrations);
 
+  // A file in WAL mode copies its log back into the database on a thread of its own, with a
+  // connection of its own, so that a commit never waits for the disk: when the log has grown by
+  // kCheckpointPages, and at least every kCheckpointEvery while anything is in it. False (and
+  // the connection checkpoints itself, as SQLite does by default) when that cannot be set up.
+  static constexpr int kCheckpointPages = 1000;
+  static constexpr int kCheckpointEveryMs = 1000;
+  bool checkpointInBackground();
+
  private:
-  explicit Database(sqlite3* db) : db_(db) {}
+  class Checkpointer;
+  Database(sqlite3* db, std::string path);
   struct Cached {
     sqlite3_stmt* stmt = nullptr;
     bool inUse = false;
@@ -89,6 +117,11 @@ class Database {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   sqlite3* db_ = nullptr;
+  std::string path_;
+  bool shared_ = false;  // a file, which other connections may write too
+  std::unique_ptr<Checkpointer> checkpointer_;
+  int64_t dataVersion_ = -1;
+  Listener* listener_ = nullptr;
   std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache_;
 };
 
@@ -102,10 +135,13 @@ class Transaction {
   }
   Transaction(const Transaction&) = delete;
   Transaction& operator=(const Transaction&) = delete;
+  // A commit that fails (a full disk, say) rolls back, so no transaction is left open.
   bool commit() {
     if (!open_) return false;
     open_ = false;
-    return db_.commit();
+    if (db_.commit()) return true;
+    db_.rollback();
+    return false;
   }
 
  private:

@@ -35,8 +35,8 @@ ParsedFrame parseRequestFrame(std::string_view text) {
     return out;
   }
   f.tp = tp->get<int64_t>();
-  f.sign = sign->get<std::string>();
-  f.body = body->get<std::string>();
+  f.sign = std::move(sign->get_ref<std::string&>());
+  f.body = std::move(body->get_ref<std::string&>());
   if (auto s = outer.find("session"); s != outer.end() && !s->is_null()) f.session = sessionText(*s);
   return out;
 }
@@ -128,10 +128,64 @@ std::string frameSignature(const RequestFrame& frame, const std::string& key) {
   return engine::md5Hex(text);
 }
 
+namespace {
+
+// The text as a JSON string, escaped as the library escapes it (UTF-8 left as it is). Only for
+// text that is valid UTF-8 already, such as the library's own output.
+void appendQuoted(std::string& out, std::string_view text) {
+  out += '"';
+  size_t plain = 0;  // start of the run not yet copied
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    const char* escape = nullptr;
+    switch (ch) {
+      case '"': escape = "\\\""; break;
+      case '\\': escape = "\\\\"; break;
+      case '\b': escape = "\\b"; break;
+      case '\f': escape = "\\f"; break;
+      case '\n': escape = "\\n"; break;
+      case '\r': escape = "\\r"; break;
+      case '\t': escape = "\\t"; break;
+      default:
+        if (static_cast<unsigned char>(ch) >= 0x20) continue;
+    }
+    // Runs of plain text go in whole: a reply is mostly plain text.
+    out.append(text, plain, i - plain);
+    plain = i + 1;
+    if (escape) {
+      out += escape;
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[(ch >> 4) & 0xf];
+      out += kHex[ch & 0xf];
+    }
+  }
+  out.append(text, plain, text.size() - plain);
+  out += '"';
+}
+
+}  // namespace
+
 std::string buildReplyFrame(int64_t proId, int code, const std::string& name, const nlohmann::json& data) {
-  nlohmann::json body = {{"E", code}, {"F", name}, {"D", data}};
-  nlohmann::json frame = {{"proId", proId}, {"body", body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)}};
-  return frame.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Written out directly rather than built as values and dumped twice; the text is the same,
+  // keys in the library's order.
+  constexpr auto kReplace = nlohmann::json::error_handler_t::replace;
+  std::string body = "{\"D\":";
+  body += data.dump(-1, ' ', false, kReplace);
+  body += ",\"E\":";
+  body += std::to_string(code);
+  body += ",\"F\":";
+  body += nlohmann::json(name).dump(-1, ' ', false, kReplace);
+  body += '}';
+  std::string frame;
+  frame.reserve(body.size() + body.size() / 4 + 32);
+  frame += "{\"body\":";
+  appendQuoted(frame, body);
+  frame += ",\"proId\":";
+  frame += std::to_string(proId);
+  frame += '}';
+  return frame;
 }
 
 }  // namespace devserver

@@ -19,6 +19,7 @@ using nlohmann::json;
 GameService::GameService(Store& store, const ServerData& data, const Keys& keys, std::function<int64_t()> clock,
                          std::map<std::string, int> forcedCodes)
     : store_(store), data_(data), keys_(keys), clock_(std::move(clock)), forcedCodes_(std::move(forcedCodes)) {
+  readLevels();
   routes_ = {
       {"Auth", {&GameService::auth, false}},
       {"Reconnect", {&GameService::reconnect, false}},
@@ -228,20 +229,33 @@ Reply GameService::fetchData(Context& c) {
                 {"luck_draw", openingJson(openingNow(pid, "wheel", c.now), "wheel")}}};
 }
 
+void GameService::readLevels() {
+  // Read once: a settlement asks for levels, and looking them up in the table costs more than
+  // the rest of its work.
+  auto it = data_.gameConfigs.find("level");
+  if (it == data_.gameConfigs.end() || !it->is_array()) return;
+  auto whole = [](const json& row, const char* key) -> std::optional<int64_t> {
+    auto v = row.find(key);
+    if (v == row.end() || !v->is_number_integer()) return std::nullopt;
+    return v->get<int64_t>();
+  };
+  for (const json& row : *it) {
+    if (!row.is_object()) continue;
+    std::optional<int64_t> level = whole(row, "level");
+    levels_.push_back(LevelRow{whole(row, "exp").value_or(0), level ? static_cast<int>(*level) : 0, level.has_value()});
+  }
+}
+
 int GameService::levelForExp(int64_t exp) const {
   int level = 1;
-  auto it = data_.gameConfigs.find("level");
-  if (it == data_.gameConfigs.end()) return level;
-  for (const auto& row : *it)
-    if (row.value("exp", int64_t{0}) <= exp) level = std::max(level, row.value("level", 1));
+  for (const LevelRow& row : levels_)
+    if (row.exp <= exp) level = std::max(level, row.hasLevel ? row.level : 1);
   return level;
 }
 
 int64_t GameService::expForLevel(int level) const {
-  auto it = data_.gameConfigs.find("level");
-  if (it == data_.gameConfigs.end()) return 0;
-  for (const auto& row : *it)
-    if (row.value("level", 0) == level) return row.value("exp", int64_t{0});
+  for (const LevelRow& row : levels_)
+    if (row.level == level) return row.exp;
   return 0;
 }
 

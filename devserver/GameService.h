@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace devserver {
 
@@ -123,6 +124,7 @@ class GameService {
 
   int levelForExp(int64_t exp) const;
   int64_t expForLevel(int level) const;
+  void readLevels();
 
   // Box or wheel openings as of now: a new day refills them, a recovery returns one.
   Opening openingNow(int64_t pid, const char* kind, int64_t now);
@@ -159,6 +161,12 @@ class GameService {
   std::map<std::string, int> forcedCodes_;
   std::map<std::string, Route, std::less<>> routes_;
   std::string httpBase_;
+  struct LevelRow {
+    int64_t exp = 0;
+    int level = 0;
+    bool hasLevel = false;  // a row without one counts as level 1 for levelForExp, 0 for expForLevel
+  };
+  std::vector<LevelRow> levels_;  // the "level" table, in its order
   std::mt19937_64 rng_{std::random_device{}()};
 };
 

@@ -233,8 +233,23 @@ constexpr const char* kMatchColumns =
 
 }  // namespace
 
-Store::Store(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+void Store::Cache::rowWritten(std::string_view table, int64_t rowid) {
+  // Both tables key their rows by pid, which is their rowid.
+  if (table == "accounts") accounts.erase(rowid);
+  else if (table == "sessions") sessions.erase(rowid);
+}
+
+void Store::Cache::allStale() {
+  accounts.clear();
+  sessions.clear();
+}
+
+Store::Store(std::unique_ptr<Database> db) : db_(std::move(db)) { db_->setListener(&cache_); }
 Store::~Store() = default;
+
+void Store::checkCache() {
+  if (!db_->inTransaction()) db_->lookForOtherWriters();
+}
 
 std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) {
   auto db = Database::open(path, error);
@@ -243,6 +258,8 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) 
     if (error) *error = "schema migration failed: " + db->lastError();
     return nullptr;
   }
+  // Without it (no descriptor left for the second connection) the file checkpoints in commits.
+  db->checkpointInBackground();
   return std::unique_ptr<Store>(new Store(std::move(db)));
 }
 
@@ -273,10 +290,17 @@ std::optional<int64_t> Store::createAccount(const std::string& loginKey, const A
 }
 
 std::optional<Account> Store::account(int64_t pid) {
-  Statement s = db_->prepare(std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE pid = ?");
+  checkCache();
+  if (auto it = cache_.accounts.find(pid); it != cache_.accounts.end()) return it->second;
+  static const std::string sql = std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE pid = ?";
+  Statement s = db_->prepare(sql);
   s.bind(1, pid);
   if (!s.step()) return std::nullopt;
-  return readAccount(s);
+  Account a = readAccount(s);
+  if (s.failed()) return a;
+  if (cache_.accounts.size() >= Cache::kMaxEntries) cache_.accounts.clear();
+  cache_.accounts.emplace(pid, a);
+  return a;
 }
 
 std::optional<std::string> Store::issueSession(int64_t pid, int64_t now) {
@@ -298,10 +322,17 @@ std::optional<int64_t> Store::pidForSession(const std::string& session) {
 }
 
 std::optional<std::string> Store::sessionOf(int64_t pid) {
+  // Every request of a logged-in connection asks this: it is answered from memory.
+  checkCache();
+  if (auto it = cache_.sessions.find(pid); it != cache_.sessions.end()) return it->second;
   Statement s = db_->prepare("SELECT session FROM sessions WHERE pid = ?");
   s.bind(1, pid);
-  if (!s.step()) return std::nullopt;
-  return s.getText(0);
+  std::optional<std::string> session;
+  if (s.step()) session = s.getText(0);
+  if (s.failed()) return session;
+  if (cache_.sessions.size() >= Cache::kMaxEntries) cache_.sessions.clear();
+  cache_.sessions.emplace(pid, session);
+  return session;
 }
 
 bool Store::noteLoginDay(int64_t pid, int64_t day) {
@@ -348,8 +379,9 @@ bool Store::setIdentity(int64_t pid, const std::string& name, const std::string&
 }
 
 std::optional<MatchRecord> Store::openMatchOf(int64_t pid) {
-  Statement s = db_->prepare(std::string("SELECT ") + kMatchColumns +
-                             " FROM matches WHERE pid = ? AND status = ? ORDER BY match_id DESC LIMIT 1");
+  static const std::string sql = std::string("SELECT ") + kMatchColumns +
+                                 " FROM matches WHERE pid = ? AND status = ? ORDER BY match_id DESC LIMIT 1";
+  Statement s = db_->prepare(sql);
   s.bind(1, pid).bind(2, static_cast<int64_t>(MatchStatus::Open));
   if (!s.step()) return std::nullopt;
   return readMatch(s);
@@ -363,7 +395,8 @@ std::optional<int64_t> Store::createMatch(int64_t pid, int roomId, int64_t now) 
 }
 
 std::optional<MatchRecord> Store::match(int64_t matchId) {
-  Statement s = db_->prepare(std::string("SELECT ") + kMatchColumns + " FROM matches WHERE match_id = ?");
+  static const std::string sql = std::string("SELECT ") + kMatchColumns + " FROM matches WHERE match_id = ?";
+  Statement s = db_->prepare(sql);
   s.bind(1, matchId);
   if (!s.step()) return std::nullopt;
   return readMatch(s);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -217,7 +218,21 @@ class Store {
   int64_t statEventTotal();
 
  private:
+  // Accounts and sessions as last read, with the database as the record: a row this connection
+  // writes is dropped from here by the database's own row hook (whichever statement wrote it),
+  // and everything is dropped on a rollback or after another connection's commit.
+  struct Cache final : Database::Listener {
+    static constexpr size_t kMaxEntries = 100000;
+    std::unordered_map<int64_t, Account> accounts;
+    std::unordered_map<int64_t, std::optional<std::string>> sessions;  // nullopt: none issued
+    void rowWritten(std::string_view table, int64_t rowid) override;
+    void allStale() override;
+  };
+
   explicit Store(std::unique_ptr<Database> db);
+  // Outside a transaction nothing else checked for other writers before this read.
+  void checkCache();
+  Cache cache_;  // declared before db_, so the connection (and its hooks) goes first
   std::unique_ptr<Database> db_;
 };
 

@@ -21,6 +21,7 @@
 
 #include "devserver/DevServer.h"
 #include "devserver/Store.h"
+#include "devserver/loadtest/FloorServer.h"
 #include "devserver/loadtest/LoadClient.h"
 #include "engine/net/NetLoop.h"
 
@@ -76,13 +77,25 @@ double threadCpuSeconds(clockid_t clock) {
 class SpawnedServer {
  public:
   bool start(ServerOptions options, const std::string& keysFile, std::string* error) {
-    options.memory = options.dataFile.empty();
-    options.httpPort = 0;
-    options.wsPort = 0;
-    options.host = "127.0.0.1";
-    if (options.keysFile.empty()) options.keysFile = keysFile;
-    server_ = DevServer::create(std::move(options), error);
-    if (!server_ || !server_->start(io_, error)) return false;
+    return run([&] {
+      options.memory = options.dataFile.empty();
+      options.httpPort = 0;
+      options.wsPort = 0;
+      options.host = "127.0.0.1";
+      if (options.keysFile.empty()) options.keysFile = keysFile;
+      server_ = DevServer::create(std::move(options), error);
+      return server_ && server_->start(io_, error);
+    });
+  }
+
+  bool startFloor(const std::string& signKey, std::string* error) {
+    return run([&] { return (floor_ = FloorServer::start(io_, signKey, error)) != nullptr; });
+  }
+
+  // Sets the server up, then runs its loop on a thread of its own.
+  template <typename Setup>
+  bool run(Setup setup) {
+    if (!setup()) return false;
     thread_ = std::thread([this] { io_.run(); });
     if (pthread_getcpuclockid(thread_.native_handle(), &cpuClock_) != 0) cpuClock_ = {};
     return true;
@@ -96,7 +109,8 @@ class SpawnedServer {
   void stop() {
     if (!thread_.joinable()) return;
     boost::asio::post(io_, [this] {
-      server_->stop();
+      if (server_) server_->stop();
+      if (floor_) floor_->stop();
       work_.reset();
       // Let the closing connections run down a little, but never wait on them for long.
       stopTimer_.expires_after(std::chrono::milliseconds(100));
@@ -105,12 +119,14 @@ class SpawnedServer {
     thread_.join();
   }
 
-  uint16_t wsPort() const { return server_->wsPort(); }
-  Store& store() { return server_->store(); }
+  uint16_t wsPort() const { return server_ ? server_->wsPort() : floor_->port(); }
+  // The game server's store; none for the floor.
+  Store* store() { return server_ ? &server_->store() : nullptr; }
 
  private:
   boost::asio::io_context io_{1};
   std::unique_ptr<DevServer> server_;
+  std::unique_ptr<FloorServer> floor_;
   // Keeps the loop running while the server has nothing pending.
   std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work_{
       io_.get_executor()};
@@ -170,10 +186,14 @@ LoadReport runLoad(const LoadOptions& options) {
   }
   std::unique_ptr<SpawnedServer> spawned;
   uint16_t port = options.port;
-  report.store = port != 0 ? "external" : options.server.dataFile.empty() ? "memory" : "file";
+  report.store = port != 0       ? "external"
+                 : options.floor ? "floor"
+                 : options.server.dataFile.empty() ? "memory"
+                                                   : "file";
   if (port == 0) {
     spawned = std::make_unique<SpawnedServer>();
-    if (!spawned->start(options.server, keys, &error)) {
+    bool started = options.floor ? spawned->startFloor(*signKey, &error) : spawned->start(options.server, keys, &error);
+    if (!started) {
       tally.error("server: " + error);
       return finish();
     }
@@ -215,8 +235,10 @@ LoadReport runLoad(const LoadOptions& options) {
 
   if (spawned) {
     spawned->stop();
-    checkStore(spawned->store(), clients, options.matches, tally);
-    report.storeChecked = true;
+    if (Store* store = spawned->store()) {
+      checkStore(*store, clients, options.matches, tally);
+      report.storeChecked = true;
+    }
   }
   clients.clear();
   return finish();
@@ -253,7 +275,10 @@ std::string formatReport(const LoadReport& r) {
   for (const std::string& e : r.firstErrors) out += "error     " + e + "\n";
   if (r.errors > static_cast<int64_t>(r.firstErrors.size()))
     out += "error     ... " + std::to_string(r.errors - static_cast<int64_t>(r.firstErrors.size())) + " more\n";
-  out += "store     " + r.store + ", " + (r.storeChecked ? "checked" : "not checked (external server)") + "\n";
+  out += "store     " + r.store + ", " +
+         (r.storeChecked ? "checked" : r.store == "floor" ? "not checked (the floor keeps no records)"
+                                                          : "not checked (external server)") +
+         "\n";
   out += std::string("result    ") + (r.ok() ? "ok" : "FAILED") + "\n";
   return out;
 }
@@ -284,6 +309,10 @@ LoadArgs parseLoadArgs(const std::vector<std::string>& args) {
       spawn = true;
       continue;
     }
+    if (a == "--floor") {
+      options.floor = true;
+      continue;
+    }
     if (i + 1 >= args.size()) {
       result.error = a.rfind("--", 0) == 0 ? a + " needs a value" : "unknown argument " + a;
       return result;
@@ -311,18 +340,24 @@ LoadArgs parseLoadArgs(const std::vector<std::string>& args) {
     result.error = "--data is for a spawned server, not with --port";
     return result;
   }
+  if (options.floor && (options.port != 0 || !options.server.dataFile.empty())) {
+    result.error = "--floor spawns the floor server in memory, not with --port or --data";
+    return result;
+  }
   result.options = options;
   return result;
 }
 
 std::string loadUsage() {
-  return "usage: junqi-loadtest [--clients N] [--matches M] [--port P | --spawn [--data FILE]] [--keys FILE]\n"
-         "                      [--deadline S]\n"
+  return "usage: junqi-loadtest [--clients N] [--matches M] [--port P | --spawn [--data FILE] | --floor]\n"
+         "                      [--keys FILE] [--deadline S]\n"
          "  --clients N   concurrent clients (default 200)\n"
          "  --matches M   matches each client plays after logging in (default 20)\n"
          "  --port P      load a game server already listening on 127.0.0.1:P\n"
          "  --spawn       start a server in this process with an in-memory store (the default)\n"
          "  --data FILE   the spawned server keeps its store in this SQLite file instead\n"
+         "  --floor       spawn a minimal server instead (frame, signature, one UPDATE, a small\n"
+         "                reply): what the machine itself costs a request, for comparison\n"
          "  --keys FILE   keys file (default: JUNQI_KEYS_FILE, then res/settings/keys.json)\n"
          "  --deadline S  give up and fail after S seconds (default 120)\n"
          "Exit code 0 only when every request got its one reply, no reply carried an error code\n"

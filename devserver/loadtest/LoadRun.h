@@ -16,6 +16,8 @@ struct LoadOptions {
   uint16_t port = 0;       // a running server on 127.0.0.1; 0: spawn one in memory
   std::string keysFile;    // empty: JUNQI_KEYS_FILE, then the packaged res/settings/keys.json
   double deadlineSeconds = 120;
+  // Spawn the floor server (FloorServer.h) instead of the game server, in memory.
+  bool floor = false;
   // For a spawned server: its fault modes, when set its own keys file, and its store: in memory,
   // or the SQLite file server.dataFile names. Its ports are ephemeral.
   ServerOptions server;
@@ -33,7 +35,7 @@ struct LoadReport {
   bool timedOut = false;
   bool storeChecked = false;  // the spawned server's records were checked too
   double wallSeconds = 0;
-  std::string store;              // "memory", "file" or "external"
+  std::string store;              // "memory", "file", "floor" or "external"
   double serverCpuSeconds = -1;   // the spawned server's thread over the run; -1 unknown
   double clientCpuSeconds = 0;    // the clients' loop over the run
   struct Latency {

@@ -42,7 +42,21 @@ void recordRect(std::vector<SdlDrawCall>* rec, SdlDrawCall::Kind kind, const SDL
   call.kind = kind;
   call.x = r.x, call.y = r.y, call.w = r.w, call.h = r.h;
   call.color = color;
+  call.blend = color.a != 255;
   rec->push_back(std::move(call));
+}
+
+// An opaque colour gives the same pixels written over as blended, and the software renderer
+// writes them at the speed of a copy instead of blending each one.
+void fillOpaqueOrBlended(SDL_Renderer* renderer, const SDL_Rect& rect, Color4B color) {
+  SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+  if (color.a != 255) {
+    SDL_RenderFillRect(renderer, &rect);
+    return;
+  }
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer, &rect);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace
@@ -77,8 +91,7 @@ void SdlCanvas::beginFrame(Color4B background, Color4B border) {
   SDL_SetRenderDrawColor(renderer_, border.r, border.g, border.b, 255);
   SDL_RenderClear(renderer_);
   SDL_Rect area{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-  SDL_RenderFillRect(renderer_, &area);
+  fillOpaqueOrBlended(renderer_, area, {background.r, background.g, background.b, 255});
   recordRect(recorder_, SdlDrawCall::Kind::Clear, {}, {border.r, border.g, border.b, 255});
   recordRect(recorder_, SdlDrawCall::Kind::FillRect, area, {background.r, background.g, background.b, 255});
   applyClip();
@@ -101,8 +114,7 @@ void SdlCanvas::fillQuad(const AffineTransform& device, const Rect& r, Color4B c
     PixelRect b = deviceBounds(device, r);
     if (b.w <= 0 || b.h <= 0) return;
     SDL_Rect rect{b.x, b.y, b.w, b.h};
-    SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-    SDL_RenderFillRect(renderer_, &rect);
+    fillOpaqueOrBlended(renderer_, rect, color);
     recordRect(recorder_, SdlDrawCall::Kind::FillRect, rect, color);
     return;
   }

@@ -34,6 +34,7 @@ struct SdlDrawCall {
   int sx = 0, sy = 0, sw = 0, sh = 0;  // Copy: source
   int flip = 0;
   Color4B color;
+  bool blend = true;  // FillRect: false when the colour is opaque and simply replaces what is there
   std::vector<float> vertices;  // Geometry: x, y, r, g, b, a, u, v for each vertex
   std::vector<int> indices;
 };

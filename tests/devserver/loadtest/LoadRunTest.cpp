@@ -85,6 +85,21 @@ TEST_F(LoadRunTest, SmallLoadOnAFileStoreIsCheckedFromTheFile) {
   for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
 }
 
+// The floor answers the whole chain well enough for every client to finish, and keeps no records.
+TEST_F(LoadRunTest, SmallLoadOnTheFloorServerFinishes) {
+  LoadOptions options;
+  options.clients = 10;
+  options.matches = 3;
+  options.deadlineSeconds = 20;
+  options.floor = true;
+  LoadReport r = runLoad(options);
+  EXPECT_TRUE(r.ok()) << formatReport(r);
+  EXPECT_EQ(r.store, "floor");
+  EXPECT_FALSE(r.storeChecked);
+  EXPECT_EQ(r.settled, 30);
+  EXPECT_GT(r.serverCpuSeconds, 0);
+}
+
 TEST_F(LoadRunTest, LoginOnlyRunNeedsNoMatches) {
   LoadOptions options;
   options.clients = 5;
@@ -264,6 +279,7 @@ TEST(LoadArgsTest, ParsesAndRefuses) {
     bool valid;
     int clients, matches, port;
     std::string data = {};
+    bool floor = false;
   };
   const Case cases[] = {
       {{}, true, 200, 20, 0},
@@ -278,6 +294,9 @@ TEST(LoadArgsTest, ParsesAndRefuses) {
       {{"--data", "/tmp/l.sqlite", "--matches", "200"}, true, 200, 200, 0, "/tmp/l.sqlite"},
       {{"--port", "9001", "--data", "/tmp/l.sqlite"}, false, 0, 0, 0},
       {{"--data", ""}, false, 0, 0, 0},
+      {{"--floor", "--clients", "3"}, true, 3, 20, 0, "", true},
+      {{"--floor", "--port", "9001"}, false, 0, 0, 0},
+      {{"--floor", "--data", "/tmp/l.sqlite"}, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -292,6 +311,7 @@ TEST(LoadArgsTest, ParsesAndRefuses) {
     EXPECT_EQ(parsed.options->matches, c.matches) << joined;
     EXPECT_EQ(parsed.options->port, c.port) << joined;
     EXPECT_EQ(parsed.options->server.dataFile, c.data) << joined;
+    EXPECT_EQ(parsed.options->floor, c.floor) << joined;
   }
   EXPECT_TRUE(parseLoadArgs({"--help"}).help);
 }

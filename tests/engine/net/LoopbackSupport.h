@@ -3,6 +3,17 @@
 // light header the tests include.
 #include <utility>  // Boost 1.74's awaitable.hpp uses std::exchange without including it
 
+// Boost 1.74 knows clang's coroutines only in their old experimental form; clang 14 has the
+// standard ones (with libstdc++'s <coroutine>), which Asio takes once told so.
+#if defined(__clang__) && __cplusplus >= 202002L && defined(__cpp_impl_coroutine) && __has_include(<coroutine>)
+#ifndef BOOST_ASIO_HAS_CO_AWAIT
+#define BOOST_ASIO_HAS_CO_AWAIT 1
+#endif
+#ifndef BOOST_ASIO_HAS_STD_COROUTINE
+#define BOOST_ASIO_HAS_STD_COROUTINE 1
+#endif
+#endif
+
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>

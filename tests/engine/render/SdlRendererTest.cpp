@@ -107,6 +107,24 @@ TEST_F(OffscreenTest, OpacityScalesTheColour) {
   expectColor(at(frame(), 50, 50), {100, 50, 0, 255}, 3);
 }
 
+// Opaque fills are written over what is there, translucent ones blend with it; both keep to the clip.
+TEST_F(OffscreenTest, OpaqueFillsReplaceAndTranslucentFillsBlend) {
+  root_->addChild(drawing([](Canvas& c, const AffineTransform& m, uint8_t) {
+    c.fillRect(m, Rect(0, 0, 100, 100), {200, 0, 0, 255});
+    c.fillRect(m, Rect(0, 0, 50, 100), {0, 0, 200, 128});
+    c.pushClip(m, Rect(25, 0, 50, 100));
+    c.fillRect(m, Rect(0, 50, 100, 50), {0, 200, 0, 255});
+    c.popClip();
+  }));
+  FrameImage f = frame();
+  expectColor(at(f, 10, 20), {100, 0, 100, 255}, 3);
+  expectColor(at(f, 80, 20), {200, 0, 0, 255});
+  expectColor(at(f, 10, 80), {100, 0, 100, 255}, 3);
+  expectColor(at(f, 30, 80), {0, 200, 0, 255});
+  expectColor(at(f, 70, 80), {0, 200, 0, 255});
+  expectColor(at(f, 80, 80), {200, 0, 0, 255});
+}
+
 TEST_F(OffscreenTest, ClippedChildStaysInsideItsParent) {
   auto clip = Node::create();
   clip->setContentSize({40, 40});

@@ -27,7 +27,7 @@ CouponButtonProtocal* addCouponForPayType(engine::Node& button, const std::optio
                                           std::function<void(double yuan)> receiver) {
   auto* coupon = CouponButtonProtocal::exportMethods(button);
   if (receiver) {
-    coupon->setUpdateCouponCallback([coupon, receiver = std::move(receiver)](const std::optional<views::CouponItem>& item) {
+    coupon->setUpdateCouponCallback([receiver = std::move(receiver)](const std::optional<views::CouponItem>& item) {
       std::int64_t fen = item && views::couponSource().deductibleFen ? views::couponSource().deductibleFen(item->id) : 0;
       receiver(static_cast<double>(fen) / 100);
     });
