@@ -21,7 +21,9 @@
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
+#include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
+#include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
@@ -72,6 +74,7 @@ void registerAllViews() {
   views::registerAlertRootLayerView();
   views::registerAdvertisementViews();
   views::registerMatchDialogViews();
+  views::registerLobbyDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
   views::installMatchScreenStandins();
@@ -107,6 +110,7 @@ void installFrameServices() {
   // Made at the login's hand-over, which also enters its video rewards in the award table.
   if (!gMgr().hasModule(ManagerPath::kRed)) gMgr().addManagerModule<RedManager>(ManagerPath::kRed);
   views::installAdvertisementServices();
+  views::setLobbySources(views::makeManagerLobbySources());
   hooks.addToast = toastOnController;
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };
