@@ -3,8 +3,10 @@
 #include "src/app/manager.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/game/GameManager.h"
+#include "src/app/models/sign/SignManager.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedManager.h"
+#include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/utils/TodayManager.h"
 
@@ -18,8 +20,8 @@ std::shared_ptr<ILobbySources>& installed() {
 
 bool isSet(const LobbyJson& v) { return !v.is_null() && !(v.is_boolean() && !v.get<bool>()); }
 
-// The managers that exist today; the task, sign-in, invitation and mail counts read as nothing
-// until their managers answer them.
+// The managers of the running program; the invitation and mail counts read as nothing until
+// their managers answer them.
 class ManagerLobbySources final : public ILobbySources {
  public:
   LobbyJson getUserData() override {
@@ -61,6 +63,14 @@ class ManagerLobbySources final : public ILobbySources {
   bool getWdAmountActShowed() override {
     return isSet(gMgr().getTodayManager().getValueForKey("kWdAmountActShowed", false));
   }
+  std::optional<LobbyJson> getDailyTaskData(int group) override {
+    const LobbyJson* record = getTaskManager().getDailyTaskData(group);
+    return record && record->is_object() ? std::optional<LobbyJson>(*record) : std::nullopt;
+  }
+  int getDailyTaskUnreadNum() override { return getTaskManager().getDailyTaskUnreadNum(); }
+  bool getBoolFetchTaskFinish() override { return getTaskManager().getBoolFetchTaskFinish(); }
+  int getSignUnreadNum() override { return getSignManager().getSignUnreadNum(); }
+  std::optional<std::string> getSignBubble() override { return getSignManager().getSignBubble(); }
 
   bool showVideoAd(int positionId, const LobbyJson& awardData, int suffix) override {
     AdManager* ads = getAdManager();
