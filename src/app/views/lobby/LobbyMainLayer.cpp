@@ -436,6 +436,7 @@ void LobbyMainLayer::duizhanOnClicked(const std::string& mode) {
   if (!stack || stack->getAlertLayerWithId(AlertId::kModeSelect)) return;
   auto* dialog = stack->showModeAlert();
   if (!dialog) return;
+  dialog->show();  // the builder pushes it without showing it
   if (auto* modes = dynamic_cast<ModeSelectAlertLayer*>(dialog)) modes->initModel(mode);
   nodeUiOnClicked();
 }

@@ -356,6 +356,8 @@ TEST_F(LobbyMainLayerTest, ModeButtonsOpenTheModeDialogOnTheirTabOnce) {
     auto* dialog = dynamic_cast<views::ModeSelectAlertLayer*>(alerts()->getAlertLayerWithId(44));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->getCurModel(), r.mode);
+    ASSERT_NE(dialog->getRootNode(), nullptr);
+    EXPECT_TRUE(ex::isRealVisible(*dialog->getRootNode())) << "shown";
     // A second tap while the dialog is open does nothing.
     main->duizhanOnClicked("anqi_mode");
     EXPECT_EQ(alerts()->getAlertCount(), 1);
