@@ -3,11 +3,15 @@
 // the rank ladder.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentBackend.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "src/app/configs/BuildConfig.h"
+#include "src/app/utils/AudioManager.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/views/alert/ChangeNameAlertLayer.h"
@@ -76,6 +80,44 @@ TEST_F(LobbyDialogsTest, SettingSwitchesShowTheStoreAndEachChangeSurvivesARestar
   main->menuOnClicked(LobbyMainLayer::kMenuSetting);
   EXPECT_EQ(textIn(top<views::SettingAlertLayer>()->getLayout(), "labMusic"), "开启");
   EXPECT_EQ(textIn(top<views::SettingAlertLayer>()->getLayout(), "labEffect"), "关闭");
+}
+
+TEST_F(LobbyDialogsTest, TheMusicSwitchPausesAndResumesAndTheSoundSwitchStopsOrClicks) {
+  auto& files = engine::FileUtils::getInstance();
+  for (const char* dir : {"sound", "back_music"}) files.createDirectory(writable.path() + dir);
+  for (const char* name : {"sound/click.mp3", "back_music/lobby_bg.mp3"}) writeRaw(writable.file(name), "x");
+  files.addSearchPath(writable.path());
+  auto silent = std::make_unique<engine::SilentBackend>();
+  engine::SilentBackend* backend = silent.get();
+  engine::AudioEngine::getInstance().setBackend(std::move(silent));
+  gAudioMgr().setAudioFileSuffix("mp3");
+  UserDefaultManager::shared().setValueForKey(kBgMusicState, true);
+  UserDefaultManager::shared().setValueForKey(kSoundState, true);
+  gAudioMgr().playBackgroundMusic("back_music/lobby_bg.mp3");
+
+  auto* main = enterLobby();
+  main->menuOnClicked(LobbyMainLayer::kMenuSetting);
+  auto* dialog = top<views::SettingAlertLayer>();
+  ASSERT_NE(dialog, nullptr);
+  auto ops = [&] {
+    std::vector<engine::AudioOp> out;
+    for (const auto& r : backend->records()) out.push_back(r.op);
+    backend->clearRecords();
+    return out;
+  };
+  ops();
+  dialog->musicOnClicked();
+  EXPECT_EQ(ops(), std::vector<engine::AudioOp>{engine::AudioOp::PauseMusic});
+  dialog->musicOnClicked();
+  EXPECT_EQ(ops(), std::vector<engine::AudioOp>{engine::AudioOp::ResumeMusic}) << "the lobby's music goes on";
+  dialog->effectOnClicked();
+  EXPECT_EQ(ops(), std::vector<engine::AudioOp>{engine::AudioOp::StopAllEffects});
+  dialog->effectOnClicked();
+  const auto played = backend->records();
+  ASSERT_EQ(played.size(), 1u);
+  EXPECT_EQ(played[0].op, engine::AudioOp::PlayEffect);
+  EXPECT_NE(played[0].path.find("sound/click.mp3"), std::string::npos);
+  engine::AudioEngine::getInstance().reset();
 }
 
 TEST_F(LobbyDialogsTest, ExitLeavesItsAlertAndFlushesTheSaveStillPending) {
