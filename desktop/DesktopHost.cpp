@@ -2,6 +2,7 @@
 
 #include "HostServices.h"
 #include "LostDisplay.h"
+#include "NetworkPacing.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/ui/LayoutKinds.h"
 #include "engine/ui/ScrollLayoutKinds.h"
@@ -131,13 +132,15 @@ std::string usage(const std::string& program) {
   return "Usage: " + program + " [options]\n"
          "  --headless             run without a window (nothing is drawn)\n"
          "  --screenshot FILE      draw off-screen and save the frame as PNG, then exit\n"
-         "  --after SECONDS        simulated time to run first (screenshot, or headless exit)\n"
+         "  --after SECONDS        simulated time to run first (screenshot, or headless exit);\n"
+         "                         it waits for the network while a reply is awaited\n"
          "  --data-dir DIR         the writable data folder (default ~/.local/share/junqi/)\n"
          "  --res-dir DIR          the packaged resources (default: the source tree's res/)\n"
 #if !JUNQI_IS_RELEASE
          "  --gallery [PAGE]       show every widget kind, or one page of the game's views:\n"
          "                         alert, toasts, loading, redpoints, buttons, richtext, grid,\n"
-         "                         board, board-anqi (a match board mid-game in each mode);\n"
+         "                         board, board-anqi (a match board mid-game in each mode),\n"
+         "                         video, selfad (the ad screens);\n"
          "                         the match dialogs: settle-win, settle-draw, settle-lose,\n"
          "                         placement, import-map, rename, mode, help, set-flag;\n"
          "                         the lobby and its dialogs: lobby, settings, profile,\n"
@@ -222,7 +225,7 @@ int DesktopHost::runScreenshot(const SceneFactory& makeFirstScene) {
   director.setFrameSize(engine::SdlRenderer::kDesignSize);
   director.setRenderer(std::move(renderer));
   startFirstScene(makeFirstScene);
-  director.runFor(std::max(0.0, options_.afterSeconds));
+  runForPaced(director, std::max(0.0, options_.afterSeconds));
   engine::Node* root = director.getRenderRoot();
   if (!root || !shots->saveScreenshot(*root, options_.screenshotPath)) {
     std::cerr << "cannot save the screenshot " << options_.screenshotPath << "\n";
@@ -236,7 +239,7 @@ int DesktopHost::runHeadless(const SceneFactory& makeFirstScene) {
   director.setRenderer(std::make_unique<engine::HeadlessRenderer>());
   startFirstScene(makeFirstScene);
   if (options_.afterSeconds >= 0) {
-    director.runFor(options_.afterSeconds);
+    runForPaced(director, options_.afterSeconds);
     return 0;
   }
   // No time limit: keep real time until the game ends itself or is interrupted.

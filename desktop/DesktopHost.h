@@ -1,7 +1,8 @@
 #pragma once
 // The desktop host: sets up files and the renderer, then drives the director. Three ways to
 // run: a window with a real-time event loop; headless (no window, no drawing); or a screenshot
-// (an off-screen frame after some simulated time, saved as PNG, no display needed).
+// (an off-screen frame after some simulated time, saved as PNG, no display needed). Simulated
+// time runs ahead of the wall clock only while nothing waits on the network (NetworkPacing.h).
 #include <functional>
 #include <memory>
 #include <string>

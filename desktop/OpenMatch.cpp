@@ -104,12 +104,6 @@ std::unique_ptr<app::GameApp> openMatch(const OpenMatchOptions& options, std::st
           screen->startNewOnClicked();
       }, 1.0f);
   }
-  // Simulated time (a screenshot's or a headless run's) waits for the match replies it asked for.
-  engine::Director::getInstance().getScheduler().scheduleGlobal([](float) {
-    auto* m = app::gMgr().getGameManager();
-    if (m && (m->isOpenMatchWaiting() || m->isCompleteMatchWaiting()))
-      engine::net::runUntil([m] { return !m->isOpenMatchWaiting() && !m->isCompleteMatchWaiting(); }, kWaitSeconds);
-  }, 0, true);
   game->enterScene("MatchScene", nullptr, std::nullopt, 0.0f);
   return game;
 }

@@ -19,6 +19,9 @@
 #include "src/app/uikit/grid/GridButtonCell.h"
 #include "src/app/uikit/grid/GridView.h"
 #include "src/app/uikit/richlabel/RichLabel.h"
+#include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/views/advertisement/ADTestAlertLayer.h"
+#include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/public/LoadingLayer.h"
 #include "src/app/views/public/NormalAlertLayer.h"
 #include "src/app/views/public/RedPointNode.h"
@@ -200,6 +203,23 @@ std::shared_ptr<Scene> gridPage() {
   return scene;
 }
 
+// The ad screens stand over the page as they stand over a screen; their messages reach nobody.
+std::shared_ptr<Scene> videoPage() {
+  auto scene = pageScene("模拟激励视频 Simulated video", "倒计时 2 秒后可关闭领取奖励");
+  ordered_json request = {{"adType", 5}, {"positionId", 101}, {"adId", "v-1"}, {"taskId", 7}, {"sdkId", 1}};
+  scene->addChild(app::mvc::LayerBase::create<app::views::ADTestAlertLayer>(request), 10);
+  return scene;
+}
+
+std::shared_ptr<Scene> selfAdPage() {
+  SpriteFrameCache::getInstance().addSpriteFramesWithFile("texture/selfad.plist");
+  auto scene = pageScene("自家广告 In-house ad", "图片、倒计时和下载按钮");
+  ordered_json request = {{"adType", 5}, {"positionId", 101}, {"adId", "v-1"}, {"taskId", 7}, {"sdkId", 9},
+                          {"adConfig", {{"appDatas", {{{"time", 5}, {"url", "https://example.org/app"}}}}}}};
+  scene->addChild(app::mvc::LayerBase::create<app::views::SelfADAlertLayer>(request), 10);
+  return scene;
+}
+
 const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>>& pages() {
   static const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>> all = {
       {"alert", alertPage},   {"toasts", toastPage},   {"loading", loadingPage},
@@ -207,6 +227,7 @@ const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>
       {"grid", gridPage},
       {"board", [] { return makeBoardPage("board"); }},
       {"board-anqi", [] { return makeBoardPage("board-anqi"); }},
+      {"video", videoPage}, {"selfad", selfAdPage},
   };
   return all;
 }
@@ -216,7 +237,7 @@ const std::map<std::string, std::function<std::shared_ptr<Scene>()>, std::less<>
 const std::vector<std::string>& toolkitPageNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> all = {"alert", "toasts", "loading", "redpoints", "buttons", "richtext", "grid",
-                                    "board", "board-anqi"};
+                                    "board", "board-anqi", "video", "selfad"};
     for (const std::string& dialog : dialogPageNames()) all.push_back(dialog);
     return all;
   }();

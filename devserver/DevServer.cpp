@@ -111,6 +111,10 @@ void DevServer::stop() {
   hub_.reset();
 }
 
+void DevServer::dropConnections() {
+  if (hub_) hub_->closeAll();
+}
+
 uint16_t DevServer::httpPort() const { return hub_ ? portOf(hub_->httpAcceptor) : 0; }
 uint16_t DevServer::wsPort() const { return hub_ ? portOf(hub_->wsAcceptor) : 0; }
 

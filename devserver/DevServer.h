@@ -34,6 +34,8 @@ class DevServer {
   bool start(boost::asio::io_context& io, std::string* error);
   // Closes the listeners and every open connection. Safe to call twice.
   void stop();
+  // Ends every open connection as a lost network would; the listeners stay (tests of drops).
+  void dropConnections();
 
   // Publishes the folder's files as the hot update of that app version and res code, in place
   // of an earlier one; false with a reason when the folder cannot be published.

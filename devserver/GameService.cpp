@@ -1,4 +1,5 @@
 #include "devserver/GameService.h"
+#include "devserver/PlayerRules.h"
 
 #include <algorithm>
 
@@ -353,7 +354,7 @@ Reply GameService::authId(Context& c) {
   int64_t pid = *c.conn.pid;
   std::string name = textField(c.data, "name");
   std::string id = textField(c.data, "id");
-  if (name.empty() || id.size() != 18) return fail(code::kBadParameter);
+  if (!isAcceptedRealName(name) || !isValidIdNumber(id)) return fail(code::kBadParameter);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   if (!a->idCard.empty()) return fail(code::kAlreadyVerified);
@@ -369,7 +370,7 @@ Reply GameService::newPlayerAmount(Context& c) {
   if (!a) return fail(code::kServerError);
   if (a->newAmountFlag) return fail(code::kNewPlayerTaken);
   Transaction tx = store_.transaction();
-  if (!store_.takeVideo(pid, adpos::kRegister)) return fail(code::kVideoNotWatched);
+  if (!store_.takeVideo(pid, adpos::kRegister, c.now)) return fail(code::kVideoNotWatched);
   if (!store_.takeNewPlayerAmount(pid, amount, c.now)) return fail(code::kNewPlayerTaken);
   if (!store_.addDayCounter(pid, dayOf(c.now), taskCounter(1), 1) || !tx.commit()) return fail(code::kServerError);
   a = store_.account(pid);
@@ -400,7 +401,7 @@ Reply GameService::payVideoReward(Context& c, int position, int64_t amount, cons
                                   bool rewardStep) {
   int64_t pid = *c.conn.pid;
   Transaction tx = store_.transaction();
-  if (!store_.takeVideo(pid, position)) return fail(code::kVideoNotWatched);
+  if (!store_.takeVideo(pid, position, c.now)) return fail(code::kVideoNotWatched);
   if (amount != 0 && !store_.credit(pid, amount, reason, c.now)) return fail(code::kServerError);
   if (rewardStep && !store_.addDayCounter(pid, dayOf(c.now), taskCounter(1), 1)) return fail(code::kServerError);
   if (!tx.commit()) return fail(code::kServerError);

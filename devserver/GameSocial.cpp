@@ -5,6 +5,7 @@
 #include <set>
 
 #include "devserver/GameService.h"
+#include "devserver/PlayerRules.h"
 #include "devserver/RequestFields.h"
 #include "devserver/ResultCodes.h"
 #include "devserver/ServerData.h"
@@ -59,7 +60,7 @@ Reply GameService::changeName(Context& c) {
   std::string name = textField(c.data, "name");
   if (name.empty()) return fail(code::kBadParameter);
   const json& rules = data_.server.value("player", json::object());
-  if (name.size() > rules.value("name_max_bytes", 30u) || !isPlainName(name)) return fail(code::kBadName);
+  if (!isAcceptedNickname(name, rules.value("name_max_width", 14)) || !isPlainName(name)) return fail(code::kBadName);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   if (name == a->name) return fail(code::kSameName);

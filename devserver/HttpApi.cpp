@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <map>
+#include <vector>
 
 #include "devserver/ResultCodes.h"
 #include "devserver/ServerData.h"
@@ -143,11 +144,61 @@ HttpAnswer HttpApi::statistics(std::string_view body) {
   if (expected != e->outer["sign"].get<std::string>()) return reply(code::kBadSignature);
   if (!readBody(*e)) return reply(code::kBadParameter);
   const json& events = e->inner.value("events", json::array());
-  if (!events.is_array()) return reply(code::kBadParameter);
+  if (!events.is_array() || events.size() > kStatLinesPerPost) return reply(code::kBadParameter);
   int64_t uid = 0;
   if (auto it = e->inner.find("uid"); it != e->inner.end() && it->is_number_integer()) uid = it->get<int64_t>();
+  std::vector<StatLine> lines;
+  for (const json& event : events) {
+    std::optional<StatLine> line = event.is_string() ? readStatLine(event.get<std::string>()) : std::nullopt;
+    if (!line) return reply(code::kBadParameter);
+    line->uid = uid;
+    line->post = statPosts_ + 1;
+    lines.push_back(std::move(*line));
+  }
   if (!store_.addStatPost(uid, static_cast<int>(events.size()), clock_())) return reply(code::kServerError);
+  ++statPosts_;
+  for (StatLine& line : lines) {
+    statLines_.push_back(std::move(line));
+    if (statLines_.size() > kStatLinesKept) statLines_.pop_front();
+  }
   return reply(code::kOk);
+}
+
+std::optional<StatLine> HttpApi::readStatLine(std::string_view text) {
+  // "YYYY-mm-dd HH:MM:SS"
+  static constexpr std::string_view kShape = "dddd-dd-dd dd:dd:dd";
+  if (text.size() < kShape.size() + 1 || text[kShape.size()] != ';') return std::nullopt;
+  for (size_t i = 0; i < kShape.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
+  }
+  StatLine line;
+  line.time = std::string(text.substr(0, kShape.size()));
+  std::string_view rest = text.substr(kShape.size() + 1);
+  // A number of at most `digits` digits, then ';'.
+  auto number = [&rest](size_t digits, bool sign) -> std::optional<int64_t> {
+    size_t end = rest.find(';');
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view part = rest.substr(0, end);
+    bool negative = sign && !part.empty() && part[0] == '-';
+    if (negative) part.remove_prefix(1);
+    if (part.empty() || part.size() > digits) return std::nullopt;
+    int64_t v = 0;
+    for (char c : part) {
+      if (c < '0' || c > '9') return std::nullopt;
+      v = v * 10 + (c - '0');
+    }
+    rest.remove_prefix(end + 1);
+    return negative ? -v : v;
+  };
+  std::optional<int64_t> seq = number(4, false);
+  if (!seq) return std::nullopt;
+  std::optional<int64_t> id = number(9, true);
+  if (!id) return std::nullopt;
+  line.seq = static_cast<int>(*seq);
+  line.id = *id;
+  line.label = std::string(rest);  // the label's own parts are joined by ';' too
+  return line;
 }
 
 HttpAnswer HttpApi::share(std::string_view body) const {

@@ -474,6 +474,9 @@ bool Store::setPayAccount(int64_t pid, const std::string& apName, const std::str
 }
 
 bool Store::putVideo(int64_t pid, int position, int64_t now) {
+  Statement expired = db_->prepare("DELETE FROM pending_videos WHERE tp < ?");
+  expired.bind(1, now - kPendingVideoSeconds);
+  if (!expired.run()) return false;
   Statement s = db_->prepare(
       "INSERT INTO pending_videos (pid, position, tp) VALUES (?, ?, ?) "
       "ON CONFLICT(pid, position) DO UPDATE SET tp = excluded.tp");
@@ -481,10 +484,15 @@ bool Store::putVideo(int64_t pid, int position, int64_t now) {
   return s.run();
 }
 
-bool Store::takeVideo(int64_t pid, int position) {
-  Statement s = db_->prepare("DELETE FROM pending_videos WHERE pid = ? AND position = ?");
-  s.bind(1, pid).bind(2, position);
+bool Store::takeVideo(int64_t pid, int position, int64_t now) {
+  Statement s = db_->prepare("DELETE FROM pending_videos WHERE pid = ? AND position = ? AND tp >= ?");
+  s.bind(1, pid).bind(2, position).bind(3, now - kPendingVideoSeconds);
   return s.run() && db_->changes() == 1;
+}
+
+int64_t Store::pendingVideoCount() {
+  Statement s = db_->prepare("SELECT COUNT(*) FROM pending_videos");
+  return s.step() ? s.getInt(0) : 0;
 }
 
 std::optional<int64_t> Store::mark(int64_t pid, const std::string& kind, int64_t key) {

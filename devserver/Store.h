@@ -171,10 +171,14 @@ class Store {
   bool setProgress(int64_t pid, int64_t exp, int level);
   bool setPayAccount(int64_t pid, const std::string& apName, const std::string& apAccount);
 
-  // A finished video of an ad position, kept until a reward of that position consumes it.
+  // A finished video of an ad position, kept until a reward of that position consumes it or it
+  // is kPendingVideoSeconds old. Each report also drops every expired one, so reports that no
+  // reward claims do not pile up.
+  static constexpr int64_t kPendingVideoSeconds = 300;
   bool putVideo(int64_t pid, int position, int64_t now);
-  // True when one was pending; it is gone then.
-  bool takeVideo(int64_t pid, int position);
+  // True when one was pending and had not expired at `now`; it is gone then.
+  bool takeVideo(int64_t pid, int position, int64_t now);
+  int64_t pendingVideoCount();
 
   // Small keyed marks per player and kind: claimed levels, steps, rewarded-up-to values.
   std::optional<int64_t> mark(int64_t pid, const std::string& kind, int64_t key);

@@ -15,5 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
   fuzzServer().api().post(kTargets[data[0] % 3], body);
   devserver::formDecode(body);
+  // The event lines are read only behind a good signature: read the body as one too.
+  devserver::HttpApi::readStatLine(body);
   return 0;
 }

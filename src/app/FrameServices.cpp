@@ -27,6 +27,7 @@
 #include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
+#include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
@@ -115,6 +116,9 @@ void installFrameServices() {
   if (!gMgr().hasModule(ManagerPath::kTask)) gMgr().addManagerModule<TaskManager>(ManagerPath::kTask);
   if (!gMgr().hasModule(ManagerPath::kSign)) gMgr().addManagerModule<SignManager>(ManagerPath::kSign);
   views::installAdvertisementServices();
+  // The match screen reaches the player's record, the videos and the statistics; what is still
+  // missing there keeps its stand-in.
+  views::installMatchScreenManagers();
   views::setLobbySources(views::makeManagerLobbySources());
   AdManager::services().increaseDailyTaskData = [](int taskId, int count) {
     for (int i = 0; i < count; ++i) getTaskManager().increaseDailyTaskData(taskId);

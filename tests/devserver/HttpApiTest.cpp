@@ -64,6 +64,24 @@ TEST_F(HttpApiTest, SdkAuthorisationIssuesAStableTicketThatLogsIn) {
   EXPECT_EQ(client()->request("Auth", {{"t", 3}, {"svr_ticket", "never-issued"}, {"udid", "u"}})->code, 40);
 }
 
+// A device login (type 0) is the device's own account, whatever partner ticket it carries.
+TEST_F(HttpApiTest, DeviceLoginNeverReachesThePartnersAccount) {
+  std::string key = keys["sdkAuthSignKey"], appId = keys["partnerAppId"];
+  std::string svrTicket = post("/sdk/auth", sdkRequest("host-ticket", "", key, appId))["D"]["svr_ticket"];
+  auto pidOf = [&](int t, const std::string& ticket) -> int64_t {
+    auto c = client();
+    auto auth = c->request("Auth", {{"t", t}, {"svr_ticket", ticket}, {"udid", "device-1"}});
+    if (!auth || auth->code != 0) return -1;
+    return c->request("FetchData")->data["player"]["pid"];
+  };
+  const int64_t partner = pidOf(3, svrTicket);
+  const int64_t device = pidOf(0, "");
+  ASSERT_GT(partner, 0);
+  ASSERT_GT(device, 0);
+  EXPECT_NE(device, partner);
+  EXPECT_EQ(pidOf(0, svrTicket), device) << "a stale partner ticket grants nothing";
+}
+
 TEST_F(HttpApiTest, SdkAuthorisationRefusesBadSignaturesAndForeignApps) {
   std::string key = keys["sdkAuthSignKey"], appId = keys["partnerAppId"];
   struct Case {

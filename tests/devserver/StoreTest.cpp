@@ -267,12 +267,12 @@ TEST(StoreTest, NestedTransactionRollsBackWholeWhenTheOuterOneIsLeft) {
   ASSERT_TRUE(store->putVideo(*pid, 101, 1));
   {
     devserver::Transaction outer = store->transaction();
-    EXPECT_TRUE(store->takeVideo(*pid, 101));
+    EXPECT_TRUE(store->takeVideo(*pid, 101, 1));
     EXPECT_TRUE(store->credit(*pid, 50, "test", 1));  // commits its own inner transaction
   }
   EXPECT_EQ(store->account(*pid)->amount, 0);
-  EXPECT_TRUE(store->takeVideo(*pid, 101));
-  EXPECT_FALSE(store->takeVideo(*pid, 101));
+  EXPECT_TRUE(store->takeVideo(*pid, 101, 1));
+  EXPECT_FALSE(store->takeVideo(*pid, 101, 1));
 }
 
 TEST(OptionsTest, ParsesEveryOptionAndRefusesBadValues) {

@@ -132,10 +132,10 @@ std::optional<std::string> NetHeadImageUrl(std::optional<std::string_view> name,
   }
   if (name->starts_with("http")) return std::string(*name);
   // Head pictures live under the resource server's static folder; before the launcher knows
-  // that server there is no host to name.
+  // that server there is no host to name, and an address without one would never load.
   const std::string& base = launchGlobals().resPath;
-  if (!base.empty()) return base + "plok/res/" + std::string(*name);
-  return "http://" + std::string("/plok/res/") + std::string(*name);
+  if (base.empty()) return std::nullopt;
+  return base + "plok/res/" + std::string(*name);
 }
 
 void checkDownloadImage(std::string_view name) {

@@ -50,7 +50,7 @@ std::string valueToText(const nlohmann::ordered_json& value);
 
 // ---- Picture addresses ----
 // "http..." unchanged, anything else the resource server's static folder (LaunchResPath) +
-// "plok/res/" + the name ("http://" + "/plok/res/" + the name while no resource server is known).
+// "plok/res/" + the name (nothing while no resource server is known).
 // An empty name takes the fallback; with none, the name comes back as given.
 std::optional<std::string> NetHeadImageUrl(std::optional<std::string_view> name,
                                            std::optional<std::string_view> fallback = std::nullopt);

@@ -53,9 +53,10 @@ TEST(PictureAddresses, HeadPicturesGetTheResourcePath) {
     std::optional<std::string_view> name, fallback;
     std::optional<std::string> want;
   } cases[] = {
-      {"h.png", std::nullopt, "http:///plok/res/h.png"},
+      // No resource server known yet: no address rather than one without a host.
+      {"h.png", std::nullopt, std::nullopt},
       {"https://x/h.png", "f.png", "https://x/h.png"},
-      {"", "f.png", "http:///plok/res/f.png"},
+      {"", "f.png", std::nullopt},
       {"", std::nullopt, ""},
       {std::nullopt, std::nullopt, std::nullopt},
   };
@@ -63,6 +64,7 @@ TEST(PictureAddresses, HeadPicturesGetTheResourcePath) {
   // Once the launcher knows the resource server, its static folder is the base.
   launchGlobals().resPath = "http://127.0.0.1:18080/resfile/brumvale/static/";
   EXPECT_EQ(NetHeadImageUrl("h.png"), "http://127.0.0.1:18080/resfile/brumvale/static/plok/res/h.png");
+  EXPECT_EQ(NetHeadImageUrl("", "f.png"), "http://127.0.0.1:18080/resfile/brumvale/static/plok/res/f.png");
   EXPECT_EQ(NetHeadImageUrl("https://x/h.png"), "https://x/h.png");
   resetLaunchGlobals();
   EXPECT_EQ(convertColor("#ff8000"), (engine::Color3B{255, 128, 0}));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/crypto/Md5.h"
+#include "engine/net/NetLoop.h"
 #include "engine/scene/Director.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/utils/MsgManager.h"
@@ -171,6 +172,34 @@ TEST_F(SocketClientTest, ConnectLimitAndKeptSocket) {
   EXPECT_TRUE(client.connect("ws://game", [&] { ++thirdOpened; }));
   EXPECT_EQ(made.size(), 1u);
   EXPECT_EQ(thirdOpened, 0);
+}
+
+// Off-screen runs hold their simulated time while the network owes something: a connect, or a
+// reply to a request; a closed connection owes nothing more.
+TEST_F(SocketClientTest, ConnectsAndOwedRepliesHoldTheNetworkWait) {
+  ASSERT_FALSE(engine::net::isWaiting());
+  ASSERT_TRUE(client.connect("ws://game", [] {}));
+  EXPECT_TRUE(engine::net::isWaiting());
+  last().open();
+  EXPECT_FALSE(engine::net::isWaiting());
+
+  std::vector<int> codes;
+  ASSERT_TRUE(client.sendGameServer(NetPayload::object(), record(codes), "Auth"));
+  ASSERT_TRUE(client.sendGameServer(NetPayload::object(), record(codes), "Switch"));
+  last().receive(reply(1, 0, "Auth"));
+  EXPECT_TRUE(engine::net::isWaiting());
+  last().receive(reply(2, 0, "Switch"));
+  EXPECT_FALSE(engine::net::isWaiting());
+
+  ASSERT_TRUE(client.sendGameServer(NetPayload::object(), record(codes), "FetchData"));
+  EXPECT_TRUE(engine::net::isWaiting());
+  last().peerClose();
+  EXPECT_FALSE(engine::net::isWaiting());
+
+  engine::Director::getInstance().runFor(SocketClient::kConnectLimitSeconds);
+  ASSERT_TRUE(client.connect("ws://game", [] {}));
+  last().fail();
+  EXPECT_FALSE(engine::net::isWaiting());
 }
 
 TEST_F(SocketClientTest, RepliesReachOnlyTheirPendingRequest) {

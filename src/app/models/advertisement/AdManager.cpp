@@ -11,6 +11,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/advertisement/AdAwardRegistry.h"
+#include "src/app/models/st/STManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/AppLog.h"
@@ -189,15 +190,15 @@ const AdManager::Value* AdManager::getCurSdkConfig() {
   return limit > 0 ? &sdkConfig_ : nullptr;
 }
 
-void AdManager::showVideoAd(int positionId, const Value& awardData, const Value& suffix) {
+bool AdManager::showVideoAd(int positionId, const Value& awardData, const Value& suffix) {
   if (gateLocked_) {
     print_manager("AdManager: a video is under way, position {} is not started", positionId);
-    return;
+    return false;
   }
   const bool online = services().checkNetwork ? services().checkNetwork() : gNetworkManager().getNetStatus() != 0;
   if (!online) {
     toast(kNoNetworkToast);
-    return;
+    return false;
   }
   Value award = awardData.is_object() ? awardData : Value::object();
   award["stLEAdId"] = std::to_string(positionId) + "_" + textOf(suffix.is_null() ? Value(0) : suffix);
@@ -211,6 +212,7 @@ void AdManager::showVideoAd(int positionId, const Value& awardData, const Value&
   currentPosition_ = positionId;
   lockGate();
   loadAndShowAd(positionId);
+  return true;
 }
 
 void AdManager::loadAndShowAd(int positionId) {
@@ -378,15 +380,27 @@ void AdManager::responseAdPlayEnd(int code, const Value& reply) {
 
 // ---- helpers ----
 
-void AdManager::report(int positionId, int status, const std::string& text, const Value& sdkId) {
-  if (!services().funnel) return;
+std::string AdManager::statisticsKey(int positionId) const {
   const Value* award = getAwardItem(positionId);
-  const std::string key = award && award->contains("stLEAdId") ? textOf((*award)["stLEAdId"]) : std::string();
-  services().funnel(key, status, text, sdkId);
+  return award && award->contains("stLEAdId") ? textOf((*award)["stLEAdId"]) : std::string();
+}
+
+void AdManager::report(int positionId, int status, const std::string& text, const Value& sdkId) {
+  const std::string key = statisticsKey(positionId);
+  if (services().funnel) {
+    services().funnel(key, status, text, sdkId);
+    return;
+  }
+  gKVSTMgr().stLERmbFuncActived(key.empty() ? Value() : Value(key), status, text, sdkId);
 }
 
 void AdManager::note(std::string_view stage, const Value& event) {
-  if (services().sdkMsg) services().sdkMsg(stage, event);
+  const std::string key = statisticsKey(positionOf(event));
+  if (services().sdkMsg) {
+    services().sdkMsg(stage, key, event);
+    return;
+  }
+  gKVSTMgr().setSDKMsg(std::string(stage), field(event, "code"), key, field(event, "sdkId"));
 }
 
 void AdManager::toast(std::string_view text) {

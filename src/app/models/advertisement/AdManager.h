@@ -43,9 +43,9 @@ class AdManager : public ManagerBase, public LoginDataTaker {
     // "registerTime", 1 when unset.
     std::function<int()> registerDay;
     // The statistics funnel (key, status, text, source id) and the debug panel's notes (stage,
-    // event). Default: none.
+    // statistics key, event). Default: the statistics manager (gKVSTMgr).
     std::function<void(const std::string& key, int status, const std::string& text, const Value& sdkId)> funnel;
-    std::function<void(std::string_view stage, const Value& event)> sdkMsg;
+    std::function<void(std::string_view stage, const std::string& key, const Value& event)> sdkMsg;
     // The daily task counter of a finished video (task id, steps). Default: none.
     std::function<void(int taskId, int count)> increaseDailyTaskData;
     // Sends "OpenAd"; the reply handler gets (code, D). Default: the game server's socket.
@@ -103,8 +103,9 @@ class AdManager : public ManagerBase, public LoginDataTaker {
   void clear() override;
 
   // Starts a rewarded video for the ad position. `awardData` is read by the position's award
-  // request; `suffix` (number or text, 0 when absent) completes the statistics key.
-  void showVideoAd(int positionId, const Value& awardData = Value::object(), const Value& suffix = nullptr);
+  // request; `suffix` (number or text, 0 when absent) completes the statistics key. False when
+  // no ad message will follow (no network, or another video is under way).
+  bool showVideoAd(int positionId, const Value& awardData = Value::object(), const Value& suffix = nullptr);
 
   // The settings record, or null when no video is available now.
   const Value* getCurSdkConfig();
@@ -145,6 +146,8 @@ class AdManager : public ManagerBase, public LoginDataTaker {
   void handleClose(const Value& event);
   void countPlay(const Value& event, int64_t now);
   void responseAdPlayEnd(int code, const Value& reply);
+  // The statistics key of the award data held for the position; empty when none is held.
+  std::string statisticsKey(int positionId) const;
   void report(int positionId, int status, const std::string& text, const Value& sdkId);
   void note(std::string_view stage, const Value& event);
   void toast(std::string_view text);

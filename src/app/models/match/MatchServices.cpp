@@ -20,7 +20,7 @@
 #include "src/app/views/match/GameUi.h"
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
-#include "src/app/views/standins/MatchScreenStandins.h"
+#include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/controllers/ControllerBase.h"
 
 namespace app {
@@ -140,8 +140,9 @@ struct MatchServices {
     s.params = &params;
     s.clock = &clock;
     s.scene = &scene;
+    s.user = &views::managerPlayerRecord();
+    s.store = &views::managerPlayerStore();
     s.tasks = &tasks;
-    s.user = &views::standinPlayerRecord();  // until the user manager exists
     return s;
   }
 };
