@@ -1,11 +1,13 @@
 #include "DialogPages.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "LobbyPages.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -122,16 +124,22 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
 }  // namespace
 
 const std::vector<std::string>& dialogPageNames() {
-  static const std::vector<std::string> names = {"settle-win", "settle-draw", "settle-lose", "placement", "import-map",
-                                                 "rename",     "mode",        "help",        "set-flag"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = {"settle-win", "settle-draw", "settle-lose", "placement", "import-map",
+                                    "rename",     "mode",        "help",        "set-flag"};
+    for (const std::string& lobby : lobbyPageNames()) all.push_back(lobby);
+    return all;
+  }();
   return names;
 }
 
 std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   auto it = pages().find(name);
-  if (it == pages().end()) return nullptr;
+  const auto& lobby = lobbyPageNames();
+  const bool isLobby = std::find(lobby.begin(), lobby.end(), name) != lobby.end();
+  if (it == pages().end() && !isLobby) return nullptr;
   loadSheets();
-  return it->second();
+  return isLobby ? makeLobbyPage(name) : it->second();
 }
 
 }  // namespace desktop

@@ -6,11 +6,14 @@
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/manager.h"
+#include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedManager.h"
+#include "src/app/models/sign/SignManager.h"
+#include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/RequestBase.h"
@@ -21,7 +24,9 @@
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
+#include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
+#include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
@@ -73,6 +78,7 @@ void registerAllViews() {
   views::registerAlertRootLayerView();
   views::registerAdvertisementViews();
   views::registerMatchDialogViews();
+  views::registerLobbyDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
   views::installMatchScreenStandins();
@@ -107,10 +113,16 @@ void installFrameServices() {
   installUserManager(gMgr(), std::move(userHooks));
   // Made at the login's hand-over, which also enters its video rewards in the award table.
   if (!gMgr().hasModule(ManagerPath::kRed)) gMgr().addManagerModule<RedManager>(ManagerPath::kRed);
+  if (!gMgr().hasModule(ManagerPath::kTask)) gMgr().addManagerModule<TaskManager>(ManagerPath::kTask);
+  if (!gMgr().hasModule(ManagerPath::kSign)) gMgr().addManagerModule<SignManager>(ManagerPath::kSign);
   views::installAdvertisementServices();
   // The match screen reaches the player's record, the videos and the statistics; what is still
   // missing there keeps its stand-in.
   views::installMatchScreenManagers();
+  views::setLobbySources(views::makeManagerLobbySources());
+  AdManager::services().increaseDailyTaskData = [](int taskId, int count) {
+    for (int i = 0; i < count; ++i) getTaskManager().increaseDailyTaskData(taskId);
+  };
   hooks.addToast = toastOnController;
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };

@@ -102,6 +102,10 @@ class ScenesTest : public views::testing::ViewsTest {
 
   void SetUp() override {
     ViewsTest::SetUp();
+    // The views fixture starts the files afresh, which forgets this test's writable folder: the
+    // stores would share one file with every other case of the process.
+    engine::FileUtils::getInstance().setWritablePath(writable.path());
+    services.build();
     clock = std::make_shared<engine::ManualClock>(kStart, true);
     engine::Director::getInstance().setClock(clock);
     KVTime::shared().setClock(clock.get());

@@ -1,20 +1,23 @@
 #pragma once
-// The 大厅 screen until its real main layer exists: a title and a line saying it is coming.
-#include <string_view>
-
+// The lobby scene's own view: it holds the lobby's one main layer.
 #include "src/app/views/root/SceneRootLayer.h"
 
 namespace app::views {
 
+class LobbyMainLayer;
+
 class LobbyRootLayer : public SceneRootLayer {
  public:
-  static constexpr std::string_view kTitle = "大厅";
-  static constexpr std::string_view kComingText = "即将开放，敬请期待";
+  static constexpr int kMainZOrder = 1;
 
   explicit LobbyRootLayer(const mvc::ViewArgs& args = nullptr);
   const char* getClassName() const override { return "LobbyRootLayer"; }
 
-  // The room list is not part of this screen.
+  LobbyMainLayer* getLobbyMainLayer() const;
+
+  void onExitTransitionDidStart() override;
+
+  // The room list and the package board are not part of this lobby.
   void didShowedRoomList() {}
   void didClosedRoomList() {}
 };

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/scene/Label.h"
 #include "engine/ui/Text.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
-#include "src/app/views/lobby/LobbyRootLayer.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views {
@@ -61,24 +59,6 @@ TEST_F(LoginSceneRootLayerTest, ProgressMovesOverItsTimeAndJumpsWhenItCannotMove
   EXPECT_FLOAT_EQ(layer->getProgress(), held);
   layer->onLoginFailed();
   EXPECT_FLOAT_EQ(layer->getProgress(), held);
-}
-
-// The match screen is real now; the lobby is still the placeholder.
-TEST_F(LoginSceneRootLayerTest, PlaceholderScreensShowTheirTitleAndComingText) {
-  for (auto root : {std::shared_ptr<SceneRootLayer>(std::make_shared<LobbyRootLayer>())}) {
-    SCOPED_TRACE(root->getClassName());
-    ASSERT_NE(root->getMainLayer(), nullptr);
-    auto* title = dynamic_cast<engine::Label*>(ex::findViewByName(*root, "lab_title"));
-    auto* coming = dynamic_cast<engine::Label*>(ex::findViewByName(*root, "lab_coming"));
-    ASSERT_NE(title, nullptr);
-    ASSERT_NE(coming, nullptr);
-    EXPECT_FALSE(title->getString().empty());
-    EXPECT_EQ(coming->getString(), LobbyRootLayer::kComingText);
-    // Readable: inside the screen, the title above the line.
-    EXPECT_GT(title->getPositionY(), coming->getPositionY());
-    EXPECT_GT(coming->getPositionY(), 0);
-    EXPECT_LT(title->getPositionY(), 1138);
-  }
 }
 
 }  // namespace
