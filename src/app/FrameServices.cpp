@@ -22,6 +22,7 @@
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/alert/MatchDialogViews.h"
+#include "src/app/views/alert/RewardDialogViews.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
@@ -72,6 +73,7 @@ void registerAllViews() {
   views::registerAlertRootLayerView();
   views::registerAdvertisementViews();
   views::registerMatchDialogViews();
+  views::registerRewardDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
   views::installMatchScreenStandins();
