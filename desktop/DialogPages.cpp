@@ -1,5 +1,7 @@
 #include "DialogPages.h"
 
+#include "RewardPages.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -122,14 +124,18 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
 }  // namespace
 
 const std::vector<std::string>& dialogPageNames() {
-  static const std::vector<std::string> names = {"settle-win", "settle-draw", "settle-lose", "placement", "import-map",
-                                                 "rename",     "mode",        "help",        "set-flag"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all = {"settle-win", "settle-draw", "settle-lose", "placement", "import-map",
+                                    "rename",     "mode",        "help",        "set-flag"};
+    for (const std::string& page : rewardPageNames()) all.push_back(page);
+    return all;
+  }();
   return names;
 }
 
 std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   auto it = pages().find(name);
-  if (it == pages().end()) return nullptr;
+  if (it == pages().end()) return makeRewardPage(name);
   loadSheets();
   return it->second();
 }

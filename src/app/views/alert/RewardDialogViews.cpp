@@ -3,6 +3,8 @@
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/views/alert/GotAmountAlertLayer.h"
+#include "src/app/views/alert/HongzuanBoxAlertLayer.h"
+#include "src/app/views/alert/HongzuanDrawAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 
 namespace app::views {
@@ -18,6 +20,8 @@ void enter(const char* name) {
 
 void registerRewardDialogViews() {
   enter<GotAmountAlertLayer>("alert.GotAmountAlertLayer");
+  enter<HongzuanBoxAlertLayer>("alert.HongzuanBoxAlertLayer");
+  enter<HongzuanDrawAlertLayer>("alert.HongzuanDrawAlertLayer");
 }
 
 AlertLayerBase* openGotAmountAbove(AlertLayerBase& from, const nlohmann::ordered_json& data) {
