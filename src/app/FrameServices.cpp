@@ -6,11 +6,14 @@
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/manager.h"
+#include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedManager.h"
+#include "src/app/models/sign/SignManager.h"
+#include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/RequestBase.h"
@@ -108,7 +111,12 @@ void installFrameServices() {
   installUserManager(gMgr(), std::move(userHooks));
   // Made at the login's hand-over, which also enters its video rewards in the award table.
   if (!gMgr().hasModule(ManagerPath::kRed)) gMgr().addManagerModule<RedManager>(ManagerPath::kRed);
+  if (!gMgr().hasModule(ManagerPath::kTask)) gMgr().addManagerModule<TaskManager>(ManagerPath::kTask);
+  if (!gMgr().hasModule(ManagerPath::kSign)) gMgr().addManagerModule<SignManager>(ManagerPath::kSign);
   views::installAdvertisementServices();
+  AdManager::services().increaseDailyTaskData = [](int taskId, int count) {
+    for (int i = 0; i < count; ++i) getTaskManager().increaseDailyTaskData(taskId);
+  };
   hooks.addToast = toastOnController;
   hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
   hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };

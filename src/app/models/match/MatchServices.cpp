@@ -11,6 +11,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/game/GameLog.h"
 #include "src/app/models/game/GameManager.h"
+#include "src/app/models/user/TaskManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
@@ -110,6 +111,12 @@ class SceneService final : public game::IMatchScene {
   void stopTurns() override { game::GameUi::stop_turns(); }
 };
 
+// The settlement's daily-task steps go to the task manager.
+class TaskService final : public game::IDailyTasks {
+ public:
+  void increaseDailyTaskData(int group) override { getTaskManager().increaseDailyTaskData(group); }
+};
+
 // What the game manager and its board work with, for the rest of the process.
 struct MatchServices {
   EngineGameLog log;
@@ -122,6 +129,7 @@ struct MatchServices {
   ParamsService params;
   ClockService clock;
   SceneService scene;
+  TaskService tasks;
 
   game::GameServices board() { return {&bus, &random, &dayStore, nullptr, nullptr}; }
   game::GameSessionServices session() {
@@ -132,6 +140,7 @@ struct MatchServices {
     s.params = &params;
     s.clock = &clock;
     s.scene = &scene;
+    s.tasks = &tasks;
     s.user = &views::standinPlayerRecord();  // until the user manager exists
     return s;
   }

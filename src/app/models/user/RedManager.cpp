@@ -9,6 +9,7 @@
 #include "src/app/models/game/GameRandom.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/models/user/RedValues.h"
+#include "src/app/models/user/TaskManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
@@ -61,6 +62,7 @@ RedServices withDefaults(RedServices s) {
       if (red::hasNumber(v, "match_win_total")) totals->winTotal = static_cast<int>(intOf(v, "match_win_total"));
       if (red::hasNumber(v, "match_tie_total")) totals->tieTotal = static_cast<int>(intOf(v, "match_tie_total"));
     };
+  if (!s.increaseDailyTaskData) s.increaseDailyTaskData = [](int taskId) { getTaskManager().increaseDailyTaskData(taskId); };
   return s;
 }
 
