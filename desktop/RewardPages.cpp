@@ -11,11 +11,15 @@
 #include "src/app/AppToLaunch.h"
 #include "src/app/manager.h"
 #include "src/app/models/user/RedManager.h"
+#include "src/app/models/user/TaskManager.h"
+#include "src/app/models/user/UserManager.h"
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/views/alert/GotAmountAlertLayer.h"
 #include "src/app/views/alert/HongzuanBoxAlertLayer.h"
 #include "src/app/views/alert/HongzuanDrawAlertLayer.h"
+#include "src/app/views/alert/SignAlertLayer.h"
+#include "src/app/views/alert/TaskAlertLayer.h"
 
 namespace desktop {
 namespace {
@@ -24,17 +28,43 @@ using json = nlohmann::ordered_json;
 using app::mvc::LayerBase;
 using app::views::AlertLayerBase;
 
-// The wheel's rows as the development server serves them to group "a".
+json cashList(std::int64_t fen) { return json::array({{{"id", 202}, {"count", fen}}}); }
+
+// Sample tables of group "a": the wheels' sectors, the daily and match tasks, the seven-day
+// levels and the length of the sign-in activity.
 class SampleTables : public app::AppToLaunch {
  public:
   std::optional<app::LaunchValue> getGameParam() override {
-    json rows = json::array();
+    json draw = json::array();
     const int fen[] = {1000, 18, 88, 5, 288, 58, 2000, 128};
-    for (int i = 1; i <= 8; ++i)
-      rows.push_back({{"group_tag", "a"}, {"index", i}, {"reward_list", json::array({{{"id", 202}, {"count", fen[i - 1]}}})}});
-    return json{{"luck_draw", rows}};
+    for (int i = 1; i <= 8; ++i) draw.push_back({{"group_tag", "a"}, {"index", i}, {"reward_list", cashList(fen[i - 1])}});
+    json sign = json::array();
+    const int signFen[] = {30, 50, 88, 100, 120, 150, 188, 200, 300, 500};
+    for (int i = 1; i <= 10; ++i)
+      sign.push_back({{"group_tag", "a"}, {"index", i}, {"gte_total", 0}, {"reward_list", cashList(signFen[i - 1])}});
+    const json daily = json::parse(R"([
+      {"id": 1, "group": 1, "lv": 1, "condition": 3, "desc": "领取<div fontcolor=#D23228>3</div>次红包"},
+      {"id": 2, "group": 2, "lv": 1, "condition": 5, "desc": "观看<div fontcolor=#D23228>5</div>次视频"},
+      {"id": 3, "group": 3, "lv": 1, "condition": 1, "desc": "完成1局对局"},
+      {"id": 4, "group": 4, "lv": 1, "condition": 2, "desc": "赢得<div fontcolor=#D23228>2</div>局对局"}])");
+    const json match = json::parse(R"([
+      {"id": 30, "condition": 3, "weight": 10, "desc": "吃掉对方3个工兵"},
+      {"id": 33, "condition": 1, "weight": 10, "desc": "吃掉对方1个营长"},
+      {"id": 36, "condition": 2, "weight": 10, "desc": "挖掉对方2个地雷"},
+      {"id": 35, "condition": 1, "weight": 10, "desc": "吃掉对方1个师长"}])");
+    const json levels = json::parse(R"([{"group_tag": "a", "total": 1, "amount": 100},
+      {"group_tag": "a", "total": 3, "amount": 300}, {"group_tag": "a", "total": 7, "amount": 1000}])");
+    const json setting = json::array(
+        {json{{"id", "sign_activity"}, {"value", json{{"inside_ct", 7 * 86400}}.dump()}}});
+    return json{{"luck_draw", draw},     {"sign", sign},        {"daily_task", daily},
+                {"match_task", match},   {"sign_activity", levels}, {"setting", setting}};
   }
 };
+
+void useSampleTables() {
+  app::setAppToLaunch(std::make_unique<SampleTables>());
+  app::gMgr().reset();
+}
 
 void loadSheets() {
   for (const char* sheet : {"texture/public.plist", "texture/lobby.plist", "texture/settle.plist", "texture/reward.plist"})
@@ -76,10 +106,32 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
        }},
       {"lucky-wheel",
        [] {
-         app::setAppToLaunch(std::make_unique<SampleTables>());
-         app::gMgr().reset();
+         useSampleTables();
          app::getRedManager().setRdDrawData(readyOpening(5, 0));
          return pageWith(LayerBase::create<app::views::HongzuanDrawAlertLayer>(json()));
+       }},
+      {"daily-task",
+       [] {
+         useSampleTables();
+         auto& tasks = app::getTaskManager();
+         for (int i = 0; i < 3; ++i) tasks.increaseDailyTaskData(1);
+         tasks.increaseDailyTaskData(2);
+         return pageWith(LayerBase::create<app::views::TaskAlertLayer>(json{{"id", 40}}));
+       }},
+      {"match-task",
+       [] {
+         useSampleTables();
+         app::getTaskManager().setMatchTaskRwCount(0);  // the login's count draws the tasks
+         app::getTaskManager().increaseMatchTaskData(33);
+         return pageWith(LayerBase::create<app::views::TaskAlertLayer>(json{{"id", 43}}));
+       }},
+      {"sign",
+       [] {
+         useSampleTables();
+         app::UserData& user = app::getUserManager().getUserData();
+         user.regTp = now() - 2 * 86400;
+         user.signTotal = 3;
+         return pageWith(LayerBase::create<app::views::SignAlertLayer>(json()));
        }},
   };
   return all;
@@ -89,7 +141,8 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
 
 const std::vector<std::string>& rewardPageNames() {
   static const std::vector<std::string> names = {"got-amount", "got-amount-reg", "got-amount-bchb",
-                                                 "got-amount-rdchess", "reward-box", "lucky-wheel"};
+                                                 "got-amount-rdchess", "reward-box", "lucky-wheel",
+                                                 "daily-task", "match-task", "sign"};
   return names;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Development pages that open one reward dialog of the lobby on its own, with sample data: the
-// amount pop-up open and in its three covered forms, the red-packet box and the lucky wheel.
+// amount pop-up open and in its three covered forms, the red-packet box, the lucky wheel, the
+// daily and match task lists and the sign-in wheel.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -5,6 +5,8 @@
 #include "src/app/views/alert/GotAmountAlertLayer.h"
 #include "src/app/views/alert/HongzuanBoxAlertLayer.h"
 #include "src/app/views/alert/HongzuanDrawAlertLayer.h"
+#include "src/app/views/alert/SignAlertLayer.h"
+#include "src/app/views/alert/TaskAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 
 namespace app::views {
@@ -22,6 +24,8 @@ void registerRewardDialogViews() {
   enter<GotAmountAlertLayer>("alert.GotAmountAlertLayer");
   enter<HongzuanBoxAlertLayer>("alert.HongzuanBoxAlertLayer");
   enter<HongzuanDrawAlertLayer>("alert.HongzuanDrawAlertLayer");
+  enter<TaskAlertLayer>("alert.TaskAlertLayer");
+  enter<SignAlertLayer>("alert.SignAlertLayer");
 }
 
 AlertLayerBase* openGotAmountAbove(AlertLayerBase& from, const nlohmann::ordered_json& data) {

@@ -1,6 +1,6 @@
 #pragma once
 // The reward dialogs of the lobby under their view names: the amount pop-up, the red-packet
-// box and the lucky wheel.
+// box, the lucky wheel, the task lists and the sign-in wheel.
 #include <nlohmann/json.hpp>
 
 namespace app::views {

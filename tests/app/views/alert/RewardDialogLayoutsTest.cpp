@@ -14,6 +14,8 @@
 #include "src/app/views/alert/GotAmountAlertLayer.h"
 #include "src/app/views/alert/HongzuanBoxAlertLayer.h"
 #include "src/app/views/alert/HongzuanDrawAlertLayer.h"
+#include "src/app/views/alert/SignAlertLayer.h"
+#include "src/app/views/alert/TaskAlertLayer.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views::testing {
@@ -83,6 +85,38 @@ TEST_F(RewardDialogLayoutsTest, BoxAndWheel) {
     wheel.push_back({"lab_count", Kind::Text, sector});
   }
   expectWidgets(kHongzuanDrawLayout, wheel);
+}
+
+TEST_F(RewardDialogLayoutsTest, TaskListsAndTheirRow) {
+  expectWidgets(kTaskAlertLayout, {{"pnlScroll"}, {"btnClose", Kind::Button}, {"node_newinfo"},
+                                   {"lab_remtime", Kind::Text, "node_newinfo"}, {"img_notice"}});
+  expectWidgets(kMatchTaskLayout, {{"pnlScroll"}, {"btnClose", Kind::Button}});
+  expectWidgets(kTaskCellLayout, {{"labDesc", Kind::Text},  {"labProgress", Kind::Text}, {"barProgress", Kind::Bar},
+                                  {"labRw", Kind::Text},    {"pnlYlq"},                  {"btnGet", Kind::Button},
+                                  {"imgLight", Kind::Any, "btnGet"}, {"btnEmpty", Kind::Button, "btnGet"},
+                                  {"btnGot", Kind::Button}, {"imgLight", Kind::Any, "btnGot"},
+                                  {"btnEmpty", Kind::Button, "btnGot"}, {"nodeDjhb"}});
+}
+
+TEST_F(RewardDialogLayoutsTest, SignInWheel) {
+  std::vector<Want> sign = {{"btnClose", Kind::Button}, {"btnDraw", Kind::Button}, {"nodeCenter"},
+                            {"imgStatus", Kind::Image, "nodeCenter"}, {"imgMf"}, {"imgDrawing"}, {"imgDrawed"},
+                            {"labSignInfo", Kind::Text}, {"pnlMain"}, {"Image_1"}, {"pnlBottom"}, {"imgBarBg"},
+                            {"barProgress", Kind::Bar, "imgBarBg"}};
+  for (int i = 1; i <= SignAlertLayer::kSectorCount; ++i) {
+    const std::string sector = "node" + std::to_string(i);
+    sign.push_back({sector});
+    sign.push_back({"lab_count", Kind::Text, sector});
+  }
+  for (int d = 1; d <= 6; ++d) sign.push_back({"icon_line_" + std::to_string(d), Kind::Any, "imgBarBg"});
+  for (int k = 1; k <= SignAlertLayer::kLevelCount; ++k) {
+    const std::string level = "node_c" + std::to_string(k);
+    sign.push_back({level});
+    for (const char* name : {"labInfo", "imgReach", "imgYlq"}) sign.push_back({name, Kind::Any, level});
+    sign.push_back({"labAmount", Kind::Text, level});
+    sign.push_back({"btnGet", Kind::Button, level});
+  }
+  expectWidgets(kSignAlertLayout, sign);
 }
 
 }  // namespace
