@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,13 +18,18 @@
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/manager.h"
 #include "src/app/models/advertisement/AdManager.h"
+#include "src/app/models/sign/SignManager.h"
 #include "src/app/models/user/RedManager.h"
+#include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/views/alert/GotAmountAlertLayer.h"
 #include "src/app/views/alert/HongzuanBoxAlertLayer.h"
 #include "src/app/views/alert/HongzuanDrawAlertLayer.h"
 #include "src/app/views/alert/RewardDialogViews.h"
+#include "src/app/views/alert/SignAlertLayer.h"
+#include "src/app/views/alert/TaskAlertLayer.h"
+#include "tests/app/models/user/RedManagerTestSupport.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -53,15 +59,24 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget {
     ASSERT_TRUE(engine::net::runUntil([&] { return opened; }, kWait));
     ASSERT_EQ(ask("Auth", kAuthData), 200);
     ASSERT_EQ(ask("Switch"), 200);
+    // The parameter tables the server serves, as the launcher would have fetched them.
+    auto launcher = std::make_unique<TablesLauncher>();
+    std::ifstream tables(std::string(JUNQI_SOURCE_DIR) + "/devserver/data/game_configs.json");
+    launcher->tables = json::parse(tables, nullptr, false);
+    ASSERT_TRUE(launcher->tables.is_object());
+    setAppToLaunch(std::move(launcher));
+    gMgr().reset();
     json login;
     ASSERT_EQ(ask("FetchData", json::object(), &login), 200);
     // The login's hand-over, for the managers these paths read.
     getUserManager().takeLoginData(login);
     getRedManager().takeLoginData(login);
+    getTaskManager().takeLoginData(login);
     startAmount = getUserManager().getUserData().amount;
 
     AdManager::Services s;
     s.checkNetwork = [] { return true; };
+    s.increaseDailyTaskData = [](int task, int) { getTaskManager().increaseDailyTaskData(task); };
     AdManager::setServices(std::move(s));
     installAdManagerModule();
     // The source that needs no host: a video is rewarded as soon as it starts.
@@ -69,7 +84,8 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget {
 
     for (const char* name : {"responseRecvRegRw", "responseRecMatchDelayAmount", "responseRecAmountChessRw",
                              "responseGetRdBoxData", "responseRecRdBoxRw", "responseGetRdDrawData",
-                             "responseRecRdDrawRw"})
+                             "responseRecRdDrawRw", "responseFetchTaskData", "responseRecvTaskRw",
+                             "responseGetSignDrawAward", "responseRecSignActReward"})
       regMsg(*this, [this, name](const MsgEvent& e) { replies.emplace_back(name, e.msg()); }, name);
     ASSERT_NE(enterScene("LobbyScene"), nullptr);
     step(0.1);
@@ -79,6 +95,8 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget {
   void TearDown() override {
     unregAllMsg(*this);
     AdManager::setServices({});
+    views::SignAlertLayer::setOffsetSource({});
+    setAppToLaunch(nullptr);
     gSocketClient().close(true);
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);
@@ -127,9 +145,13 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget {
     return items.is_array() && !items.empty() ? items[0].value("count", std::int64_t{0}) : -1;
   }
 
+  // The ad source rests a few seconds after each video.
+  void pastVideoPause() { step(AdManager::kSourcePauseSeconds + 1); }
+
   // A covered packet opened by its video: the pop-up shows what the server credited.
   void openCoveredPacket(int position, const char* buttonName, const std::string& replyName) {
     SCOPED_TRACE(position);
+    pastVideoPause();
     ASSERT_NE(alerts()->showGotAmountAlert({{"adPosId", position}}), nullptr);
     step(0.05);
     auto* popup = topAlert<views::GotAmountAlertLayer>();
@@ -163,6 +185,7 @@ TEST_F(RewardScenarioTest, TheCoveredPacketsOpenOnTheirVideoWithTheCreditedAmoun
   openCoveredPacket(104, "btnVideo", "responseRecMatchDelayAmount");
   openCoveredPacket(108, "btnVideo", "responseRecAmountChessRw");
   // The registration packet is paid once.
+  pastVideoPause();
   ASSERT_NE(alerts()->showGotAmountAlert({{"adPosId", 92}}), nullptr);
   step(0.05);
   auto* again = topAlert<views::GotAmountAlertLayer>();
@@ -219,6 +242,91 @@ TEST_F(RewardScenarioTest, TheWheelSpinsToTheServersSectorAndEndsInThePopup) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*popup->getLayout(), "labAmount")->getString(),
             ex::getCurrencyStr(amount));
+}
+
+TEST_F(RewardScenarioTest, ADailyTaskReachedByAVideoIsClaimedAndTheLobbyShowsItsAmount) {
+  // One video finished (the box's) reaches the first level of the videos group.
+  ASSERT_NE(alerts()->showHongzuanBoxAlert(json::object()), nullptr);
+  ASSERT_TRUE(waitReply("responseGetRdBoxData"));
+  auto* box = topAlert<views::HongzuanBoxAlertLayer>();
+  tapNode(*ex::findViewByName<engine::ui::Button>(*box->getLayout(), "btnVideo"));
+  ASSERT_TRUE(waitReply("responseRecRdBoxRw"));
+  alerts()->popAllAlertLayer(true);
+  pastVideoPause();
+  replies.clear();
+
+  ASSERT_NE(alerts()->showTaskAlert({{"id", 40}}), nullptr);
+  ASSERT_TRUE(waitReply("responseFetchTaskData"));  // every opening fetches
+  step(0.05);
+  auto* list = topAlert<views::TaskAlertLayer>();
+  ASSERT_NE(list, nullptr);
+  views::TaskCellNode* videos = nullptr;
+  for (int i = 1; i <= list->getRowCount(); ++i) {
+    auto* cell = dynamic_cast<views::TaskCellNode*>(list->getGrid()->getCell(i));
+    if (cell && cell->getRowIndex() == TaskManager::kAdPlayEnd) videos = cell;
+    EXPECT_NE(cell ? cell->getRowIndex() : 0, TaskManager::kCompMatch);
+  }
+  ASSERT_NE(videos, nullptr);
+  ASSERT_TRUE(videos->getClaimButton()->isEnabled());
+  const std::int64_t before = credited();
+  tapNode(*videos->getClaimButton());
+  ASSERT_TRUE(waitReply("responseRecvTaskRw"));
+  ASSERT_EQ((*reply("responseRecvTaskRw"))["code"], 200) << reply("responseRecvTaskRw")->dump();
+  step(0.05);
+  const std::int64_t amount = addAmount(*reply("responseRecvTaskRw"));
+  EXPECT_EQ(credited() - before, amount);
+  auto* popup = topAlert<views::GotAmountAlertLayer>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*popup->getLayout(), "labAmount")->getString(),
+            ex::getCurrencyStr(amount));
+}
+
+TEST_F(RewardScenarioTest, TheSignInDrawSpinsToItsSectorAndTheFirstSevenDayLevelIsClaimed) {
+  views::SignAlertLayer::setOffsetSource([] { return 0; });
+  ASSERT_NE(alerts()->showSignAlertLayer(json::object()), nullptr);
+  step(0.05);
+  auto* sign = topAlert<views::SignAlertLayer>();
+  ASSERT_NE(sign, nullptr);
+  ASSERT_EQ(sign->getDrawStatus(), views::SignAlertLayer::kReady);
+  const std::int64_t days = getSignManager().getSignCount();
+  tapNode(*sign->getPointer());
+  ASSERT_TRUE(waitReply("responseGetSignDrawAward"));
+  const json& drawn = *reply("responseGetSignDrawAward");
+  ASSERT_EQ(drawn["code"], 200) << drawn.dump();
+  ASSERT_TRUE(sign->isSpinning());
+  const std::int64_t amount = addAmount(drawn);
+  EXPECT_EQ(credited(), amount);
+  EXPECT_EQ(getSignManager().getSignCount(), days + 1);
+  step(sign->getSpin()->duration() + 0.1);
+  EXPECT_EQ(sign->getDrawStatus(), views::SignAlertLayer::kDrawn);
+  const int pos = drawn["data"]["pos"].get<int>();
+  const double angle = SignManager::sectorAngle(getSignManager().getSignDrawConfigs()[pos - 1]["index"].get<int>());
+  double gap = std::fmod(sign->getPointer()->getRotation() - (450 - angle) + 3600, 360);
+  if (gap > 180) gap -= 360;
+  EXPECT_LE(std::fabs(gap), 1e-3);  // the offset drawn was 0
+  auto* popup = topAlert<views::GotAmountAlertLayer>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*popup->getLayout(), "labAmount")->getString(),
+            ex::getCurrencyStr(amount));
+  popup->closeOnClicked();
+  pastVideoPause();
+
+  // The day signed in reaches the first seven-day level.
+  auto* level = ex::findViewByName(*sign->getLayout(), "node_c1");
+  ASSERT_NE(level, nullptr);
+  auto* get = ex::findViewByName<engine::ui::Button>(*level, "btnGet");
+  ASSERT_TRUE(get && get->isVisible());
+  const std::int64_t before = credited();
+  tapNode(*get);
+  ASSERT_TRUE(waitReply("responseRecSignActReward"));
+  ASSERT_EQ((*reply("responseRecSignActReward"))["code"], 200) << reply("responseRecSignActReward")->dump();
+  step(0.05);
+  const std::int64_t levelAmount = addAmount(*reply("responseRecSignActReward"));
+  EXPECT_EQ(credited() - before, levelAmount);
+  popup = topAlert<views::GotAmountAlertLayer>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*popup->getLayout(), "labAmount")->getString(),
+            ex::getCurrencyStr(levelAmount));
 }
 
 }  // namespace

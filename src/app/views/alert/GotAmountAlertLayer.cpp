@@ -12,6 +12,7 @@
 #include "src/app/models/user/RedValues.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/TodayManager.h"
+#include "src/app/views/alert/RewardDialogViews.h"
 
 namespace app::views {
 namespace {
@@ -85,6 +86,7 @@ void GotAmountAlertLayer::build() {
   setId(AlertId::kGotAmount);
   setEnableOutside(false);
   setEnableBackKeyToClose(true);
+  loadRewardSheet();
   addBlockLayer(kAlertBgColor);
   layout_ = addScreenLayout(kGotAmountLayout);
   if (layout_) {

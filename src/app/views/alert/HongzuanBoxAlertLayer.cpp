@@ -12,6 +12,7 @@
 #include "src/app/models/user/RedValues.h"
 #include "src/app/uikit/reward/CountdownLabel.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/views/alert/RewardDialogViews.h"
 
 namespace app::views {
 namespace {
@@ -31,6 +32,7 @@ HongzuanBoxAlertLayer::HongzuanBoxAlertLayer(const json&) {
   setName("HongzuanBoxAlertLayer");
   setEnableOutside(false);
   setEnableBackKeyToClose(true);
+  loadRewardSheet();
   addBlockLayer(kAlertBgColor);
   layout_ = addScreenLayout(kHongzuanBoxLayout);
   if (layout_) {

@@ -72,6 +72,7 @@ HongzuanDrawAlertLayer::HongzuanDrawAlertLayer(const json&) {
   setId(AlertId::kHongzuanDraw);
   setEnableOutside(false);
   setEnableBackKeyToClose(true);
+  loadRewardSheet();
   addBlockLayer(kAlertBgColor);
   layout_ = addScreenLayout(kHongzuanDrawLayout);
   if (layout_) {

@@ -8,6 +8,7 @@
 #include "src/app/views/alert/SignAlertLayer.h"
 #include "src/app/views/alert/TaskAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
 
 namespace app::views {
 
@@ -27,6 +28,8 @@ void registerRewardDialogViews() {
   enter<TaskAlertLayer>("alert.TaskAlertLayer");
   enter<SignAlertLayer>("alert.SignAlertLayer");
 }
+
+void loadRewardSheet() { addPlistTo(currentController(), "texture/reward.plist"); }
 
 AlertLayerBase* openGotAmountAbove(AlertLayerBase& from, const nlohmann::ordered_json& data) {
   if (auto* stack = dynamic_cast<AlertRootLayer*>(from.getAlertTarget())) return stack->showGotAmountAlert(data);

@@ -94,6 +94,7 @@ SignAlertLayer::SignAlertLayer(const json&) {
   TodayManager::shared().setValueForKey(kSignAlertShowedKey, true);
   sign.setSignAlertShowed(true);
 
+  loadRewardSheet();
   layout_ = addScreenLayout(kSignAlertLayout);
   if (layout_) {
     engine::Node& root = *layout_;

@@ -17,6 +17,7 @@
 #include "src/app/uikit/reward/CountdownLabel.h"
 #include "src/app/uikit/richlabel/RichLabel.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/views/alert/RewardDialogViews.h"
 
 namespace app::views {
 namespace {
@@ -120,6 +121,7 @@ TaskAlertLayer::TaskAlertLayer(const json& args) {
   setId(daily_ ? AlertId::kDailyTask : AlertId::kMatchTask);
   setEnableOutside(false);
   setEnableBackKeyToClose(true);
+  loadRewardSheet();
   addBlockLayer(kAlertBgColor);
   layout_ = addScreenLayout(daily_ ? kTaskAlertLayout : kMatchTaskLayout);
   engine::Node* scroll = nullptr;
