@@ -84,7 +84,7 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget {
 
     for (const char* name : {"responseRecvRegRw", "responseRecMatchDelayAmount", "responseRecAmountChessRw",
                              "responseGetRdBoxData", "responseRecRdBoxRw", "responseGetRdDrawData",
-                             "responseRecRdDrawRw", "responseFetchTaskData", "responseRecvTaskRw",
+                             "responseRecRdDrawRw", "responseFetchTaskData", "responseRecvTaskRw", "responseRecMatchTaskAmount",
                              "responseGetSignDrawAward", "responseRecSignActReward"})
       regMsg(*this, [this, name](const MsgEvent& e) { replies.emplace_back(name, e.msg()); }, name);
     ASSERT_NE(enterScene("LobbyScene"), nullptr);
@@ -279,6 +279,33 @@ TEST_F(RewardScenarioTest, ADailyTaskReachedByAVideoIsClaimedAndTheLobbyShowsIts
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*popup->getLayout(), "labAmount")->getString(),
             ex::getCurrencyStr(amount));
+}
+
+TEST_F(RewardScenarioTest, AMatchTaskAtItsGoalIsClaimedAndTheRowMovesOnToTheNextTask) {
+  TaskManager& tasks = getTaskManager();
+  ASSERT_FALSE(tasks.getMatchTaskDatas().empty());
+  const json task = tasks.getMatchTaskDatas()[0];
+  const int id = task["id"].get<int>();
+  for (int i = 0; i < task["maxProgress"].get<int>(); ++i) tasks.increaseMatchTaskData(id);
+  ASSERT_NE(alerts()->showTaskAlert({{"id", 43}}), nullptr);
+  step(0.05);
+  auto* list = topAlert<views::TaskAlertLayer>();
+  ASSERT_NE(list, nullptr);
+  auto* first = dynamic_cast<views::TaskCellNode*>(list->getGrid()->getCell(1));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getRowIndex(), id);
+  ASSERT_TRUE(first->getClaimButton()->isEnabled());
+  tapNode(*first->getClaimButton());
+  ASSERT_TRUE(waitReply("responseRecMatchTaskAmount"));
+  ASSERT_EQ((*reply("responseRecMatchTaskAmount"))["code"], 200) << reply("responseRecMatchTaskAmount")->dump();
+  EXPECT_EQ(credited(), addAmount(*reply("responseRecMatchTaskAmount")));
+  // The claimed task gave way to a new one in the same row, drawn afresh.
+  const json& now = tasks.getMatchTaskDatas()[0];
+  EXPECT_TRUE(now["id"] != id || now["status"] == 2) << now.dump();
+  // The reply redrew the row: a fresh task cannot be claimed yet.
+  if (now["status"] != 2) {
+    EXPECT_FALSE(first->getClaimButton()->isEnabled());
+  }
 }
 
 TEST_F(RewardScenarioTest, TheSignInDrawSpinsToItsSectorAndTheFirstSevenDayLevelIsClaimed) {
