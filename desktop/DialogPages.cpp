@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "LobbyPages.h"
+#include "RewardPages.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -128,6 +129,7 @@ const std::vector<std::string>& dialogPageNames() {
     std::vector<std::string> all = {"settle-win", "settle-draw", "settle-lose", "placement", "import-map",
                                     "rename",     "mode",        "help",        "set-flag"};
     for (const std::string& lobby : lobbyPageNames()) all.push_back(lobby);
+    for (const std::string& page : rewardPageNames()) all.push_back(page);
     return all;
   }();
   return names;
@@ -137,7 +139,7 @@ std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   auto it = pages().find(name);
   const auto& lobby = lobbyPageNames();
   const bool isLobby = std::find(lobby.begin(), lobby.end(), name) != lobby.end();
-  if (it == pages().end() && !isLobby) return nullptr;
+  if (it == pages().end() && !isLobby) return makeRewardPage(name);
   loadSheets();
   return isLobby ? makeLobbyPage(name) : it->second();
 }

@@ -26,6 +26,7 @@
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
+#include "src/app/views/alert/RewardDialogViews.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/PublicViews.h"
@@ -79,6 +80,7 @@ void registerAllViews() {
   views::registerAdvertisementViews();
   views::registerMatchDialogViews();
   views::registerLobbyDialogViews();
+  views::registerRewardDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
   views::installMatchScreenStandins();

@@ -148,6 +148,8 @@ class RedManager : public ManagerBase, public LoginDataTaker {
   // The box dialog gives back one opening when its count-down ends.
   void setRdBoxCount(int count);
   const Value& getRdDrawData() const { return rdDrawData_; }
+  // The wheel dialog gives back one spin when its count-down ends.
+  void setRdDrawCount(int count);
   // The player's wheel rows, in table order.
   const std::vector<Value>& getRdDrawConfig();
   std::int64_t getRecoverTime() const { return recoverTime_; }

@@ -40,6 +40,11 @@ void RedManager::setRdBoxCount(int count) {
   (*rdBoxData_)["count"] = count;
 }
 
+void RedManager::setRdDrawCount(int count) {
+  if (!rdDrawData_.is_object()) rdDrawData_ = Value::object();
+  rdDrawData_["count"] = count;
+}
+
 const std::vector<RedManager::Value>& RedManager::getRdDrawConfig() {
   checkPlayer();
   if (!rdDrawConfig_) rdDrawConfig_ = groupRows(&rdDrawConfigs_);
