@@ -296,7 +296,9 @@ Reply GameService::dailyTask(Context& c, int group) {
   r.data["base_rw"] = base;
   r.data["rw_times"] = times;
   r.data["group"] = group;
-  r.data["task"] = {{"last_lv", lastLv + 1}, {"condition", store_.dayCounter(pid, day, taskCounter(group))}};
+  // The day's count before this reward: the client adds the reward's own step to it, so a cash
+  // reward claimed for group 1 is not counted twice.
+  r.data["task"] = {{"last_lv", lastLv + 1}, {"condition", count}};
   return r;
 }
 

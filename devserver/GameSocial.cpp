@@ -18,13 +18,19 @@ using nlohmann::json;
 
 constexpr int kChildPage = 10;
 constexpr int kMaxInviteChain = 64;
+// The invite dialog takes codes of 8 to 20 bytes.
+constexpr std::size_t kInviteCodeLength = 8;
+// A withdraw option's count of invited friends is asked for at most this often.
+constexpr int64_t kInviteCountSpacing = 300;
 
-// Invitation codes are the player id in base 36: short to type, and no table needed.
+// Invitation codes are the player id in base 36, padded to the length the dialog accepts: easy
+// to type, and no table needed.
 std::string inviteCodeOf(int64_t pid) {
   static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::string out;
   for (int64_t v = pid; v > 0; v /= 36) out.insert(out.begin(), kDigits[v % 36]);
-  return out.empty() ? "0" : out;
+  if (out.size() < kInviteCodeLength) out.insert(0, kInviteCodeLength - out.size(), '0');
+  return out;
 }
 
 std::optional<int64_t> pidOfInviteCode(const std::string& code) {
@@ -128,7 +134,9 @@ Reply GameService::acceptInvite(Context& c) {
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   if (a->parentPid != 0) return fail(code::kHasInviter);
-  if (c.now > a->regTp + data_.amount("/invite_window_sec", 172800)) return fail(code::kInviteTooLate);
+  // The window closes at the instant the dialog closes its entry.
+  if (c.now >= a->regTp + data_.amount("/invite_window_sec", 172800)) return fail(code::kInviteTooLate);
+  if (a->matches.total > data_.amount("/invite_max_matches", 20)) return fail(code::kInviteTooManyMatches);
   // Nobody may end up inviting their own inviter, however far up.
   int64_t up = *parent;
   for (int i = 0; i < kMaxInviteChain && up != 0; ++i) {
@@ -177,8 +185,22 @@ Reply GameService::inviteChildList(Context& c) {
 }
 
 Reply GameService::redPacketInviteCount(Context& c) {
-  return Reply{code::kOk,
-               {{"count", store_.childrenWithMatches(*c.conn.pid, 0)}, {"optId", c.data.value("optId", json())}}};
+  int64_t pid = *c.conn.pid;
+  std::optional<int64_t> optId = intField(c.data, "optId");
+  if (!optId) return fail(code::kBadParameter);
+  std::optional<Account> a = store_.account(pid);
+  if (!a) return fail(code::kServerError);
+  // Friends count for an option once they played the matches its invite requirement names.
+  int matchTotal = 0;
+  for (const json& row : data_.groupRows("withdraw_opt", a->groupTag))
+    if (row.value("opt_id", int64_t{0}) == *optId && row.contains("invite_limit") && row["invite_limit"].is_object()) {
+      matchTotal = row["invite_limit"].value("match_total", 0);
+      break;
+    }
+  std::optional<int64_t> next = store_.mark(pid, "invite_count", *optId);
+  if (next && c.now < *next) return fail(code::kCoolingDown);
+  if (!store_.setMark(pid, "invite_count", *optId, c.now + kInviteCountSpacing, c.now)) return fail(code::kServerError);
+  return Reply{code::kOk, {{"count", store_.childrenWithMatches(pid, matchTotal)}, {"optId", *optId}}};
 }
 
 Reply GameService::fetchMails(Context& c) {

@@ -17,6 +17,7 @@ constexpr int kNoWithdrawTier = 202;    // no such option, or all its withdrawal
 constexpr int kNoWithdrawType = 216;
 constexpr int kHasInviter = 302;
 constexpr int kInviteTooLate = 303;
+constexpr int kInviteTooManyMatches = 304;  // the player has played too many matches to be invited
 constexpr int kBadInviteCode = 305;
 constexpr int kInviteSelf = 306;
 constexpr int kInviteCircular = 309;

@@ -691,7 +691,7 @@ bool Store::setMailStatus(int64_t pid, int64_t mailId, int status) {
 }
 
 int Store::unreadMails(int64_t pid) {
-  Statement s = db_->prepare("SELECT COUNT(*) FROM mails WHERE pid = ? AND status = 0");
+  Statement s = db_->prepare("SELECT COUNT(*) FROM mails WHERE pid = ? AND (status = 0 OR (status = 1 AND attachment NOT IN ('', '[]')))");
   s.bind(1, pid);
   return s.step() ? static_cast<int>(s.getInt(0)) : 0;
 }

@@ -13,6 +13,8 @@
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedManager.h"
 #include "src/app/models/sign/SignManager.h"
+#include "src/app/models/user/MailManager.h"
+#include "src/app/models/user/ShareManager.h"
 #include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/HttpClient.h"
@@ -117,6 +119,8 @@ void installFrameServices() {
   if (!gMgr().hasModule(ManagerPath::kRed)) gMgr().addManagerModule<RedManager>(ManagerPath::kRed);
   if (!gMgr().hasModule(ManagerPath::kTask)) gMgr().addManagerModule<TaskManager>(ManagerPath::kTask);
   if (!gMgr().hasModule(ManagerPath::kSign)) gMgr().addManagerModule<SignManager>(ManagerPath::kSign);
+  if (!gMgr().hasModule(ManagerPath::kShare)) gMgr().addManagerModule<ShareManager>(ManagerPath::kShare);
+  if (!gMgr().hasModule(ManagerPath::kMail)) gMgr().addManagerModule<MailManager>(ManagerPath::kMail);
   views::installAdvertisementServices();
   // The match screen reaches the player's record, the videos and the statistics; what is still
   // missing there keeps its stand-in.
