@@ -21,6 +21,7 @@
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
+#include "src/app/views/alert/CashoutDialogs.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
@@ -72,6 +73,7 @@ void registerAllViews() {
   views::registerAlertRootLayerView();
   views::registerAdvertisementViews();
   views::registerMatchDialogViews();
+  views::registerCashoutDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
   views::installMatchScreenStandins();
