@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/utils/Utils.h"
@@ -217,7 +218,9 @@ ActivityProgress activityProgress(std::int64_t own, std::int64_t cashout) {
   p.text = yuanText(shown) + "/" + yuanText(max);
   // Without a cash-out amount there is nothing to fill towards.
   if (max <= 0) return p;
-  p.percent = static_cast<int>(shown * 100 / max);
+  // Whole numbers, so 29 of 100 shows 29 %; a huge table amount is divided first, not overflowed.
+  constexpr std::int64_t kSafe = std::numeric_limits<std::int64_t>::max() / 100;
+  p.percent = static_cast<int>(max <= kSafe ? shown * 100 / max : shown / (max / 100));
   if (own > 0 && p.percent == 0) p.percent = 1;
   return p;
 }

@@ -224,6 +224,8 @@ TEST(CashoutRules, ActivityProgress) {
     EXPECT_EQ(p.text, row.text) << row.own << "/" << row.cashout;
     EXPECT_EQ(p.percent, row.percent) << row.own << "/" << row.cashout;
   }
+  // A huge table amount is divided, never overflowed.
+  EXPECT_EQ(activityProgress(INT64_MAX / 2, INT64_MAX).percent, 50);
   EXPECT_EQ(activityTaskText("累计签到X天", 5, 3), "累计签到3天(3/3)");
   EXPECT_EQ(activityTaskText("看视频", 1, 5), "看视频(1/5)");
 }
