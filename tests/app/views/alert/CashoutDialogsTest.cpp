@@ -29,6 +29,7 @@
 #include "src/app/views/alert/WXCashoutAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
+#include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views::testing {
@@ -57,6 +58,9 @@ class CashoutDialogsTest : public ViewsTest {
  protected:
   void SetUp() override {
     ViewsTest::SetUp();
+    // A folder of this case's own, so no store carries over to another case.
+    engine::FileUtils::getInstance().setWritablePath(writable.path());
+    services.build();
     ex::setClickSoundPlayer([](const std::string&) {});
     auto tables = std::make_unique<Tables>();
     tables->tables = {{"withdraw_opt", json::array({tierRow(99, 30), tierRow(1, 100, 3), tierRow(2, 500), tierRow(97, 300)})},
@@ -152,6 +156,7 @@ class CashoutDialogsTest : public ViewsTest {
     return dynamic_cast<T*>(node.get());
   }
 
+  TempWritableDir writable;
   std::shared_ptr<AlertRootLayer> alerts;
   std::vector<Sent> sent;
   std::vector<std::string> toasts;
