@@ -156,7 +156,7 @@ class CashoutDialogsTest : public ViewsTest {
     return dynamic_cast<T*>(node.get());
   }
 
-  TempWritableDir writable;
+  app::testing::TempWritableDir writable;
   std::shared_ptr<AlertRootLayer> alerts;
   std::vector<Sent> sent;
   std::vector<std::string> toasts;
