@@ -1,7 +1,9 @@
 #pragma once
 // Development pages that open one match dialog on its own, with sample data, so it can be seen
 // and tried without playing a match: the settlement in its three forms, the deployment editor,
-// chooser and rename dialog, the mode dialog, the rules help and the guess marks.
+// chooser and rename dialog, the mode dialog, the rules help and the guess marks; and the
+// cash-out dialogs (centre, partner dialog, payout forms, history, activity, real name), whose
+// red-packet requests are answered on the page with sample data.
 #include <memory>
 #include <string>
 #include <string_view>

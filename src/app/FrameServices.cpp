@@ -26,6 +26,7 @@
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
+#include "src/app/views/alert/CashoutDialogs.h"
 #include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/alert/RewardDialogViews.h"
@@ -83,6 +84,7 @@ void registerAllViews() {
   views::registerMatchDialogViews();
   views::registerLobbyDialogViews();
   views::registerRewardDialogViews();
+  views::registerCashoutDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
   views::installMatchScreenStandins();

@@ -134,6 +134,18 @@ HostValue simulateAuthorisation(HostBridge& b, const OpRow&, const Args&) {
   return nullptr;
 }
 
+// The simulated partner platform binds the way's account at once and reports it as a host
+// would, so the partner cash-out can be played through on the desktop.
+HostValue simulateCashBind(HostBridge&, const OpRow&, const Args& a) {
+  const int way = bridge::toInt(arg(a, 0));
+  if (way != 20000 && way != 20001) return false;
+  const HostValue result = {{"way", way}, {"str", way == 20000 ? "模拟微信账号" : "模拟支付宝账号"}, {"error", ""}};
+  HostValue payload = {{"code", 200}, {"data", result.dump()}};
+  engine::Director::getInstance().getScheduler().scheduleOnce(
+      [payload](float) { bridge::gameBus().sendMsg("e_middle_cash_bind_finished", payload); }, 0.6f);
+  return true;
+}
+
 HostValue launchFromCenter(HostBridge&, const OpRow&, const Args&) {
   auto v = bridge::userValue("debugLaunchFromCenter");
   return v && v->is_boolean() && v->get<bool>();
@@ -305,7 +317,8 @@ const bridge::Profile& profile() {
           nothing("update_player_info"),
           nothing("update_player_more_info"),
 
-          fixed("cash_vemoBind", false),
+          local("cash_vemoBind", simulateCashBind),
+          // The simulated partner identity; the game server refuses a partner payout without one.
           fixed("cash_vemoGetDeviceInfo", R"({"tuid":"000","tk":"000"})"),
           consoleArgs("report_vemo_info", "AppMiddleManager:report_vemo_info:"),
 

@@ -70,7 +70,7 @@ TEST_F(DesktopBridge, FixedAnswers) {
       {"app_authorizeDidEnterScene", [](auto& b) { return b.app_authorizeDidEnterScene(1); }, false},
       {"customized_isLaunchFromCenter", [](auto& b) { return b.customized_isLaunchFromCenter(); }, false},
       {"customized_openGameCenter", [](auto& b) { return b.customized_openGameCenter(); }, false},
-      {"cash_vemoBind", [](auto& b) { return b.cash_vemoBind(20000, 30); }, false},
+      {"cash_vemoBind (another way)", [](auto& b) { return b.cash_vemoBind(3, 30); }, false},
       {"cash_vemoGetDeviceInfo", [](auto& b) { return HostValue::parse(b.cash_vemoGetDeviceInfo()); },
        {{"tuid", "000"}, {"tk", "000"}}},
       {"speech_startRecord", [](auto& b) { return b.speech_startRecord(); }, false},
@@ -157,6 +157,24 @@ TEST_F(DesktopBridge, SimulatedAuthorisationAnswersEachCallAfterSixTenths) {
                        {"data",
                         {{"authType", 1}, {"loginType", 1}, {"platform", "gapp"},
                          {"ticket", "Gp4Lw9KxQ2bR7vNc0Ts3h"}}}}));
+}
+
+TEST_F(DesktopBridge, SimulatedPartnerBindsTheWayAfterSixTenths) {
+  listenGame("e_middle_cash_bind_finished");
+  EXPECT_TRUE(bridge.cash_vemoBind(20001, 30));
+  runFor(0.59);
+  EXPECT_TRUE(recorder.heard.empty());
+  runFor(0.02);
+  ASSERT_EQ(recorder.heard.size(), 1u);
+  const HostValue& payload = recorder.heard[0].payload;
+  EXPECT_EQ(payload.at("code"), 200);
+  const HostValue result = HostValue::parse(payload.at("data").get<std::string>());
+  EXPECT_EQ(result.at("way"), 20001);
+  EXPECT_FALSE(result.at("str").get<std::string>().empty());
+  // A way the partner does not have is refused at once.
+  EXPECT_FALSE(bridge.cash_vemoBind(3, 30));
+  runFor(1);
+  EXPECT_EQ(recorder.heard.size(), 1u);
 }
 
 TEST_F(DesktopBridge, PushOperationsReportNotSupportedBeforeReturning) {

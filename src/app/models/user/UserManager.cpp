@@ -445,15 +445,18 @@ void UserManager::handleChangeName(RequestBase& request) {
 }
 
 bool UserManager::requestVemoCashInfo(int force) {
-  if (force == 0 && vemoInfoRequested_) return false;
-  vemoInfoRequested_ = true;
+  // Counted as fetched only once a reply brought it: a failure is asked again at the next need.
+  if (force == 0 && (vemoInfoRequested_ || vemoInfoPending_)) return false;
   Value data{{"app_id", std::string(Keys::shared().partnerAppId())}, {"force", force}};
-  return send(data, "GetVemoWithdrawData", [this](RequestBase& r) { handleVemoCashInfo(r); });
+  vemoInfoPending_ = send(data, "GetVemoWithdrawData", [this](RequestBase& r) { handleVemoCashInfo(r); });
+  return vemoInfoPending_;
 }
 
 void UserManager::handleVemoCashInfo(RequestBase& request) {
   const int code = request.getCode();
+  vemoInfoPending_ = false;
   if (code == NetCode::OK) {
+    vemoInfoRequested_ = true;
     const Value& d = request.getResponseModel();
     if (auto title = textField(d, "pay_title")) vemoDesc_ = *title;
     VemoBindInfo b;

@@ -170,7 +170,8 @@ class UserManager : public ManagerBase, public LoginDataTaker {
   bool requestChangeName(std::string_view name);
 
   // ---- partner cash-out ----
-  // force 0: once a run; 1: always.
+  // force 0: until a reply with code 200 brought the information (and not while one is on its
+  // way); 1: always.
   bool requestVemoCashInfo(int force);
   const VemoBindInfo& getVemoBindInfo() const { return vemoBindInfo_; }
   std::string getVemoDescInfo() const;
@@ -221,6 +222,7 @@ class UserManager : public ManagerBase, public LoginDataTaker {
   VemoBindInfo vemoBindInfo_;
   std::optional<std::string> vemoDesc_;
   bool vemoInfoRequested_ = false;
+  bool vemoInfoPending_ = false;
   std::optional<Value> vemoDeviceInfo_;
   Value alipayData_;
   std::optional<std::string> idCard_;

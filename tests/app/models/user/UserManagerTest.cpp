@@ -392,18 +392,27 @@ TEST_F(UserManagerTest, PartnerCashInfoOnceARunUnlessForced) {
   EXPECT_EQ(user->getVemoDescInfo(), UserManager::kDefaultVemoDesc);
   EXPECT_FALSE(user->getVemoInfoBoolRequest());
   EXPECT_TRUE(user->requestVemoCashInfo(0));
-  EXPECT_TRUE(user->getVemoInfoBoolRequest());
+  // While the request is on its way a second one is not sent, and nothing counts as fetched.
+  EXPECT_FALSE(user->getVemoInfoBoolRequest());
   EXPECT_FALSE(user->requestVemoCashInfo(0));
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].name, "GetVemoWithdrawData");
   EXPECT_EQ(sent[0].data.at("force"), 0);
   EXPECT_TRUE(sent[0].data.at("app_id").is_string());
+  // A failed reply leaves it unfetched, so the next need asks again.
+  answer(502);
+  EXPECT_FALSE(user->getVemoInfoBoolRequest());
+  EXPECT_EQ(bus.back(), (std::pair<std::string, Json>{"RESPONSEVEMOCASHINFO", {{"code", 502}, {"data", Json::object()}}}));
+  EXPECT_TRUE(user->requestVemoCashInfo(0));
+  ASSERT_EQ(sent.size(), 2u);
   answer(200, {{"pay_title", "两小时到账"},
                {"is_bind_wx", 1},
                {"wx_nickname", "微信名"},
                {"is_bind_ali_pay", 0},
                {"alipay_nick_name", ""},
                {"pay_method", Json::array({20000, "20001"})}});
+  EXPECT_TRUE(user->getVemoInfoBoolRequest());
+  EXPECT_FALSE(user->requestVemoCashInfo(0));
   EXPECT_EQ(user->getVemoDescInfo(), "两小时到账");
   EXPECT_EQ(user->getVemoBindInfo().is_bind_wx, 1);
   EXPECT_EQ(user->getVemoBindInfo().wx_nickname, "微信名");

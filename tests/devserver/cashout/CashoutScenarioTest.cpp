@@ -1,0 +1,195 @@
+// The payout road against the development server on the same network loop: the cash-out centre
+// with the server's tiers, the partner information, the simulated host binding, one payout per
+// Commit however often it is tapped, the result panel, and the withdrawal in the history.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "devserver/DevServer.h"
+#include "devserver/Store.h"
+#include "engine/net/NetLoop.h"
+#include "engine/net/NetTesting.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "src/app/AppToLaunch.h"
+#include "src/app/ex/NodeEx.h"
+#include "src/app/manager.h"
+#include "src/app/models/user/RedManager.h"
+#include "src/app/models/user/UserManager.h"
+#include "src/app/network/SocketClient.h"
+#include "src/app/views/alert/CashoutDialogs.h"
+#include "src/app/views/alert/HongzuanAlertLayer.h"
+#include "src/app/views/alert/TXHisAlertLayer.h"
+#include "src/app/views/alert/VemoCashoutAlertLayer.h"
+#include "src/app/views/root/AlertRootLayer.h"
+#include "tests/app/scenes/ScenesTestSupport.h"
+
+namespace app::testing {
+namespace {
+
+constexpr double kWait = 5;
+
+const json kAuthData = {{"t", 0}, {"svr_ticket", ""}, {"udid", "cashout-scenario-test"}, {"idfa", ""},
+                        {"channel", 997}, {"ver", "t.1.0.1.100001"}, {"isp", 0},
+                        {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
+
+// The server's own parameter tables, as the launcher would have fetched them.
+class ServerTables : public AppToLaunch {
+ public:
+  ServerTables() {
+    std::ifstream in(std::string(JUNQI_SOURCE_DIR) + "/devserver/data/game_configs.json");
+    tables = json::parse(in, nullptr, false);
+  }
+  std::optional<LaunchValue> getGameParam() override { return tables; }
+  LaunchValue tables;
+};
+
+class CashoutScenarioTest : public ScenesTest {
+ protected:
+  void SetUp() override {
+    ScenesTest::SetUp();
+    setAppToLaunch(std::make_unique<ServerTables>());
+    gMgr().reset();
+    views::registerCashoutDialogViews();
+    views::cashoutServices().toast = [this](std::string_view t) { toasts.emplace_back(t); };
+
+    devserver::ServerOptions options;
+    options.memory = true;
+    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
+    std::string error;
+    server = devserver::DevServer::create(std::move(options), &error);
+    ASSERT_TRUE(server) << error;
+    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
+    bool opened = false;
+    ASSERT_TRUE(gSocketClient().connect("ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/",
+                                        [&] { opened = true; }));
+    ASSERT_TRUE(engine::net::runUntil([&] { return opened; }, kWait));
+    ASSERT_EQ(ask("Auth", kAuthData).value_or(0), 200);
+    ASSERT_EQ(ask("Switch").value_or(0), 200);
+    ASSERT_EQ(ask("FetchData").value_or(0), 200);
+    pid = *getUserManager().getUserData().pid;
+
+    alerts = mvc::LayerBase::create<views::AlertRootLayer>();
+    scene->addChild(alerts, 200);
+    step(0.05);
+  }
+  void TearDown() override {
+    alerts.reset();
+    views::cashoutServices() = {};
+    gSocketClient().close(true);
+    if (server) server->stop();
+    engine::net::runUntil([] { return false; }, 0.02);
+    gMgr().reset();
+    setAppToLaunch(nullptr);
+    ScenesTest::TearDown();
+  }
+
+  // Sends a request; FetchData hands its reply to the player record as the login does.
+  std::optional<int> ask(const std::string& name, const json& data = json::object()) {
+    std::optional<int> code;
+    auto reply = [&, name](RequestBase& r) {
+      code = r.getCode();
+      if (name == "FetchData" && r.getCode() == 200) getUserManager().takeLoginData(r.getResponseModel());
+    };
+    if (!gSocketClient().sendGameServer(data, reply, name)) return std::nullopt;
+    engine::net::runUntil([&] { return code.has_value(); }, kWait);
+    return code;
+  }
+  // Runs the loop (network and frames) until the condition holds.
+  bool until(const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i) {
+      engine::net::runUntil([] { return false; }, 0.005);
+      step(0.02);
+    }
+    return done();
+  }
+  template <class T>
+  T* top() const {
+    auto list = alerts->getAlertArr();
+    return list.empty() ? nullptr : dynamic_cast<T*>(list.back());
+  }
+  void tapNode(engine::Node* node) {
+    ASSERT_NE(node, nullptr);
+    const auto size = node->getContentSize();
+    tap(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+  }
+  int withdrawals() { return static_cast<int>(server->store().withdrawals(pid).size()); }
+
+  std::unique_ptr<devserver::DevServer> server;
+  std::shared_ptr<views::AlertRootLayer> alerts;
+  std::vector<std::string> toasts;
+  std::int64_t pid = 0;
+};
+
+TEST_F(CashoutScenarioTest, BindSubmitResultAndTheWithdrawalInTheHistory) {
+  // 50 fen on the server: enough for the new player's tier of 30 fen.
+  ASSERT_TRUE(server->store().credit(pid, 50, "test", static_cast<std::int64_t>(clock->now())));
+  ASSERT_EQ(ask("FetchData").value_or(0), 200);
+  ASSERT_EQ(getUserManager().getUserData().amount, 50);
+
+  auto* centre = dynamic_cast<views::HongzuanAlertLayer*>(alerts->showHongzuanAlert());
+  ASSERT_NE(centre, nullptr);
+  ASSERT_TRUE(until([&] { return !centre->getShownIds().empty(); }));
+  EXPECT_EQ(centre->getSelectedOpt(), 99);
+  EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*centre->getLayout(), "labCondition")->getString(),
+            "所有要求已达成，当前可提现");
+
+  // Alipay: the partner information comes from the server, which has no Alipay account yet.
+  tapNode(ex::findViewByName(*centre->getLayout(), "btnAlipay"));
+  ASSERT_TRUE(until([&] { return top<views::VemoCashoutAlertLayer>() != nullptr; }));
+  auto* partner = top<views::VemoCashoutAlertLayer>();
+  ASSERT_EQ(partner->getCommitKind(), views::VemoCashoutAlertLayer::CommitKind::Bind);
+  EXPECT_EQ(partner->getTexts().account, "未绑定支付宝");
+
+  // Bind through the simulated host: Commit waits, then turns to submit.
+  tapNode(partner->getCommitButton());
+  EXPECT_TRUE(partner->isWaiting());
+  ASSERT_TRUE(until([&] { return !partner->isWaiting(); }));
+  ASSERT_EQ(partner->getCommitKind(), views::VemoCashoutAlertLayer::CommitKind::Submit);
+  EXPECT_EQ(withdrawals(), 0) << "the binding alone sends no payout";
+
+  // Submit, tapped twice: one payout.
+  step(0.3);
+  tapNode(partner->getCommitButton());
+  step(0.25);
+  tapNode(partner->getCommitButton());
+  ASSERT_TRUE(until([&] { return partner->isResultShown(); }));
+  step(0.5);
+  EXPECT_EQ(withdrawals(), 1);
+  EXPECT_EQ(getUserManager().getUserData().amount, 20);
+  EXPECT_EQ(centre->getRememberedCode(99), 200);
+
+  // The history lists it.
+  alerts->showTXHisAlert();
+  step(0.05);
+  auto* history = top<views::TXHisAlertLayer>();
+  ASSERT_NE(history, nullptr);
+  ASSERT_TRUE(until([&] { return history->getOrders().size() == 1; }));
+  engine::Node* cell = history->getGrid()->getCell(1);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*cell, "labRmb")->getString(), "0.3元");
+  EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*cell, "labTitle")->getString(), "订单号 : ");
+}
+
+TEST_F(CashoutScenarioTest, TheServerEnforcesTheTierRequirementsItself) {
+  // A payout the client would have refused is refused by the server too, naming the tier.
+  ASSERT_TRUE(server->store().credit(pid, 500, "test", static_cast<std::int64_t>(clock->now())));
+  std::optional<int> code;
+  json data;
+  ASSERT_TRUE(gSocketClient().sendGameServer(
+      json{{"opt_id", 1}, {"tk", "000"}, {"tuid", "000"}, {"wd_type", "20000"}},
+      [&](RequestBase& r) {
+        code = r.getCode();
+        data = r.getResponseModel();
+      },
+      "VemoWithdraw"));
+  ASSERT_TRUE(engine::net::runUntil([&] { return code.has_value(); }, kWait));
+  EXPECT_EQ(*code, 715);
+  EXPECT_EQ(data.at("opt").at("opt_id"), 1);
+  EXPECT_EQ(withdrawals(), 0);
+}
+
+}  // namespace
+}  // namespace app::testing
