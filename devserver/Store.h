@@ -174,8 +174,9 @@ class Store {
 
   // A finished video of an ad position, kept until a reward of that position consumes it or it
   // is kPendingVideoSeconds old. Each report also drops every expired one, so reports that no
-  // reward claims do not pile up.
-  static constexpr int64_t kPendingVideoSeconds = 300;
+  // reward claims do not pile up. A day: a video watched while its claim was refused (a box
+  // cooling down, a day's limit reached) still pays once the refusal has passed.
+  static constexpr int64_t kPendingVideoSeconds = 86400;
   bool putVideo(int64_t pid, int position, int64_t now);
   // True when one was pending and had not expired at `now`; it is gone then.
   bool takeVideo(int64_t pid, int position, int64_t now);
