@@ -1,25 +1,24 @@
 #pragma once
-// The debug root layer at z 99 of every controller, in development builds only: it will hold
-// the floating debug button. For now an empty layer that knows its controller.
+// The debug root layer at z 99 of every controller, in development builds only: it holds the
+// floating debug button, made afresh with each scene.
 #include "engine/scene/WeakRef.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
-
-namespace app {
-class ControllerBase;
-}
+#include "src/app/views/root/RootLayerControllerLink.h"
 
 namespace app::views {
 
-class TestRootLayer : public mvc::LayerBase {
+class TestMenuLayer;
+
+class TestRootLayer : public mvc::LayerBase, public ControllerLinkedLayer {
  public:
   explicit TestRootLayer(const mvc::ViewArgs& args = nullptr);
   const char* getClassName() const override { return "TestRootLayer"; }
 
-  ControllerBase* getController() const;
-  void setController(ControllerBase* controller);
-  engine::Node* getTestEnterLayer() const { return testEnterLayer_.get(); }
-  void setTestEnterLayer(engine::Node* node) { testEnterLayer_ = engine::WeakRef<engine::Node>(node); }
+  ControllerBase* getController() const override;
+  void setController(ControllerBase* controller) override;
+  TestMenuLayer* getTestEnterLayer() const;
+  void setTestEnterLayer(TestMenuLayer* node);
   // Opens the debug menu of the button; nothing without one.
   void showTestMenu();
 
@@ -27,5 +26,8 @@ class TestRootLayer : public mvc::LayerBase {
   engine::WeakRef<engine::Node> controller_;
   engine::WeakRef<engine::Node> testEnterLayer_;
 };
+
+// The debug views under their names, "TestRootLayer" among them.
+void registerTestViews();
 
 }  // namespace app::views
