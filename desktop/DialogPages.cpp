@@ -19,6 +19,11 @@
 #include "src/app/views/alert/PlacementMapLayer.h"
 #include "src/app/views/alert/SettleAlertLayer.h"
 #include "src/app/views/match/MatchScreenServices.h"
+#if !JUNQI_IS_RELEASE
+#include "src/app/views/test/TestConfig.h"
+#include "src/app/views/test/TestEnterNode.h"
+#include "src/app/views/test/TestHomeLayer.h"
+#endif
 
 namespace desktop {
 namespace {
@@ -91,6 +96,16 @@ std::shared_ptr<engine::Scene> placementPage(bool chooser) {
   return scene;
 }
 
+#if !JUNQI_IS_RELEASE
+// The debug button over a lobby-coloured screen with the debug menu open above it.
+std::shared_ptr<engine::Scene> debugMenuPage() {
+  auto menu = LayerBase::create<app::views::TestHomeLayer>(json{{"params", app::views::TestConfig()}});
+  auto scene = pageWith(menu);
+  scene->addChild(app::views::TestMenuLayer::create(), 5);
+  return scene;
+}
+#endif
+
 const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std::less<>>& pages() {
   static const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std::less<>> all = {
       {"settle-win", [] { return settlePage(1); }},
@@ -115,6 +130,9 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
          return scene;
        }},
       {"set-flag", [] { return pageWith(LayerBase::create<app::views::GameSetFlagAlert>(game::GameConst::BLUE_COLOR)); }},
+#if !JUNQI_IS_RELEASE
+      {"debug-menu", debugMenuPage},
+#endif
   };
   return all;
 }
@@ -123,7 +141,7 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
 
 const std::vector<std::string>& dialogPageNames() {
   static const std::vector<std::string> names = {"settle-win", "settle-draw", "settle-lose", "placement", "import-map",
-                                                 "rename",     "mode",        "help",        "set-flag"};
+                                                 "rename",     "mode",        "help",        "set-flag",   "debug-menu"};
   return names;
 }
 
