@@ -6,7 +6,8 @@
 #             [LINKS target...] [PRIVATE_LINKS target...])
 # A pattern is a path from the top of the tree: "dir/**" is everything below dir, anything else
 # is a glob within one folder ("src/app/utils/AppMiddle*"). A file belongs to a layer when one
-# of its FILES matches and none of its EXCLUDE do.
+# of its FILES matches and none of its EXCLUDE do. A DISABLED layer keeps its place in the table
+# (its files still belong to it) but compiles and links nothing: the release flavour's debug tools.
 
 set_property(GLOBAL PROPERTY JUNQI_LAYERS_JSON "")
 
@@ -34,7 +35,7 @@ function(_junqi_json_list out)
 endfunction()
 
 function(junqi_layer name)
-  cmake_parse_arguments(ARG "" "" "FILES;EXCLUDE;USES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "DISABLED" "" "FILES;EXCLUDE;USES;LINKS;PRIVATE_LINKS" ${ARGN})
   _junqi_layer_sources(sources ${ARG_FILES})
   if(ARG_EXCLUDE)
     _junqi_layer_sources(excluded ${ARG_EXCLUDE})
@@ -42,7 +43,9 @@ function(junqi_layer name)
       list(REMOVE_ITEM sources ${excluded})
     endif()
   endif()
-  if(sources)
+  if(ARG_DISABLED)
+    add_library(${name} INTERFACE)
+  elseif(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_USES} ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})

@@ -39,6 +39,11 @@
 #include "src/app/views/alert/PlacementMapLayer.h"
 #include "src/app/views/alert/SettleAlertLayer.h"
 #include "src/app/views/match/MatchScreenServices.h"
+#if !JUNQI_IS_RELEASE
+#include "src/app/views/test/TestConfig.h"
+#include "src/app/views/test/TestEnterNode.h"
+#include "src/app/views/test/TestHomeLayer.h"
+#endif
 
 namespace desktop {
 namespace {
@@ -201,6 +206,15 @@ std::shared_ptr<engine::Scene> cashoutPage(const json& args = nullptr) {
   installPageRedManager();
   return pageWith(LayerBase::create<T>(args));
 }
+#if !JUNQI_IS_RELEASE
+// The debug button over a lobby-coloured screen with the debug menu open above it.
+std::shared_ptr<engine::Scene> debugMenuPage() {
+  auto menu = LayerBase::create<app::views::TestHomeLayer>(json{{"params", app::views::TestConfig()}});
+  auto scene = pageWith(menu);
+  scene->addChild(app::views::TestMenuLayer::create(), 5);
+  return scene;
+}
+#endif
 
 const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std::less<>>& pages() {
   static const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std::less<>> all = {
@@ -242,6 +256,9 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
       {"history", [] { return cashoutPage<app::views::TXHisAlertLayer>(); }},
       {"activity", [] { return activityPage(); }},
       {"attest", [] { return cashoutPage<app::views::AttestAlertLayer>(json{{"index", 2}}); }},
+#if !JUNQI_IS_RELEASE
+      {"debug-menu", debugMenuPage},
+#endif
   };
   return all;
 }
@@ -253,7 +270,7 @@ const std::vector<std::string>& dialogPageNames() {
     std::vector<std::string> all = {"settle-win", "settle-draw", "settle-lose", "placement", "import-map",
                                     "rename",     "mode",        "help",        "set-flag",
                                     "cashout",    "partner",     "payout",      "payout-wx",
-                                    "history",    "activity",    "attest"};
+                                    "history",    "activity",    "attest",      "debug-menu"};
     for (const std::string& lobby : lobbyPageNames()) all.push_back(lobby);
     for (const std::string& page : rewardPageNames()) all.push_back(page);
     return all;

@@ -35,6 +35,9 @@
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
+#if !JUNQI_IS_RELEASE
+#include "src/app/views/TestRootLayer.h"
+#endif
 #include "src/app/views/standins/MatchScreenStandins.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
 
@@ -79,6 +82,9 @@ void showDataErrorAlert(std::string_view text) {
 void registerAllViews() {
   views::registerPublicViews();
   views::registerRootLayerViews();
+#if !JUNQI_IS_RELEASE
+  views::registerTestViews();
+#endif
   views::registerAlertRootLayerView();
   views::registerAdvertisementViews();
   views::registerMatchDialogViews();

@@ -30,7 +30,7 @@
 #include "src/app/views/root/GuideRootLayer.h"
 #include "src/app/views/root/LoadingRootLayer.h"
 #include "src/app/views/root/SceneRootLayer.h"
-#include "src/app/views/root/TestRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/views/root/ToastRootLayer.h"
 
 namespace app {
@@ -64,7 +64,7 @@ bool tellAs(engine::Node* node, ControllerBase* controller) {
 void tellController(engine::Node* node, ControllerBase* controller) {
   tellAs<views::SceneRootLayer>(node, controller) || tellAs<views::AlertRootLayer>(node, controller) ||
       tellAs<views::GuideRootLayer>(node, controller) || tellAs<views::LoadingRootLayer>(node, controller) ||
-      tellAs<views::ToastRootLayer>(node, controller) || tellAs<views::TestRootLayer>(node, controller);
+      tellAs<views::ToastRootLayer>(node, controller) || tellAs<views::ControllerLinkedLayer>(node, controller);
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {

@@ -24,7 +24,7 @@
 #include "src/app/views/root/GuideRootLayer.h"
 #include "src/app/views/root/LoadingRootLayer.h"
 #include "src/app/views/root/SceneRootLayer.h"
-#include "src/app/views/root/TestRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/views/root/ToastRootLayer.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
 
@@ -69,7 +69,7 @@ TEST_F(ControllerBaseTest, RootLayersAreMadeByNameAtTheirZOrdersAndKnowTheirCont
   EXPECT_EQ(controller->getToastRootLayer()->getController(), controller.get());
   EXPECT_EQ(controller->getTestRootLayer() != nullptr, !kIsRelease);
   if constexpr (!kIsRelease) {
-    EXPECT_EQ(dynamic_cast<views::TestRootLayer*>(controller->getTestRootLayer())->getController(), controller.get());
+    EXPECT_EQ(dynamic_cast<views::ControllerLinkedLayer*>(controller->getTestRootLayer())->getController(), controller.get());
   }
   // The controller is the application's current one from its creation.
   EXPECT_EQ(game->getController().get(), static_cast<GameController*>(controller.get()));
@@ -85,7 +85,7 @@ ControllerBase* controllerOf(engine::Node* layer) {
   if (auto* l = dynamic_cast<views::GuideRootLayer*>(layer)) return l->getController();
   if (auto* l = dynamic_cast<views::LoadingRootLayer*>(layer)) return l->getController();
   if (auto* l = dynamic_cast<views::ToastRootLayer*>(layer)) return l->getController();
-  if (auto* l = dynamic_cast<views::TestRootLayer*>(layer)) return l->getController();
+  if (auto* l = dynamic_cast<views::ControllerLinkedLayer*>(layer)) return l->getController();
   return nullptr;
 }
 

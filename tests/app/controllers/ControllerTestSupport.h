@@ -21,6 +21,9 @@
 #include "src/app/utils/KVTime.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
+#if !JUNQI_IS_RELEASE
+#include "src/app/views/TestRootLayer.h"
+#endif
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::testing {
@@ -49,6 +52,9 @@ class ControllerTest : public views::testing::ViewsTest {
     resetAppHooks();
     mvc::unregisterAllViews();
     views::registerRootLayerViews();
+#if !JUNQI_IS_RELEASE
+    views::registerTestViews();
+#endif
     views::registerAlertRootLayerView();
     game = GameApp::create();
   }

@@ -37,6 +37,9 @@
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
+#if !JUNQI_IS_RELEASE
+#include "src/app/views/TestRootLayer.h"
+#endif
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
@@ -123,6 +126,9 @@ class ScenesTest : public views::testing::ViewsTest {
     launchGlobals().reportState = {};
     mvc::unregisterAllViews();
     views::registerRootLayerViews();
+#if !JUNQI_IS_RELEASE
+    views::registerTestViews();
+#endif
     views::registerAlertRootLayerView();
     views::registerStandinViews();
     installSceneHooks();

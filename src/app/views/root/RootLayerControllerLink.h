@@ -19,6 +19,14 @@ class GuideRootLayer;
 class LoadingRootLayer;
 class ToastRootLayer;
 
+// A root layer of a layer above the screens (the debug root) is told its controller through this.
+class ControllerLinkedLayer {
+ public:
+  virtual ~ControllerLinkedLayer() = default;
+  virtual ControllerBase* getController() const = 0;
+  virtual void setController(ControllerBase* controller) = 0;
+};
+
 engine::WeakRef<engine::Node> controllerRef(ControllerBase* controller);
 ControllerBase* controllerOf(const engine::WeakRef<engine::Node>& ref);
 // The current controller of the application object when it is a scene controller.

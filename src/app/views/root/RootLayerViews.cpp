@@ -1,11 +1,9 @@
 #include "src/app/views/root/RootLayerViews.h"
 
-#include "src/app/configs/BuildConfig.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/views/root/GuideRootLayer.h"
 #include "src/app/views/root/LoadingRootLayer.h"
 #include "src/app/views/root/SceneRootLayer.h"
-#include "src/app/views/root/TestRootLayer.h"
 #include "src/app/views/root/ToastRootLayer.h"
 
 namespace app::views {
@@ -15,7 +13,6 @@ void registerRootLayerViews() {
   mvc::registerView<GuideRootLayer>("GuideRootLayer");
   mvc::registerView<LoadingRootLayer>("LoadingRootLayer");
   mvc::registerView<ToastRootLayer>("ToastRootLayer");
-  if constexpr (!kIsRelease) mvc::registerView<TestRootLayer>("TestRootLayer");
 }
 
 }  // namespace app::views

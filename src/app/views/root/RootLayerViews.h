@@ -1,7 +1,7 @@
 #pragma once
 // Enters the root layers under their factory names ("SceneRootLayer", "GuideRootLayer",
-// "LoadingRootLayer", "ToastRootLayer", and "TestRootLayer" outside release builds). The alert
-// root layer registers itself elsewhere.
+// "LoadingRootLayer", "ToastRootLayer"). The alert root layer registers itself elsewhere, and the
+// debug root layer with the debug views (registerTestViews) outside release builds.
 namespace app::views {
 
 void registerRootLayerViews();

@@ -11,7 +11,7 @@
 #include "src/app/views/root/GuideRootLayer.h"
 #include "src/app/views/root/LoadingRootLayer.h"
 #include "src/app/views/root/SceneRootLayer.h"
-#include "src/app/views/root/TestRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/views/root/ToastRootLayer.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
 
@@ -65,13 +65,14 @@ TEST_F(RootLayersInControllerTest, ControllerBuildsTheLayersAndTellsThemItself) 
   EXPECT_TRUE(guideSheet);
 
   // The debug root layer follows the build flavour.
-  auto* debug = dynamic_cast<views::TestRootLayer*>(controller->getTestRootLayer());
+  engine::Node* debugNode = controller->getTestRootLayer();
+  auto* debug = dynamic_cast<views::ControllerLinkedLayer*>(debugNode);
   EXPECT_EQ(mvc::hasView("TestRootLayer"), !kIsRelease);
   if constexpr (kIsRelease) {
     EXPECT_EQ(debug, nullptr);
   } else {
     ASSERT_NE(debug, nullptr);
-    EXPECT_EQ(debug->getLocalZOrder(), ControllerBase::kTestRootZOrder);
+    EXPECT_EQ(debugNode->getLocalZOrder(), ControllerBase::kTestRootZOrder);
     EXPECT_EQ(debug->getController(), self);
   }
 

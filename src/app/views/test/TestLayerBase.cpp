@@ -1,0 +1,90 @@
+#include "src/app/views/test/TestLayerBase.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Layer.h"
+#include "src/app/ex/UpdateAgentFix.h"
+#include "src/app/uikit/button/KVButton.h"
+
+namespace app::views {
+
+namespace {
+
+constexpr float kTitleSize = 34;
+constexpr float kCloseSize = 40;
+constexpr float kTopBand = 40;  // centre line of the title and the close button from the top
+
+std::shared_ptr<engine::Label> label(const std::string& text, float size, engine::Color4B color) {
+  ex::TTFLabelParams p;
+  p.text = text;
+  p.size = size;
+  p.color = color;
+  return ex::newTTFLabel(p);
+}
+
+std::shared_ptr<uikit::KVButton> labelButton(const std::string& normal, const std::string& selected, float size,
+                                             engine::Color4B color) {
+  auto text = label(normal, size, color);
+  engine::Size box = text->getContentSize();
+  auto background = std::make_shared<engine::Node>();
+  background->setContentSize(box);
+  auto button = uikit::KVButton::createWithNode(box, background, nullptr, nullptr, nullptr, text);
+  uikit::TitleProperties props;
+  props.fontSize = size;
+  props.fontColor = engine::Color3B{color.r, color.g, color.b};
+  button->setTitlePropertiesForState(props);
+  button->setTitleForState(normal);
+  if (!selected.empty()) {
+    button->setTitlePropertiesForState(props, uikit::kSelectedButtonState);
+    button->setTitleForState(selected, uikit::kSelectedButtonState);
+  }
+  button->setOnScale(1.06f);
+  return button;
+}
+
+}  // namespace
+
+TestLayerBase::TestLayerBase(const mvc::ViewArgs& args) : params_(args.is_object() ? args : mvc::ViewArgs::object()) {
+  engine::Size win = engine::Director::getInstance().getWinSize();
+  setContentSize(win);
+  addBlockLayer(kTestBackdrop);
+  if (params_.contains("name") && params_["name"].is_string()) {
+    auto title = label(params_["name"].get<std::string>(), kTitleSize, {255, 255, 255, 255});
+    title->setAnchorPoint({0, 0.5f});
+    title->setPosition(10, win.height - kTopBand);
+    addChild(title, 10);
+  }
+  auto close = labelButton("关闭", "", kCloseSize, {255, 255, 255, 255});
+  close->setName("btnClose");
+  close->setAnchorPoint({1, 0.5f});
+  close->setPosition(win.width - 20, win.height - kTopBand);
+  // The layer is not owned yet while it is constructed: the button finds it as its parent.
+  close->setClickedListener([](uikit::KVButton& b, bool) {
+    if (auto* layer = dynamic_cast<TestLayerBase*>(b.getParent())) layer->close();
+  });
+  addChild(close, 10);
+}
+
+void TestLayerBase::addBackdrop() {
+  engine::Size win = engine::Director::getInstance().getWinSize();
+  addChild(engine::LayerColor::create(kTestBackdrop, win.width, win.height), 1);
+}
+
+std::shared_ptr<engine::Label> TestLayerBase::newLabel(const std::string& text, float size,
+                                                       engine::Color4B color) const {
+  auto l = label(text, size, color);
+  l->setAnchorPoint({0, 0.5f});
+  return l;
+}
+
+std::shared_ptr<uikit::KVButton> TestLayerBase::newButton(const std::string& text, float size,
+                                                          engine::Color4B color) const {
+  return labelButton(text, "", size, color);
+}
+
+std::shared_ptr<uikit::KVButton> TestLayerBase::newSwitchButton(const std::string& offText, const std::string& onText,
+                                                                float size, engine::Color4B color) const {
+  return labelButton(offText, onText, size, color);
+}
+
+}  // namespace app::views
