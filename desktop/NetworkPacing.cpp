@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 
 #include "engine/net/NetLoop.h"
 #include "engine/scene/Director.h"
@@ -18,19 +17,22 @@ constexpr double kWaitSlice = 0.05;
 void runForPaced(engine::Director& director, double seconds, const std::function<bool()>& waitingFn) {
   using Clock = std::chrono::steady_clock;
   const std::function<bool()> waiting = waitingFn ? waitingFn : std::function<bool()>(engine::net::isWaiting);
-  // Where a stretch of waiting began, in wall and simulated time.
-  std::optional<Clock::time_point> wallStart;
+  // Where a stretch of waiting began, in wall and simulated time. A flag beside a plain time
+  // point, since GCC 12 at -O3 takes an optional time point here for maybe uninitialised.
+  bool inWait = false;
+  Clock::time_point wallStart{};
   double simStart = 0;
   double left = seconds;
   while (left > 1e-9 && !director.shouldQuit()) {
     const double dt = std::min(director.getAnimationInterval(), left);
     if (waiting()) {
       const auto now = Clock::now();
-      if (!wallStart) {
+      if (!inWait) {
+        inWait = true;
         wallStart = now;
         simStart = director.getTotalTime();
       }
-      const double wall = std::chrono::duration<double>(now - *wallStart).count();
+      const double wall = std::chrono::duration<double>(now - wallStart).count();
       const double ahead = director.getTotalTime() + dt - simStart - wall;
       if (ahead > 0) {
         // The network's handlers run here, between two frames, as they would at the next poll.
@@ -38,7 +40,7 @@ void runForPaced(engine::Director& director, double seconds, const std::function
         continue;
       }
     } else {
-      wallStart.reset();
+      inWait = false;
     }
     director.mainLoopPrecise(dt);
     left -= dt;
