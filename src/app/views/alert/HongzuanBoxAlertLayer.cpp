@@ -12,6 +12,7 @@
 #include "src/app/models/user/RedValues.h"
 #include "src/app/uikit/reward/CountdownLabel.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/views/alert/RedRoundView.h"
 #include "src/app/views/alert/RewardDialogViews.h"
 
 namespace app::views {
@@ -67,10 +68,7 @@ json HongzuanBoxAlertLayer::boxData() {
   return json{{"count", 0}, {"endTp", 0}, {"maxAmount", 150}, {"rcEndTp", 0}};
 }
 
-void HongzuanBoxAlertLayer::stopCountdowns() {
-  for (engine::Node* label : {labRemCount_, labCoolTime_, labRemTime_})
-    if (label) CountdownLabel::stop(*label);
-}
+void HongzuanBoxAlertLayer::stopCountdowns() { stopRedRound({labRemCount_, labCoolTime_, labRemTime_}); }
 
 void HongzuanBoxAlertLayer::updateView() {
   const json box = boxData();
@@ -81,59 +79,27 @@ void HongzuanBoxAlertLayer::updateView() {
   // No recovery time: already reached.
   const std::int64_t recoverTime = red::hasNumber(box, "recoverTime") ? red::intOf(box, "recoverTime") : now;
 
-  stopCountdowns();
   setText(labRemCount_, countText(count));
   setText(labMaxCount_, ex::getCurrencyStr(std::max(red::intOf(box, "maxAmount"), kMinTopPrize)));
   if (endTp == -1) setText(labRemTime_, "");
   const bool videoRunning = gate_.isPending();
 
-  if (endTp != -1 && endTp <= now) {
-    state_ = State::Ended;
-    setText(labRemTime_, "活动结束");
-    setText(labCoolTime_, "");
-    setText(labRemCount_, "");
-    if (nodeVideo_) nodeVideo_->setVisible(true);
-    if (btnVideo_) btnVideo_->setEnabled(false);
-    return;
-  }
-  if (endTp != -1 && labRemTime_) {
-    CountdownLabel::start(*labRemTime_, endTp,
-                          [](std::int64_t end) { return "该活动在" + ex::getRemainTime(end) + "后结束"; },
-                          [this] { updateView(); });
-  }
-  if (count == 0) {
-    state_ = State::Spent;
-    if (nodeVideo_) nodeVideo_->setVisible(true);
-    if (btnVideo_) btnVideo_->setEnabled(false);
-    setText(labCoolTime_, "");
-    if (labRemCount_) {
-      CountdownLabel::start(*labRemCount_, recoverTime,
-                            [](std::int64_t end) { return ex::getRemainTime(end) + "后恢复1次"; },
-                            [this] {
-                              getRedManager().setRdBoxCount(1);
-                              updateView();
-                            });
+  const auto show = [this, videoRunning](State state) {
+    state_ = state;
+    if (nodeVideo_) nodeVideo_->setVisible(state != State::Cooling);
+    // A video under way keeps its button until its outcome.
+    if (btnVideo_) btnVideo_->setEnabled(state == State::Ready && !videoRunning);
+    if (state == State::Ready && !readyReported_) {
+      readyReported_ = true;
+      gKVSTMgr().stLERmbFuncActived(std::to_string(kAdRdBox) + "_0", 1);
     }
-    return;
-  }
-  if (now < rcEndTp) {
-    state_ = State::Cooling;
-    if (labCoolTime_)
-      CountdownLabel::start(*labCoolTime_, rcEndTp, [](std::int64_t end) { return ex::getRemainTime(end); },
-                            [this] { updateView(); });
-    if (nodeVideo_) nodeVideo_->setVisible(false);
-    if (btnVideo_) btnVideo_->setEnabled(false);
-    return;
-  }
-  state_ = State::Ready;
-  setText(labCoolTime_, "");
-  if (nodeVideo_) nodeVideo_->setVisible(true);
-  // A video under way keeps its button until its outcome.
-  if (btnVideo_) btnVideo_->setEnabled(!videoRunning);
-  if (!readyReported_) {
-    readyReported_ = true;
-    gKVSTMgr().stLERmbFuncActived(std::to_string(kAdRdBox) + "_0", 1);
-  }
+  };
+  showRedRound({labRemCount_, labCoolTime_, labRemTime_}, {count, endTp, rcEndTp, recoverTime, now}, show,
+               [this] { updateView(); },
+               [this] {
+                 getRedManager().setRdBoxCount(1);
+                 updateView();
+               });
 }
 
 void HongzuanBoxAlertLayer::videoOnClicked() {

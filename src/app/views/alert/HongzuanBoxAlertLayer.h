@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/app/uikit/reward/VideoGate.h"
+#include "src/app/views/alert/RedRoundView.h"
 #include "src/app/views/public/AlertLayerBase.h"
 
 namespace engine::ui {
@@ -23,7 +24,7 @@ class HongzuanBoxAlertLayer : public AlertLayerBase {
   using json = nlohmann::ordered_json;
 
   static constexpr std::int64_t kMinTopPrize = 500;  // fen
-  enum class State { Ended, Spent, Cooling, Ready };
+  using State = RedRoundState;
 
   // The record it is given is not read: the box state is the red-packet manager's.
   explicit HongzuanBoxAlertLayer(const json& args = nullptr);

@@ -123,10 +123,7 @@ json HongzuanDrawAlertLayer::drawData() const {
   return data;
 }
 
-void HongzuanDrawAlertLayer::stopCountdowns() {
-  for (engine::Node* label : {labRemCount_, labCoolTime_, labRemTime_})
-    if (label) CountdownLabel::stop(*label);
-}
+void HongzuanDrawAlertLayer::stopCountdowns() { stopRedRound({labRemCount_, labCoolTime_, labRemTime_}); }
 
 void HongzuanDrawAlertLayer::setPulse(bool on) {
   if (!btnDraw_) return;
@@ -155,64 +152,33 @@ void HongzuanDrawAlertLayer::updateView() {
 
   setText(labRemCount_, countText(count));
   if (endTp == -1) setText(labRemTime_, "");
-  stopCountdowns();
   auto status = [this](const char* frame) {
     if (imgStatus_) imgStatus_->loadTexture(frame, engine::ui::TextureResType::Plist);
   };
   const bool busy = videoState_ != 0;
 
-  if (endTp != -1 && endTp <= now) {
-    state_ = State::Ended;
-    if (!spin_) setPulse(false);
-    status("sign_btn_01.png");
-    setText(labRemTime_, "活动结束");
-    setText(labCoolTime_, "");
-    setText(labRemCount_, "");
-    if (nodeVideo_) nodeVideo_->setVisible(true);
-    if (btnVideo_) btnVideo_->setEnabled(false);
-    return;
-  }
-  if (endTp != -1 && labRemTime_) {
-    CountdownLabel::start(*labRemTime_, endTp,
-                          [](std::int64_t end) { return "该活动在" + ex::getRemainTime(end) + "后结束"; },
-                          [this] { updateView(); });
-  }
-  if (count == 0) {
-    state_ = State::Spent;
-    if (nodeVideo_) nodeVideo_->setVisible(true);
-    if (btnVideo_) btnVideo_->setEnabled(false);
-    setText(labCoolTime_, "");
-    if (labRemCount_) {
-      CountdownLabel::start(*labRemCount_, recoverTime,
-                            [](std::int64_t end) { return ex::getRemainTime(end) + "后恢复1次"; },
-                            [this] {
-                              getRedManager().setRdDrawCount(1);
-                              updateView();
-                            });
+  const auto show = [this, busy, &status](State state) {
+    state_ = state;
+    if (nodeVideo_) nodeVideo_->setVisible(state != State::Cooling);
+    if (btnVideo_) btnVideo_->setEnabled(state == State::Ready && !busy);
+    if (state == State::Ready) {
+      status("sign_btn_02.png");
+      if (!spin_ && btnDraw_ && !btnDraw_->getActionByTag(kPulseTag)) setPulse(true);
+      if (!readyReported_) {
+        readyReported_ = true;
+        gKVSTMgr().stLERmbFuncActived(std::to_string(kAdRdDraw) + "_0", 1);
+      }
+    } else if (state != State::Spent) {  // a spent round keeps its picture and pulse as they were
+      if (!spin_) setPulse(false);
+      status("sign_btn_01.png");
     }
-    return;
-  }
-  if (now < rcEndTp) {
-    state_ = State::Cooling;
-    if (labCoolTime_)
-      CountdownLabel::start(*labCoolTime_, rcEndTp, [](std::int64_t end) { return ex::getRemainTime(end); },
-                            [this] { updateView(); });
-    if (nodeVideo_) nodeVideo_->setVisible(false);
-    if (!spin_) setPulse(false);
-    if (btnVideo_) btnVideo_->setEnabled(false);
-    status("sign_btn_01.png");
-    return;
-  }
-  state_ = State::Ready;
-  setText(labCoolTime_, "");
-  if (nodeVideo_) nodeVideo_->setVisible(true);
-  if (btnVideo_) btnVideo_->setEnabled(!busy);
-  status("sign_btn_02.png");
-  if (!spin_ && btnDraw_ && !btnDraw_->getActionByTag(kPulseTag)) setPulse(true);
-  if (!readyReported_) {
-    readyReported_ = true;
-    gKVSTMgr().stLERmbFuncActived(std::to_string(kAdRdDraw) + "_0", 1);
-  }
+  };
+  showRedRound({labRemCount_, labCoolTime_, labRemTime_}, {count, endTp, rcEndTp, recoverTime, now}, show,
+               [this] { updateView(); },
+               [this] {
+                 getRedManager().setRdDrawCount(1);
+                 updateView();
+               });
 }
 
 void HongzuanDrawAlertLayer::drawOnClicked() {

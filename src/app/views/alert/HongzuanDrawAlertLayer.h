@@ -13,6 +13,7 @@
 
 #include "src/app/uikit/reward/VideoGate.h"
 #include "src/app/uikit/reward/WheelSpin.h"
+#include "src/app/views/alert/RedRoundView.h"
 #include "src/app/views/public/AlertLayerBase.h"
 
 namespace engine::ui {
@@ -34,7 +35,7 @@ class HongzuanDrawAlertLayer : public AlertLayerBase {
   static constexpr const char* kLastAngleKey = "kRDLastDrawAngle";
   static constexpr int kPulseTag = 0x5A11;
   static constexpr const char* kSpinKey = "draw.spin";
-  enum class State { Ended, Spent, Cooling, Ready };
+  using State = RedRoundState;
 
   explicit HongzuanDrawAlertLayer(const json& args = nullptr);
   ~HongzuanDrawAlertLayer() override;
