@@ -22,6 +22,7 @@
 #include "engine/ui/LayoutKinds.h"
 #include "engine/ui/ScrollLayoutKinds.h"
 #include "engine/ui/Widget.h"
+#include "junqi_source_dir.h"
 
 namespace {
 

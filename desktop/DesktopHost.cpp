@@ -26,6 +26,7 @@
 #include "engine/scene/EventListenerKeyboard.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "junqi_source_dir.h"
 
 namespace desktop {
 namespace {

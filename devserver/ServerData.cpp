@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include "junqi_source_dir.h"
 
 namespace devserver {
 namespace {

@@ -24,6 +24,7 @@
 #include "devserver/loadtest/FloorServer.h"
 #include "devserver/loadtest/LoadClient.h"
 #include "engine/net/NetLoop.h"
+#include "junqi_source_dir.h"
 
 namespace devserver::loadtest {
 namespace {

@@ -19,6 +19,7 @@
 
 #include "devserver/DevServer.h"
 #include "engine/crypto/Md5.h"
+#include "junqi_source_dir.h"
 
 namespace dstest {
 

@@ -21,6 +21,7 @@
 #include "devserver/GameService.h"
 #include "devserver/Store.h"
 #include "engine/crypto/Md5.h"
+#include "junqi_source_dir.h"
 
 namespace dstest {
 namespace {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include "junqi_source_dir.h"
 
 namespace app {
 

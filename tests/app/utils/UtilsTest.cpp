@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "src/app/utils/Cipher.h"
+#include "junqi_source_dir.h"
 
 namespace app::utils {
 namespace {

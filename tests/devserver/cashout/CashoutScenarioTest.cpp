@@ -25,6 +25,7 @@
 #include "src/app/views/alert/VemoCashoutAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace app::testing {
 namespace {

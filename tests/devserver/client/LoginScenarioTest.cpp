@@ -23,6 +23,7 @@
 #include "src/app/views/public/AlertLayerBase.h"
 #include "src/app/views/public/NormalAlertLayer.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace app::testing {
 namespace {

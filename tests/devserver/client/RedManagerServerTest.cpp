@@ -25,6 +25,7 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
 #include "tests/app/ServicesTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace app {
 namespace {

@@ -13,6 +13,7 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
 #include "tests/app/ServicesTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace app {
 namespace {

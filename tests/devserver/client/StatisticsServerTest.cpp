@@ -20,6 +20,7 @@
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "tests/app/ServicesTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace app {
 namespace {

@@ -17,6 +17,7 @@
 #include "devserver/loadtest/LoadRun.h"
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
+#include "junqi_source_dir.h"
 
 namespace devserver::loadtest {
 namespace {

@@ -31,6 +31,7 @@
 #include "src/app/views/alert/TaskAlertLayer.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace app::testing {
 namespace {

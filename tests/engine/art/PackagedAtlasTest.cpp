@@ -11,6 +11,7 @@
 
 #include "art_fixture.h"
 #include "engine/art/AtlasFile.h"
+#include "junqi_source_dir.h"
 
 namespace engine::testing {
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "junqi_source_dir.h"
 
 namespace engine::testing {
 

@@ -16,6 +16,7 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/LayoutKinds.h"
 #include "engine/ui/ScrollLayoutKinds.h"
+#include "junqi_source_dir.h"
 
 namespace engine::ui::testing {
 namespace {

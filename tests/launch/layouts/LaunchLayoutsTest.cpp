@@ -9,6 +9,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/LayoutKinds.h"
+#include "junqi_source_dir.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "src/launch/LaunchMain.h"
 #include "src/launch/LaunchOperations.h"
 #include "tests/launch/LaunchTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace launchtest {
 

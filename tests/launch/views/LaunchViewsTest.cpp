@@ -32,6 +32,7 @@
 #include "src/launch/views/regeng/RegengProgressMediator.h"
 #include "src/launch/views/update/UpdateProgressMediator.h"
 #include "tests/launch/LaunchTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace launchtest {
 namespace {

@@ -8,10 +8,7 @@
 
 #include "src/app/models/game/GameCell.h"
 #include "src/app/models/game/GameConst.h"
-
-#ifndef JUNQI_SOURCE_DIR
-#define JUNQI_SOURCE_DIR "."
-#endif
+#include "junqi_source_dir.h"
 
 namespace game {
 

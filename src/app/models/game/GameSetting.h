@@ -11,7 +11,7 @@ namespace game {
 
 // Reads a packaged file by its name below res/; nothing when it cannot be read.
 using FileReader = std::function<std::optional<std::string>(const std::string& name)>;
-// Reads res/<name> below the source tree (the compile definition JUNQI_SOURCE_DIR, or the
+// Reads res/<name> below the source tree (JUNQI_SOURCE_DIR of the generated header, or the
 // environment variable of that name when set).
 FileReader default_file_reader();
 

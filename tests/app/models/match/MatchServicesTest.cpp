@@ -10,6 +10,7 @@
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/match/MatchServices.h"
 #include "tests/app/ServicesTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace app {
 namespace {

@@ -14,6 +14,7 @@
 #include "engine/ui/LayoutKinds.h"
 #include "engine/ui/ScrollLayoutKinds.h"
 #include "tests/app/ServicesTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace app::views::testing {
 

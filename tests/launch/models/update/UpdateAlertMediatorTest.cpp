@@ -16,6 +16,7 @@
 #include "src/launch/utils/LaunchNodeEx.h"
 #include "src/launch/utils/LaunchUtils.h"
 #include "tests/launch/LaunchTestSupport.h"
+#include "junqi_source_dir.h"
 
 namespace launch {
 namespace {
