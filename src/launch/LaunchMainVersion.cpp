@@ -18,6 +18,7 @@
 #include "src/launch/utils/LaunchOnlineParamManager.h"
 #include "src/launch/utils/LaunchUserDefaultManager.h"
 #include "src/launch/utils/LaunchUtils.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace launch {
 
@@ -55,9 +56,7 @@ std::optional<std::string> chooseAddress(const LaunchJson& reply, const char* me
 }
 
 int storedInt(const LaunchJson& v) {
-  if (v.is_number_integer() || v.is_number_unsigned()) return v.get<int>();
-  if (v.is_number_float()) return static_cast<int>(v.get<double>());
-  return 0;
+  return app::fields::smallIntValue(v, 0);
 }
 
 // The data files arrive encoded; none when the body does not decode into a JSON object.

@@ -1,4 +1,5 @@
 #include "src/app/ex/RandomEx.h"
+#include "src/app/utils/JsonFields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -77,7 +78,7 @@ std::vector<std::pair<std::string, std::int64_t>> weightEntries(const nlohmann::
   std::vector<std::pair<std::string, std::int64_t>> entries;
   if (!map.is_object()) return entries;
   for (const auto& [key, value] : map.items()) {
-    std::int64_t w = value.is_number() ? static_cast<std::int64_t>(value.get<double>()) : 0;
+    std::int64_t w = fields::intValue(value, 0);
     entries.emplace_back(key, std::max<std::int64_t>(w, 0));
   }
   std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {

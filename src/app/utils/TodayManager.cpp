@@ -4,6 +4,7 @@
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/StoreHost.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app {
 
@@ -45,9 +46,7 @@ void TodayManager::init() {
 
 std::int64_t TodayManager::lastTime() const {
   const auto it = data_.find(std::string(kLastTimeKey));
-  if (it == data_.end() || !it->is_number()) return 0;
-  return it->is_number_float() ? static_cast<std::int64_t>(it->get<double>())
-                               : it->get<std::int64_t>();
+  return it == data_.end() ? 0 : fields::intValue(*it, 0);
 }
 
 bool TodayManager::isWrittenToday() const { return time().IsToday(lastTime()); }

@@ -4,6 +4,7 @@
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/StoreHost.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app {
 namespace {
@@ -120,8 +121,8 @@ void UserDefaultManager::setValueForKey(std::string_view key, Value value) {
 
 std::optional<std::int64_t> UserDefaultManager::getInt(std::string_view key) const {
   const auto it = data_.find(std::string(key));
-  if (it == data_.end() || !it->is_number()) return std::nullopt;
-  return it->is_number_float() ? static_cast<std::int64_t>(it->get<double>()) : it->get<std::int64_t>();
+  if (it == data_.end()) return std::nullopt;
+  return fields::asInt(*it);
 }
 
 void UserDefaultManager::setInt(std::string_view key, std::int64_t value) {

@@ -5,14 +5,13 @@
 #include "src/launch/configs/LaunchIpConfig.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 #include "src/launch/utils/LaunchUserDefaultManager.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace launch {
 namespace {
 
 int wholeNumber(const nlohmann::ordered_json& v, int fallback) {
-  if (v.is_number_integer()) return v.get<int>();
-  if (v.is_number()) return static_cast<int>(v.get<double>());
-  return fallback;
+  return app::fields::smallIntValue(v, fallback);
 }
 
 }  // namespace

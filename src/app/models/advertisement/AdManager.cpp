@@ -23,6 +23,7 @@
 #include "src/app/utils/OnlineParamManager.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app {
 namespace {
@@ -33,7 +34,7 @@ int64_t intOf(const AdManager::Value& record, std::string_view key, int64_t fall
   const auto it = record.find(key);
   if (it == record.end()) return fallback;
   if (it->is_number_integer()) return it->get<int64_t>();
-  if (it->is_number()) return static_cast<int64_t>(it->get<double>());
+  if (it->is_number()) return fields::intValue(*it, fallback);
   if (it->is_string()) {
     const auto& s = it->get_ref<const std::string&>();
     int64_t value = 0;

@@ -14,7 +14,10 @@ int int_of(const json& record, const char* key, int fallback) {
   if (!record.is_object()) return fallback;
   auto it = record.find(key);
   if (it == record.end() || !it->is_number()) return fallback;
-  return it->is_number_float() ? static_cast<int>(it->get<double>()) : it->get<int>();
+  if (!it->is_number_float()) return it->get<int>();
+  // A table's float beyond an int is no whole number of ours.
+  const double d = it->get<double>();
+  return d > -2147483648.0 && d < 2147483648.0 ? static_cast<int>(d) : fallback;
 }
 
 json value_of(const json& record, const char* key) {

@@ -21,6 +21,7 @@
 #include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app {
 namespace {
@@ -425,9 +426,7 @@ void LoginManager::requestBindPhone(std::string_view phone) {
 
 std::optional<std::int64_t> LoginManager::getRegisterTime() const {
   const Value v = userStore().getValueForKey(kRegisterTime, nullptr);
-  if (v.is_number_integer()) return v.get<std::int64_t>();
-  if (v.is_number()) return static_cast<std::int64_t>(v.get<double>());
-  return std::nullopt;
+  return fields::asInt(v);
 }
 
 std::int64_t LoginManager::getRegisterDay() const {

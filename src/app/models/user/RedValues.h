@@ -9,24 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/app/utils/JsonFields.h"
+
 namespace app::red {
 
 using Value = nlohmann::ordered_json;
 
-inline std::int64_t intValue(const Value& v, std::int64_t fallback) {
-  if (v.is_number_integer()) return v.get<std::int64_t>();
-  if (v.is_number_float()) {
-    double d = v.get<double>();
-    if (std::isfinite(d) && std::fabs(d) < 9e15) return static_cast<std::int64_t>(d);
-  }
-  return fallback;
-}
-
-inline std::int64_t intOf(const Value& record, std::string_view key, std::int64_t fallback = 0) {
-  if (!record.is_object()) return fallback;
-  auto it = record.find(key);
-  return it == record.end() ? fallback : intValue(*it, fallback);
-}
+using fields::intOf;
+using fields::intValue;
 
 inline bool hasNumber(const Value& record, std::string_view key) {
   if (!record.is_object()) return false;

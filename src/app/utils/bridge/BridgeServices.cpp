@@ -7,6 +7,7 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/Utils.h"
 #include "src/app/utils/bridge/SimulatedVideo.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::bridge {
 
@@ -100,10 +101,7 @@ std::optional<Payload> userValue(std::string_view key) {
 
 std::int64_t userInt(std::string_view key, std::int64_t fallback) {
   auto v = userValue(key);
-  if (!v) return fallback;
-  if (v->is_number_integer()) return v->get<std::int64_t>();
-  if (v->is_number()) return static_cast<std::int64_t>(v->get<double>());
-  return fallback;
+  return v ? fields::intValue(*v, fallback) : fallback;
 }
 
 std::string userText(std::string_view key, std::string fallback) {

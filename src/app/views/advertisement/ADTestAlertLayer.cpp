@@ -11,6 +11,7 @@
 #include "src/app/ex/NodeEx.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -24,7 +25,7 @@ long long intOf(const ADTestAlertLayer::Payload& request, const char* key) {
   const auto it = request.find(key);
   if (it == request.end()) return 0;
   if (it->is_number_integer()) return it->get<long long>();
-  if (it->is_number()) return static_cast<long long>(it->get<double>());
+  if (it->is_number()) return fields::intValue(*it, 0);
   if (it->is_string()) {
     const auto& s = it->get_ref<const std::string&>();
     long long value = 0;

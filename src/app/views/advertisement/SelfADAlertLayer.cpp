@@ -25,6 +25,7 @@
 #include "src/app/utils/bridge/SimulatedVideo.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -39,7 +40,7 @@ long long intOf(const SelfADAlertLayer::Payload& record, const char* key, long l
   const auto it = record.find(key);
   if (it == record.end()) return fallback;
   if (it->is_number_integer()) return it->get<long long>();
-  if (it->is_number()) return static_cast<long long>(it->get<double>());
+  if (it->is_number()) return fields::intValue(*it, fallback);
   if (it->is_string()) {
     const auto& s = it->get_ref<const std::string&>();
     long long value = 0;

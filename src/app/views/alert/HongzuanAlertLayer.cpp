@@ -12,6 +12,7 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/alert/CashoutDialogs.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -20,12 +21,7 @@ using json = HongzuanAlertLayer::json;
 using engine::ui::Button;
 using engine::ui::Text;
 
-std::int64_t num(const json& r, const char* key) {
-  if (!r.is_object()) return 0;
-  auto it = r.find(key);
-  if (it == r.end() || !it->is_number()) return 0;
-  return it->is_number_integer() ? it->get<std::int64_t>() : static_cast<std::int64_t>(it->get<double>());
-}
+std::int64_t num(const json& r, const char* key) { return fields::intOf(r, key); }
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "src/app/views/alert/CashoutDialogs.h"
 #include "src/app/views/alert/CashoutRules.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -25,10 +26,7 @@ using engine::ui::Button;
 using engine::ui::Text;
 
 std::int64_t num(const json& r, const char* key, std::int64_t fallback = 0) {
-  if (!r.is_object()) return fallback;
-  auto it = r.find(key);
-  if (it == r.end() || !it->is_number()) return fallback;
-  return it->is_number_integer() ? it->get<std::int64_t>() : static_cast<std::int64_t>(it->get<double>());
+  return fields::intOf(r, key, fallback);
 }
 
 std::string field(const json& r, const char* key) {

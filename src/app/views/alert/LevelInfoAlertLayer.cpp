@@ -10,6 +10,7 @@
 #include "src/app/ex/NodeEx.h"
 #include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -67,7 +68,7 @@ LevelInfoAlertLayer::LevelInfoAlertLayer(const json&) {
   const json user = sources.getUserData();
   const auto level = user.find("level");
   std::optional<json> row;
-  if (level != user.end() && level->is_number()) row = sources.getLevelData(static_cast<int>(level->get<double>()));
+  if (level != user.end() && level->is_number()) row = sources.getLevelData(fields::smallIntValue(*level, 0));
   if (auto* dw = ex::findViewByName<engine::ui::Text>(root, "lab_dw"))
     dw->setString("积分段位：" + (row ? textOf(*row, "title") : std::string()));
   if (auto* exp = ex::findViewByName<engine::ui::Text>(root, "lab_exp")) {

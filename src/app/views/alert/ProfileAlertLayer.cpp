@@ -12,17 +12,14 @@
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
 
 using json = nlohmann::ordered_json;
 
-long long intOf(const json& record, const char* key) {
-  const auto it = record.find(key);
-  if (it == record.end() || !it->is_number()) return 0;
-  return it->is_number_integer() ? it->get<long long>() : static_cast<long long>(it->get<double>());
-}
+long long intOf(const json& record, const char* key) { return fields::intOf(record, key); }
 
 std::string textOf(const json& record, const char* key) {
   const auto it = record.find(key);

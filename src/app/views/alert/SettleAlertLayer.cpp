@@ -15,6 +15,7 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/alert/MatchDialogServices.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -36,10 +37,7 @@ constexpr float kStampStartScale = 5;
 
 // Whole numbers of a record, whether the server wrote them as integers or reals.
 long long num(const json& record, const char* key, long long fallback = 0) {
-  if (!record.is_object()) return fallback;
-  auto it = record.find(key);
-  if (it == record.end() || !it->is_number()) return fallback;
-  return it->is_number_integer() ? it->get<long long>() : static_cast<long long>(it->get<double>());
+  return fields::intOf(record, key, fallback);
 }
 
 std::string text(const json& record, const char* key) {

@@ -25,6 +25,7 @@
 #include "src/app/views/public/RedPointNode.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -37,9 +38,7 @@ constexpr int kTagDrawTick = 102;
 constexpr int kTagRdRoundGate = 103;
 
 std::int64_t intOf(const json& record, const char* key, std::int64_t fallback = 0) {
-  const auto it = record.find(key);
-  if (it == record.end() || !it->is_number()) return fallback;
-  return it->is_number_integer() ? it->get<std::int64_t>() : static_cast<std::int64_t>(it->get<double>());
+  return fields::intOf(record, key, fallback);
 }
 
 std::string textOf(const json& record, const char* key) {
@@ -148,11 +147,11 @@ void LobbyMainLayer::reloadView() {
   if (!layout_) return;
   ILobbySources& sources = lobbySources();
   const json user = sources.getUserData();
-  const int level = static_cast<int>(intOf(user, "level", 0));
+  const int level = fields::smallIntOf(user, "level", 0);
   const std::optional<json> row = sources.getLevelData(level);
   const auto dw = user.find("dw");
   const std::string tier = UserManager::getLevelBg(
-      dw != user.end() && dw->is_number() ? std::optional<int>(static_cast<int>(dw->get<double>())) : std::nullopt);
+      dw != user.end() && dw->is_number() ? std::optional<int>(fields::smallIntValue(*dw, 0)) : std::nullopt);
 
   if (auto* more = ex::findViewByName(*layout_, "pnl_more")) more->setVisible(showMore_);
   if (auto* name = ex::findViewByName<engine::ui::Text>(*layout_, "lab_name")) name->setString(textOf(user, "name"));

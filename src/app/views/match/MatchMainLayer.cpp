@@ -18,6 +18,7 @@
 #include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/views/table/GameCountDown.h"
 #include "src/app/views/public/AlertLayerBase.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -44,7 +45,7 @@ std::optional<bool> gSkipAd;  // read once a run
 
 std::string numberText(const json& value) {
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  if (value.is_number()) return std::to_string(static_cast<long long>(value.get<double>()));
+  if (value.is_number()) return std::to_string(fields::intValue(value, 0));
   if (value.is_string()) return value.get<std::string>();
   return "0";
 }
@@ -217,7 +218,7 @@ void MatchMainLayer::refreshSeat(int seat, const json& record) {
     auto* user = matchScreenServices().user;
     const auto level = record.find("level");
     if (user && level != record.end() && level->is_number())
-      if (auto row = user->getLevelData(static_cast<int>(level->get<double>())); row && row->is_object())
+      if (auto row = user->getLevelData(fields::smallIntValue(*level, 0)); row && row->is_object())
         title = row->value("title", std::string());
     name->setString("[" + title + "]");
   }

@@ -23,6 +23,7 @@
 #include "src/app/views/match/MatchScreenServices.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -45,8 +46,7 @@ void toast(std::string_view text) {
 }
 
 int intOf(const json& record, const char* key, int fallback = 0) {
-  const auto it = record.find(key);
-  return it != record.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
+  return fields::smallIntOf(record, key, fallback);
 }
 
 }  // namespace

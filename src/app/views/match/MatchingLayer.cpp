@@ -11,6 +11,7 @@
 #include "src/app/ex/NodeEx.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/views/match/MatchScreenServices.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 namespace {
@@ -28,7 +29,7 @@ void setFrame(engine::Node& card, std::string_view name, const std::string& fram
 
 std::string numberText(const json& value) {
   if (value.is_number_integer()) return std::to_string(value.get<long long>());
-  if (value.is_number()) return std::to_string(static_cast<long long>(value.get<double>()));
+  if (value.is_number()) return std::to_string(fields::intValue(value, 0));
   if (value.is_string()) return value.get<std::string>();
   return "0";
 }
@@ -37,7 +38,7 @@ std::string numberText(const json& value) {
 std::string levelTitle(const json& level) {
   auto* user = matchScreenServices().user;
   if (!user || !level.is_number()) return {};
-  auto row = user->getLevelData(static_cast<int>(level.get<double>()));
+  auto row = user->getLevelData(fields::smallIntValue(level, 0));
   if (!row || !row->is_object()) return {};
   const auto title = row->find("title");
   return title != row->end() && title->is_string() ? title->get<std::string>() : std::string();

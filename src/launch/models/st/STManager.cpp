@@ -8,14 +8,13 @@
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 #include "src/launch/utils/LaunchUserDefaultManager.h"
 #include "src/launch/utils/LaunchUtils.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace launch {
 namespace {
 
 std::int64_t wholeNumber(const nlohmann::ordered_json& v) {
-  if (v.is_number_integer()) return v.get<std::int64_t>();
-  if (v.is_number()) return static_cast<std::int64_t>(v.get<double>());
-  return 0;
+  return app::fields::intValue(v, 0);
 }
 
 std::string text(const nlohmann::ordered_json& v) {
