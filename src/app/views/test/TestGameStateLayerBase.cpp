@@ -5,7 +5,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBox.h"
 #include "src/app/ex/UpdateAgentFix.h"
+#include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
+#include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/views/test/TestPickerNode.h"
 
 namespace app::views {
 
@@ -101,12 +105,35 @@ std::shared_ptr<engine::Node> TestGameStateLayerBase::newValueControl(const Test
     button->setAnchorPoint({0, 0.5f});
     return button;
   }
-  if (row.value("isEditable", true) && !isSet(row, "isStatic") && !row.contains("pickerDataSource")) {
+  if (isSet(row, "isStatic")) {
+    auto button = uikit::createButtonWithType(1, std::string("详情"));
+    button->setAnchorPoint({0, 0.5f});
+    button->setName("btnDetail");
+    const std::string title = row.value("title", "");
+    const std::string text = testValueText(value);
+    button->setClickedListener([title, text](uikit::KVButton&, bool) {
+      if (auto* alerts = alertRootOf(currentController())) {
+        alerts->addAlertLayer({{"titleImg", title}, {"msg", text}, {"alignment", "左对齐"}, {"needCloseBtn", 1}});
+      }
+    });
+    return button;
+  }
+  if (auto it = row.find("pickerDataSource"); it != row.end() && it->is_array() && !it->empty()) {
+    TestValue args = {{"title", ""}, {"inputWidth", 70}, {"defaultText", testValueText(value)}, {"dataSource", *it}};
+    if (row.contains("pickerColumn")) args["column"] = row["pickerColumn"];
+    auto picker = std::make_shared<TestPickerNode>(args, this);
+    picker->setRow(row);
+    picker->setAnchorPoint({0, 0.5f});
+    picker->setName("picker");
+    return picker;
+  }
+  if (row.value("isEditable", true)) {
     auto box = engine::LayerColor::create({211, 211, 211, 255}, 304, 48);
     box->setAnchorPoint({0, 0.5f});
     auto edit = engine::ui::EditBox::create({300, 44});
     edit->setFontSize(32);
     edit->setFontColor(engine::Color3B{255, 0, 0});
+    edit->setInputMode(engine::ui::EditBoxInputMode::EmailAddress);
     edit->setText(testShownValue(row, value));
     edit->setAnchorPoint({0.5f, 0.5f});
     edit->setPosition(152, 24);
@@ -120,7 +147,7 @@ std::shared_ptr<engine::Node> TestGameStateLayerBase::newValueControl(const Test
     box->addChild(edit);
     return box;
   }
-  // Read-only rows, and kinds this editor does not offer (static details, id pickers).
+  // Read-only rows.
   ex::TTFLabelParams p;
   p.text = testShownValue(row, value);
   p.size = 44;
@@ -128,6 +155,11 @@ std::shared_ptr<engine::Node> TestGameStateLayerBase::newValueControl(const Test
   auto label = ex::newTTFLabel(p);
   label->setAnchorPoint({0, 0.5f});
   return label;
+}
+
+void TestGameStateLayerBase::itemPickerDidChangeValue(TestPickerNode& picker, const TestValue& record) {
+  if (!picker.getRow()) return;
+  storeRowText(*picker.getRow(), testValueText(TestPickerRecords::getDataId(record)));
 }
 
 }  // namespace app::views
