@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/art/SpriteFrameCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "src/app/packages/mvc/AppBase.h"
@@ -15,6 +16,8 @@ namespace desktop {
 
 std::shared_ptr<engine::Scene> makePanelPage(std::string_view name) {
   app::views::registerTestViews();
+  // The game's scenes load the shared sheet; a page on its own does it here.
+  engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("texture/public.plist");
   std::string view(name);
   if (view.starts_with("app.views.")) view.erase(0, 10);
   std::string found;

@@ -1,5 +1,7 @@
 #include "src/app/views/test/TestGameStateLayerBase.h"
 
+#include <algorithm>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
@@ -80,10 +82,15 @@ std::shared_ptr<engine::Node> TestGameStateLayerBase::gridCellAtIndex(uikit::Gri
   auto caption = ex::newTTFLabel(p);
   caption->setAnchorPoint({1, 0.5f});
   caption->setPosition(size.width / 2 - 10, size.height / 2);
+  // A long caption shrinks to the row's left half instead of running off the row.
+  const float room = size.width / 2 - 20;
+  if (const float w = caption->getContentSize().width; w > room && w > 0) caption->setScale(room / w);
   cell->addChild(caption, 1);
   if (auto control = newValueControl(row)) {
-    control->setPosition(size.width / 2 + 10 + control->getAnchorPoint().x * control->getContentSize().width,
-                         size.height / 2);
+    // Right of the middle, but kept inside the row.
+    const float w = control->getContentSize().width;
+    const float left = std::max(0.0f, std::min(size.width / 2 + 10, size.width - w - 4));
+    control->setPosition(left + control->getAnchorPoint().x * w, size.height / 2);
     control->setName("valueControl");
     cell->addChild(control, 1);
   }
