@@ -114,6 +114,8 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
       else if (v) parsed.error = "--open knows match, match-fanfanqi and match-anqi, not " + what;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
+    } else if (arg == "--panel") {
+      if (const char* v = value("--panel")) o.panel = v;
 #endif
     } else {
       parsed.error = "unknown option " + arg;
@@ -157,6 +159,8 @@ std::string usage(const std::string& program) {
          "                         development game server (JUNQI_WS_URL, default\n"
          "                         ws://127.0.0.1:18081/), without the login (development builds)\n"
          "  --autoplay             with --open: the computer plays the player's turns as well\n"
+         "  --panel NAME           one debug panel by its view name, e.g. TestDataLayer,\n"
+         "                         TestNormalValueLayer, TestChangeTimeLayer (development builds)\n"
 #endif
          "  --help                 this text\n"
          "In the window: the left mouse button touches, Escape or Backspace is the back key.\n";

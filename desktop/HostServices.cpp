@@ -18,8 +18,8 @@ extern char** environ;
 namespace desktop {
 namespace {
 
-// The address goes to xdg-open as one argument, never through a shell. The bridge has already
-// refused anything but http and https.
+// The address goes to xdg-open as one argument, never through a shell. The callers have already
+// refused anything but http and https (and market, from the debug file panel).
 bool openWithSystem(std::string_view url) {
   std::string arg(url);
   char program[] = "xdg-open";

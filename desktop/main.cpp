@@ -5,6 +5,7 @@
 #include "DesktopHost.h"
 #include "GalleryScene.h"
 #include "OpenMatch.h"
+#include "PanelPage.h"
 #include "ToolkitGallery.h"
 #include "src/app/AppMain.h"
 #include "src/app/AppServices.h"
@@ -38,6 +39,18 @@ int main(int argc, char** argv) {
     return host.run([&] {
       app::appServices();
       return desktop::makeToolkitPage(page);
+    });
+  }
+  if (!args.options.panel.empty()) {
+    const std::string panel = args.options.panel;
+    return host.run([&]() -> std::shared_ptr<engine::Scene> {
+      app::appServices();
+      auto page = desktop::makePanelPage(panel);
+      if (!page) {
+        std::cerr << argv[0] << ": no debug panel " << panel << "\n";
+        std::exit(2);  // nothing is running yet
+      }
+      return page;
     });
   }
   if (!args.options.openMatch.empty()) {

@@ -118,6 +118,7 @@ Reply GameService::completeMatchReward(Context& c) {
   if (!expected) return fail(code::kBadParameter);
   std::optional<MatchRecord> m = store_.lastSettledMatch(pid);
   if (!m) return fail(code::kNoSettlement);
+  if (m->reason == kForcedSettleReason) return fail(code::kSettleState);
   if (*result != *expected || m->result != *expected) return fail(code::kSettleMismatch);
   if (m->rewardTaken) return fail(code::kSettleState);
   std::optional<Account> a = store_.account(pid);
@@ -156,6 +157,7 @@ Reply GameService::completeMatchAmount(Context& c) {
   if (!position || !settleResultOf(*position)) return fail(code::kBadParameter);
   std::optional<MatchRecord> m = store_.lastSettledMatch(pid);
   if (!m) return fail(code::kNoSettlement);
+  if (m->reason == kForcedSettleReason) return fail(code::kSettleState);
   if (m->result != *settleResultOf(*position)) return fail(code::kSettleMismatch);
   // The sent add_amount is the client's wish; the server pays its own amount.
   Transaction tx = store_.transaction();
@@ -174,6 +176,7 @@ Reply GameService::recoverMatchExp(Context& c) {
   if (!position || !recover) return fail(code::kBadParameter);
   std::optional<MatchRecord> m = store_.lastSettledMatch(pid);
   if (!m) return fail(code::kNoSettlement);
+  if (m->reason == kForcedSettleReason) return fail(code::kSettleState);
   if (m->addExp >= 0 || *recover != -m->addExp) return fail(code::kRecoverMismatch);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);

@@ -297,11 +297,14 @@ Reply GameService::completeMatch(Context& c) {
 
   // Leaving, resigning or timing out costs more points than a lost game played to its end.
   const char* row = *result == 1 ? "/win" : *result == 0 ? "/tie" : *reason < 0 ? "/abandon" : "/lose";
+  // A result forced from a debug menu settles the match and counts it, but earns nothing: no
+  // amount, no points, no task steps and no settlement reward afterwards.
+  const bool forced = *reason == kForcedSettleReason;
   Settlement s;
   s.result = static_cast<int>(*result);
   s.reason = static_cast<int>(*reason);
-  s.addAmount = data_.amount(std::string(row) + "/add_amount");
-  s.newExp = std::max<int64_t>(0, a->exp + data_.amount(std::string(row) + "/add_exp"));
+  s.addAmount = forced ? 0 : data_.amount(std::string(row) + "/add_amount");
+  s.newExp = forced ? a->exp : std::max<int64_t>(0, a->exp + data_.amount(std::string(row) + "/add_exp"));
   s.addExp = s.newExp - a->exp;
   s.newLevel = levelForExp(s.newExp);
   if (!store_.settleMatch(*matchId, s, c.now)) {
@@ -309,7 +312,7 @@ Reply GameService::completeMatch(Context& c) {
     return fail(again && again->status != MatchStatus::Open ? code::kMatchSettled : code::kServerError);
   }
   int64_t day = dayOf(c.now);
-  if (*reason > 0) {
+  if (*reason > 0 && !forced) {
     if (!store_.addDayCounter(pid, day, taskCounter(3), 1)) return fail(code::kServerError);
     if (*result == 1 && !store_.addDayCounter(pid, day, taskCounter(4), 1)) return fail(code::kServerError);
   }

@@ -14,6 +14,9 @@
 
 namespace devserver {
 
+// The settlement reason of a debug menu's forced result: the match is settled and earns nothing.
+inline constexpr int kForcedSettleReason = 999;
+
 class Store;
 struct Opening;
 struct ServerData;

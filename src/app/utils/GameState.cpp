@@ -226,4 +226,9 @@ bool flushAllPendingSaves() {
   return ok;
 }
 
+void discardAllPendingSaves() {
+  const std::vector<GameState*> states = liveStates();
+  for (GameState* state : states) state->discardPending();
+}
+
 }  // namespace app

@@ -66,6 +66,8 @@ class GameState {
   bool hasPendingSave() const;
   // Writes a pending save now. True when nothing was pending or the write succeeded.
   bool flush();
+  // Forgets a pending save without writing it.
+  void discardPending() { cancelPending(); }
 
   const std::string& getGameStatePath() const { return path_; }
   std::string getAsidePath() const { return path_ + std::string(kAsideSuffix); }
@@ -89,5 +91,8 @@ class GameState {
 // Writes every pending save of every store now. The app calls it on exit and on entering the
 // background, where the paused director runs no timers.
 bool flushAllPendingSaves();
+// Drops every pending save of every store unwritten: after the save files were deleted on
+// purpose nothing may write them again.
+void discardAllPendingSaves();
 
 }  // namespace app

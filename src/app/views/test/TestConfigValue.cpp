@@ -1,5 +1,6 @@
 #include "src/app/views/test/TestConfigValue.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,36 @@
 namespace app::views {
 
 namespace {
+
+// Decimal digits with an optional sign, point and exponent, or a hexadecimal whole number
+// "0x…": what strtod takes besides (spaces, "inf", "nan", hexadecimal fractions) is no number.
+bool looksNumeric(std::string_view s) {
+  std::size_t i = 0;
+  auto digits = [&](auto isDigit) {
+    std::size_t start = i;
+    while (i < s.size() && isDigit(static_cast<unsigned char>(s[i]))) ++i;
+    return i > start;
+  };
+  auto dec = [](unsigned char c) { return std::isdigit(c) != 0; };
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (s.size() - i > 2 && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    i += 2;
+    return digits([](unsigned char c) { return std::isxdigit(c) != 0; }) && i == s.size();
+  }
+  bool whole = digits(dec);
+  bool fraction = false;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    fraction = digits(dec);
+  }
+  if (!whole && !fraction) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digits(dec)) return false;
+  }
+  return i == s.size();
+}
 
 bool flag(const TestValue& row, const char* key) {
   auto it = row.find(key);
@@ -39,7 +70,7 @@ bool testValueIsOn(const std::optional<TestValue>& value) {
 
 std::optional<TestValue> testNumberFromText(std::string_view text) {
   std::string s(text);
-  if (s.empty() || std::isspace(static_cast<unsigned char>(s.front()))) return std::nullopt;
+  if (!looksNumeric(s)) return std::nullopt;
   errno = 0;
   char* end = nullptr;
   double d = std::strtod(s.c_str(), &end);

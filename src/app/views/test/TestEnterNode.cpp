@@ -7,12 +7,15 @@
 #include "engine/scene/Layer.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/ex/UpdateAgentFix.h"
+#include "src/app/controllers/ControllerBase.h"
 #include "src/app/utils/AppLog.h"
+#include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/views/TestRootLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/views/test/TestConfig.h"
 #include "src/app/views/test/TestHomeLayer.h"
+#include "src/app/views/test/TestMenuActions.h"
 
 namespace app::views {
 
@@ -119,6 +122,8 @@ void TestMenuLayer::showTestMenu() {
 void TestMenuLayer::homeDidSelected(TestLayerBase& layer, const nlohmann::ordered_json& entry) {
   std::string name = entry.value("name", "");
   printInfo("************** 调试功能点击！！！{}", name);
+  bridge::console("************** 调试功能点击！！！" + name);
+  if (runTestMenuAction(entry)) return;
   std::string viewName = entry.value("viewName", "");
   if (viewName.empty()) return;
   constexpr std::string_view kPrefix = "app.views.";
@@ -127,8 +132,10 @@ void TestMenuLayer::homeDidSelected(TestLayerBase& layer, const nlohmann::ordere
   auto* root = dynamic_cast<TestRootLayer*>(getParent());
   ControllerBase* controller = root && root->getController() ? root->getController() : currentController();
   auto* alerts = alertRootOf(controller);
-  if (!alerts || !mvc::hasView(view)) {
+  if (!alerts) return;
+  if (!mvc::hasView(view)) {
     printInfo("TestMenuLayer: no panel {}", viewName);
+    if (controller) controller->addToast("此版本没有调试面板 " + viewName);
     return;
   }
   auto panel = panelFactory().createView(view, entry);

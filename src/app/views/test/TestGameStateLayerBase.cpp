@@ -1,11 +1,17 @@
 #include "src/app/views/test/TestGameStateLayerBase.h"
 
+#include <algorithm>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBox.h"
 #include "src/app/ex/UpdateAgentFix.h"
+#include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
+#include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/views/test/TestPickerNode.h"
 
 namespace app::views {
 
@@ -76,10 +82,15 @@ std::shared_ptr<engine::Node> TestGameStateLayerBase::gridCellAtIndex(uikit::Gri
   auto caption = ex::newTTFLabel(p);
   caption->setAnchorPoint({1, 0.5f});
   caption->setPosition(size.width / 2 - 10, size.height / 2);
+  // A long caption shrinks to the row's left half instead of running off the row.
+  const float room = size.width / 2 - 20;
+  if (const float w = caption->getContentSize().width; w > room && w > 0) caption->setScale(room / w);
   cell->addChild(caption, 1);
   if (auto control = newValueControl(row)) {
-    control->setPosition(size.width / 2 + 10 + control->getAnchorPoint().x * control->getContentSize().width,
-                         size.height / 2);
+    // Right of the middle, but kept inside the row.
+    const float w = control->getContentSize().width;
+    const float left = std::max(0.0f, std::min(size.width / 2 + 10, size.width - w - 4));
+    control->setPosition(left + control->getAnchorPoint().x * w, size.height / 2);
     control->setName("valueControl");
     cell->addChild(control, 1);
   }
@@ -101,12 +112,35 @@ std::shared_ptr<engine::Node> TestGameStateLayerBase::newValueControl(const Test
     button->setAnchorPoint({0, 0.5f});
     return button;
   }
-  if (row.value("isEditable", true) && !isSet(row, "isStatic") && !row.contains("pickerDataSource")) {
+  if (isSet(row, "isStatic")) {
+    auto button = uikit::createButtonWithType(1, std::string("详情"));
+    button->setAnchorPoint({0, 0.5f});
+    button->setName("btnDetail");
+    const std::string title = row.value("title", "");
+    const std::string text = testValueText(value);
+    button->setClickedListener([title, text](uikit::KVButton&, bool) {
+      if (auto* alerts = alertRootOf(currentController())) {
+        alerts->addAlertLayer({{"titleImg", title}, {"msg", text}, {"alignment", "左对齐"}, {"needCloseBtn", 1}});
+      }
+    });
+    return button;
+  }
+  if (auto it = row.find("pickerDataSource"); it != row.end() && it->is_array() && !it->empty()) {
+    TestValue args = {{"title", ""}, {"inputWidth", 70}, {"defaultText", testValueText(value)}, {"dataSource", *it}};
+    if (row.contains("pickerColumn")) args["column"] = row["pickerColumn"];
+    auto picker = std::make_shared<TestPickerNode>(args, this);
+    picker->setRow(row);
+    picker->setAnchorPoint({0, 0.5f});
+    picker->setName("picker");
+    return picker;
+  }
+  if (row.value("isEditable", true)) {
     auto box = engine::LayerColor::create({211, 211, 211, 255}, 304, 48);
     box->setAnchorPoint({0, 0.5f});
     auto edit = engine::ui::EditBox::create({300, 44});
     edit->setFontSize(32);
     edit->setFontColor(engine::Color3B{255, 0, 0});
+    edit->setInputMode(engine::ui::EditBoxInputMode::EmailAddress);
     edit->setText(testShownValue(row, value));
     edit->setAnchorPoint({0.5f, 0.5f});
     edit->setPosition(152, 24);
@@ -120,7 +154,7 @@ std::shared_ptr<engine::Node> TestGameStateLayerBase::newValueControl(const Test
     box->addChild(edit);
     return box;
   }
-  // Read-only rows, and kinds this editor does not offer (static details, id pickers).
+  // Read-only rows.
   ex::TTFLabelParams p;
   p.text = testShownValue(row, value);
   p.size = 44;
@@ -128,6 +162,11 @@ std::shared_ptr<engine::Node> TestGameStateLayerBase::newValueControl(const Test
   auto label = ex::newTTFLabel(p);
   label->setAnchorPoint({0, 0.5f});
   return label;
+}
+
+void TestGameStateLayerBase::itemPickerDidChangeValue(TestPickerNode& picker, const TestValue& record) {
+  if (!picker.getRow()) return;
+  storeRowText(*picker.getRow(), testValueText(TestPickerRecords::getDataId(record)));
 }
 
 }  // namespace app::views

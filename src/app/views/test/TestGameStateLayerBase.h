@@ -9,10 +9,11 @@
 #include "src/app/uikit/grid/GridView.h"
 #include "src/app/views/test/TestConfigValue.h"
 #include "src/app/views/test/TestLayerBase.h"
+#include "src/app/views/test/TestPickerNode.h"
 
 namespace app::views {
 
-class TestGameStateLayerBase : public TestLayerBase, public uikit::GridViewDelegate {
+class TestGameStateLayerBase : public TestLayerBase, public uikit::GridViewDelegate, public TestPickerTarget {
  public:
   static constexpr float kRowHeight = 106;
 
@@ -38,6 +39,8 @@ class TestGameStateLayerBase : public TestLayerBase, public uikit::GridViewDeleg
   void storeRowText(const TestValue& row, std::string_view text);
 
   std::shared_ptr<engine::Node> gridCellAtIndex(uikit::GridViewLayer& grid, int index) override;
+  // Stores the record's id in the picker's row, converted as the row says.
+  void itemPickerDidChangeValue(TestPickerNode& picker, const TestValue& record) override;
   uikit::GridViewLayer* getGridView() const { return grid_.get(); }
   const TestValue& getConfigKeys() const { return configKeys_; }
 

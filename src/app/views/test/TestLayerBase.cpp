@@ -3,6 +3,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
+#include "engine/ui/EditBox.h"
 #include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/uikit/button/KVButton.h"
 
@@ -85,6 +86,50 @@ std::shared_ptr<uikit::KVButton> TestLayerBase::newButton(const std::string& tex
 std::shared_ptr<uikit::KVButton> TestLayerBase::newSwitchButton(const std::string& offText, const std::string& onText,
                                                                 float size, engine::Color4B color) const {
   return labelButton(offText, onText, size, color);
+}
+
+std::shared_ptr<engine::ui::EditBox> TestLayerBase::newEditbox(engine::Size size) {
+  auto edit = engine::ui::EditBox::create(size);
+  edit->setAnchorPoint({0, 0.5f});
+  edit->setFontSize(22);
+  edit->setFontColor(engine::Color3B{255, 0, 0});
+  edit->setPlaceholderFontColor(engine::Color3B{155, 155, 155});
+  edit->setText("");
+  return edit;
+}
+
+std::shared_ptr<TestInputNode> TestLayerBase::newInput(const std::string& title, float width, const std::string& text,
+                                                       TestInputChanged onChange,
+                                                       std::optional<engine::Color4B> labelColor, bool disabled) {
+  constexpr float kHeight = 58;
+  auto node = std::make_shared<TestInputNode>();
+  float x = 0;
+  if (!title.empty()) {
+    auto caption = label(title, 38, labelColor.value_or(engine::Color4B{255, 255, 255, 255}));
+    caption->setAnchorPoint({0, 0.5f});
+    caption->setPosition(0, kHeight / 2);
+    caption->setName("labTitle");
+    node->addChild(caption);
+    x = caption->getContentSize().width + 10;
+  }
+  auto box = engine::LayerColor::create({211, 211, 211, 255}, width, kHeight);
+  box->setPosition(x, 0);
+  node->addChild(box);
+  auto edit = newEditbox({width - 4, kHeight});
+  edit->setFontSize(38);
+  edit->setText(text);
+  edit->setPosition(2, kHeight / 2);
+  edit->setName("input");
+  if (disabled) edit->setEnabled(false);
+  if (onChange) {
+    edit->setEventHandler([onChange](engine::ui::EditBoxEvent event, engine::ui::EditBox* e) {
+      if (event == engine::ui::EditBoxEvent::Changed && e) onChange(*e, e->getText());
+    });
+  }
+  box->addChild(edit);
+  node->input = edit;
+  node->setContentSize({x + width, kHeight});
+  return node;
 }
 
 }  // namespace app::views

@@ -13,6 +13,9 @@
 
 namespace engine {
 class Label;
+namespace ui {
+class EditBox;
+}
 }
 namespace app::uikit {
 class KVButton;
@@ -21,11 +24,30 @@ class KVButton;
 namespace app::views {
 
 class TestLayerBase;
+
+// The first ancestor of the node (itself included) of that type. Handlers made in a constructor
+// find their panel this way: the panel is not owned yet, so no weak handle to it can be made.
+template <class T>
+T* ancestorOf(engine::Node* node) {
+  for (; node; node = node->getParent()) {
+    if (auto* t = dynamic_cast<T*>(node)) return t;
+  }
+  return nullptr;
+}
 // Called with the menu or panel and the entry it was given.
 using TestHandler = std::function<void(TestLayerBase& layer, const nlohmann::ordered_json& entry)>;
 
 inline constexpr engine::Color4B kTestBackdrop{0, 0, 0, 200};
 inline constexpr engine::Color4B kTestLabelColor{51, 133, 200, 255};
+
+// A labelled input: the title at the left and a light-grey box holding the edit box `input`.
+class TestInputNode : public engine::Node {
+ public:
+  engine::ui::EditBox* getInput() const { return input.get(); }
+  std::shared_ptr<engine::ui::EditBox> input;
+};
+// Called on every change of the input's text.
+using TestInputChanged = std::function<void(engine::ui::EditBox& input, const std::string& text)>;
 
 class TestLayerBase : public AlertLayerBase {
  public:
@@ -46,6 +68,14 @@ class TestLayerBase : public AlertLayerBase {
   // The same with offText normally and onText while selected; the caller flips it.
   std::shared_ptr<uikit::KVButton> newSwitchButton(const std::string& offText, const std::string& onText,
                                                    float size = 26, engine::Color4B color = kTestLabelColor) const;
+  // An edit box without art, anchored at its left middle, red text, empty.
+  static std::shared_ptr<engine::ui::EditBox> newEditbox(engine::Size size);
+  // Title (38 pt, white unless a colour is given; none when empty), and 10 px to its right a
+  // width x 58 box with the edit box; the node is the label's width + 10 + width by 58.
+  static std::shared_ptr<TestInputNode> newInput(const std::string& title, float width, const std::string& text,
+                                                 TestInputChanged onChange,
+                                                 std::optional<engine::Color4B> labelColor = std::nullopt,
+                                                 bool disabled = false);
 
  protected:
   // A second backdrop above the first, for panels that want theirs darker.

@@ -91,5 +91,53 @@ TEST(TestConfigValueTest, WhatARowShows) {
   }
 }
 
+// Which texts are numbers: what a person types as one, never what only the C reader takes.
+TEST(TestConfigValueTest, TheNumberReader) {
+  struct Case {
+    const char* text;
+    std::optional<Json> value;
+  };
+  const Case cases[] = {
+      {"0", Json(0)},          {"-7", Json(-7)},        {"+3", Json(3)},        {"1e5", Json(100000)},
+      {"2.5E-1", Json(0.25)},  {".5", Json(0.5)},       {"5.", Json(5)},        {"0x1F", Json(31)},
+      {"-0x10", Json(-16)},    {"12345678901", Json(12345678901LL)},
+      {"", std::nullopt},      {"-", std::nullopt},     {".", std::nullopt},    {"1e", std::nullopt},
+      {"e5", std::nullopt},    {"0x", std::nullopt},    {"0x1p3", std::nullopt}, {"inf", std::nullopt},
+      {"-infinity", std::nullopt}, {"nan", std::nullopt}, {"1e400", std::nullopt}, {"4 ", std::nullopt},
+      {"1,000", std::nullopt}, {"１２", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(testNumberFromText(c.text), c.value);
+  }
+}
+
+// A date row's stored value at each length typed, and what a whole table edit keeps.
+TEST(TestConfigValueTest, DatesAndTablesAsTheyAreTyped) {
+  const Json date{{"isDate", true}}, json{{"isJson", true}};
+  struct Case {
+    Json row;
+    std::string typed;
+    TestEdit edit;
+  };
+  const TestEdit keep;
+  const Case cases[] = {
+      {date, "1970-01-01 08:00:01", {true, Json(1)}},
+      {date, "2024-02-29 23:59:59", {true, Json(1709222399)}},
+      {date, "2024-03-01", {true, Json(1709222400)}},
+      {date, "2024-02-29 23:59:5", keep},
+      {date, "2024-02-29 23:59:599", keep},
+      {date, "", keep},
+      {json, "[1,\"a\",{\"b\":null}]", {true, Json::parse(R"([1,"a",{"b":null}])")}},
+      {json, "3", {true, Json(3)}},
+      {json, "", keep},
+      {json, "{'a':1}", keep},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(testStoredValue(c.row, c.typed), c.edit);
+  }
+}
+
 }  // namespace
 }  // namespace app::views

@@ -67,7 +67,7 @@ void TestParamsLayer::initLayout() {
   });
   addChild(openSwitch_, 6);
 
-  auto print = newButton("打印在线参数", 40);
+  auto print = newButton("打印在线参数", printFontSize_);
   print->setName("btnPrint");
   print->setAnchorPoint({0, 0.5f});
   print->setPosition(10, win.height - 105);

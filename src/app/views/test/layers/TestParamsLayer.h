@@ -24,6 +24,7 @@ class TestParamsLayer : public TestGameStateLayerBase {
 
  protected:
   void initLayout() override;
+  float printFontSize_ = 40;
 
  private:
   std::shared_ptr<uikit::KVButton> openSwitch_;

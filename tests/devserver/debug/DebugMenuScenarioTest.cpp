@@ -1,0 +1,200 @@
+// The debug menu's forced results against the development server on the same network loop: the
+// match ends on its settlement dialog, and the server settles it without crediting anything.
+#include <gtest/gtest.h>
+
+#if !JUNQI_IS_RELEASE
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "devserver/DevServer.h"
+#include "devserver/Store.h"
+#include "engine/net/NetLoop.h"
+#include "engine/net/NetTesting.h"
+#include "src/app/AppToLaunch.h"
+#include "src/app/manager.h"
+#include "src/app/models/game/GameConst.h"
+#include "src/app/models/game/GameManager.h"
+#include "src/app/models/match/MatchServices.h"
+#include "src/app/network/SocketClient.h"
+#include "src/app/uikit/grid/GridView.h"
+#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/views/TestRootLayer.h"
+#include "src/app/views/match/MatchMainLayer.h"
+#include "src/app/views/match/MatchRootLayer.h"
+#include "src/app/views/standins/MatchScreenStandins.h"
+#include "src/app/views/test/TestEnterNode.h"
+#include "src/app/views/test/TestHomeLayer.h"
+#include "tests/app/scenes/ScenesTestSupport.h"
+
+namespace app::testing {
+namespace {
+
+using namespace game::GameConst;
+
+constexpr double kWait = 5;
+
+const json kAuthData = {{"t", 0}, {"svr_ticket", ""}, {"udid", "debug-menu-scenario-test"}, {"idfa", ""},
+                        {"channel", 997}, {"ver", "t.1.0.1.100001"}, {"isp", 0},
+                        {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
+
+class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
+ protected:
+  void SetUp() override {
+    ScenesTest::SetUp();
+    installMatchServices(gMgr());
+    views::matchScreenServices() = {};
+    views::installMatchScreenStandins();
+    views::MatchMainLayer::resetRunFlagsForTest();
+    regMsg(*this, [this](const MsgEvent& e) {
+      settlements.push_back(e.msg());
+      replyAt = clock->now();
+    }, "responseCompleteMatch");
+    srvPath = bridge::bridgeServices().launchSrvPath;
+    bridge::bridgeServices().launchSrvPath = [] { return launchGlobals().srvPath; };
+    launchGlobals().srvPath = "dev";
+
+    devserver::ServerOptions options;
+    options.memory = true;
+    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
+    std::string error;
+    server = devserver::DevServer::create(std::move(options), &error);
+    ASSERT_TRUE(server) << error;
+    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
+    bool opened = false;
+    ASSERT_TRUE(gSocketClient().connect("ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/",
+                                        [&] { opened = true; }));
+    ASSERT_TRUE(engine::net::runUntil([&] { return opened; }, kWait));
+    ASSERT_EQ(ask("Auth", kAuthData), 200);
+    ASSERT_EQ(ask("Switch"), 200);
+  }
+  void TearDown() override {
+    unregAllMsg(*this);
+    bridge::bridgeServices().launchSrvPath = srvPath;
+    resetLaunchGlobals();
+    gSocketClient().close(true);
+    if (server) server->stop();
+    engine::net::runUntil([] { return false; }, 0.02);
+    ScenesTest::TearDown();
+  }
+
+  std::optional<int> ask(const std::string& name, const json& data = json::object()) {
+    std::optional<int> code;
+    if (!gSocketClient().sendGameServer(data, [&](RequestBase& r) { code = r.getCode(); }, name)) return std::nullopt;
+    engine::net::runUntil([&] { return code.has_value(); }, kWait);
+    return code;
+  }
+  game::GameManager& gm() { return *gMgr().getGameManager(); }
+
+  // A flip-mode match opened on the server and shown.
+  void openMatch() {
+    gm().setGameMode(std::string(FANFAN_MODE));
+    gm().setGameDiffcultyLevel(DIFFICULTY_LEVEL_LOW);
+    gm().enterRoom(DIFFICULTY_LEVEL_LOW);
+    enterScene("MatchScene");
+    ASSERT_TRUE(engine::net::runUntil([&] { return gm().getGameStatus() == 1; }, kWait));
+    step(3);
+  }
+
+  void tapNode(engine::Node& node) {
+    const engine::Size size = node.getContentSize();
+    tap(node.convertToWorldSpace({size.width / 2, size.height / 2}));
+    step(0.05);
+  }
+  // Opens the debug menu with the scene's button and taps the entry of that caption.
+  void tapMenuEntry(const std::string& caption) {
+    auto* root = dynamic_cast<views::TestRootLayer*>(current()->getController()->getTestRootLayer());
+    ASSERT_NE(root, nullptr);
+    tapNode(*root->getTestEnterLayer()->getButton());
+    views::TestHomeLayer* menu = nullptr;
+    for (auto* alert : alerts()->getAlertArr()) {
+      if (auto* m = dynamic_cast<views::TestHomeLayer*>(alert)) menu = m;
+    }
+    ASSERT_NE(menu, nullptr);
+    step(1);  // a cell a frame
+    const auto& entries = menu->getEntries();
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const json& e) { return e["name"] == caption; });
+    ASSERT_NE(it, entries.end()) << caption;
+    auto* cell = menu->getGridView()->getCell(static_cast<int>(it - entries.begin()) + 1);
+    ASSERT_NE(cell, nullptr);
+    tapNode(*cell);
+  }
+  bool settleDialogShown() {
+    for (auto* alert : alerts()->getAlertArr()) {
+      if (std::string(alert->getClassName()) == "SettleAlertLayer") return true;
+      if (auto* p = dynamic_cast<views::PlaceholderAlertLayer*>(alert); p && p->getViewName() == "alert.SettleAlertLayer")
+        return true;
+    }
+    return false;
+  }
+
+  std::unique_ptr<devserver::DevServer> server;
+  std::function<std::string()> srvPath;
+  std::vector<json> settlements;
+  double replyAt = 0;
+};
+
+TEST_F(DebugMenuScenarioTest, AForcedWinEndsOnTheSettlementDialogAndTheServerCreditsNothing) {
+  openMatch();
+  const std::int64_t matchId = gm().getGameData().matchId.get<std::int64_t>();
+  const auto opened = server->store().match(matchId);
+  ASSERT_TRUE(opened);
+  const std::int64_t pid = opened->pid;
+  const auto before = server->store().account(pid);
+  ASSERT_TRUE(before);
+  const std::int64_t ledgerBefore = server->store().ledgerSum(pid);
+
+  tapMenuEntry("立即获胜");
+  tapMenuEntry("立即获胜");  // a second tap while the first waits sends nothing
+  ASSERT_TRUE(engine::net::runUntil([&] { return !settlements.empty(); }, kWait));
+  step(0.2);
+  ASSERT_EQ(settlements.size(), 1u);
+  EXPECT_EQ(settlements[0].value("code", 0), 200);
+  ASSERT_EQ(gm().getSettleHis().size(), 1u);
+  EXPECT_EQ(gm().getSettleHis().back().reason, 999);
+  EXPECT_EQ(gm().getSettleHis().back().result, WIN_RESULT);
+  EXPECT_EQ(gm().getGameStatus(), 3);
+
+  // The dialog follows a second after the reply, over the menu that stayed open.
+  const double left = replyAt + 1.05 - clock->now();
+  if (left > 0) step(left);
+  EXPECT_TRUE(settleDialogShown());
+
+  // Settled and counted as a win, but nothing paid: balance, ledger and points as they were.
+  const auto settled = server->store().match(matchId);
+  ASSERT_TRUE(settled);
+  EXPECT_EQ(settled->reason, 999);
+  EXPECT_EQ(settled->addAmount, 0);
+  EXPECT_EQ(settled->addExp, 0);
+  const auto after = server->store().account(pid);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->amount, before->amount);
+  EXPECT_EQ(after->exp, before->exp);
+  EXPECT_EQ(after->matches.total, before->matches.total + 1);
+  EXPECT_EQ(after->matches.win, before->matches.win + 1);
+  EXPECT_EQ(server->store().ledgerSum(pid), ledgerBefore);
+  EXPECT_EQ(settlements[0]["data"].value("add_amount", -1), 0);
+  // Nor does the settlement's video reward pay for it, even after a finished video.
+  EXPECT_EQ(ask("OpenAd", {{"positionId", 102}}), 200);
+  EXPECT_NE(ask("RcCompleteMatchReward", {{"positionId", 102}, {"result", 1}}), 200);
+  EXPECT_EQ(server->store().ledgerSum(pid), ledgerBefore);
+  EXPECT_EQ(server->store().account(pid)->amount, before->amount);
+}
+
+TEST_F(DebugMenuScenarioTest, AwayFromTheDevelopmentServerTheResultEntriesSendNothing) {
+  openMatch();
+  launchGlobals().srvPath = "pdenv";
+  tapMenuEntry("马上认输");
+  step(1);
+  engine::net::runUntil([] { return false; }, 0.2);
+  EXPECT_TRUE(settlements.empty());
+  EXPECT_TRUE(gm().getSettleHis().empty());
+  EXPECT_EQ(gm().getGameStatus(), 1);
+}
+
+}  // namespace
+}  // namespace app::testing
+
+#endif
