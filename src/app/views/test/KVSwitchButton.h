@@ -65,6 +65,12 @@ class KVSwitchButton : public mvc::NodeBase {
   // -1 left, 1 right; kept from touch to touch.
   int getDirection() const { return direction_; }
 
+ protected:
+  // The view's own touch hooks, beside the steps above rather than hidden by them.
+  using mvc::NodeBase::onTouchBegan;
+  using mvc::NodeBase::onTouchEnded;
+  using mvc::NodeBase::onTouchMoved;
+
  private:
   void setUp();
   void listen();

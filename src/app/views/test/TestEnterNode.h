@@ -37,6 +37,12 @@ class TestMenuLayer : public mvc::NodeBase {
   void onTouchEnded(engine::Vec2 world);
   bool isDragging() const { return dragging_; }
 
+ protected:
+  // The view's own touch hooks, beside the steps above rather than hidden by them.
+  using mvc::NodeBase::onTouchBegan;
+  using mvc::NodeBase::onTouchEnded;
+  using mvc::NodeBase::onTouchMoved;
+
  private:
   void listen();
   engine::Vec2 buttonCentre() const;

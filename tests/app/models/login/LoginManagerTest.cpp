@@ -571,13 +571,18 @@ TEST_F(LoginManagerTest, PhoneRequestsFailAtOnceWithoutAnSmsAddress) {
   EXPECT_TRUE(UserDefaultManager::shared().getValueForKey(kLoginType).is_null());
 }
 
+// Identity is told by state and by live objects, never by the address of a freed one: the
+// allocator may hand that address to the next manager.
 TEST(LoginManagerRegistryTest, TestsInstallTheirOwnManager) {
+  LoginManager& behind = getLoginManager();  // the slot's own, alive until the process ends
   auto scripted = std::make_unique<LoginManager>();
+  scripted->setIsLogin(true);
   LoginManager* raw = scripted.get();
   setLoginManagerForTest(std::move(scripted));
   EXPECT_EQ(&getLoginManager(), raw);
+  EXPECT_TRUE(getLoginManager().getIsLogin());
   setLoginManagerForTest(nullptr);
-  EXPECT_NE(&getLoginManager(), raw);
+  EXPECT_EQ(&getLoginManager(), &behind);
   EXPECT_FALSE(getLoginManager().getIsLogin());
 }
 

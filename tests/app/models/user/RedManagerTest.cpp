@@ -349,7 +349,8 @@ Value activityTables(std::int64_t endSetting) {
                       {"condition", lv * 10}, {"desc", "X"}});
   Value tables = tierTables();
   tables["wd_free_task"] = rows;
-  tables["setting"] = {settingRow("wd_free_task", {{"activity_tger_expire_sec", endSetting}})};
+  // Value::array: a braced list of one value is that value itself under clang, an array under GCC.
+  tables["setting"] = Value::array({settingRow("wd_free_task", {{"activity_tger_expire_sec", endSetting}})});
   return tables;
 }
 

@@ -347,7 +347,8 @@ TEST_F(TaskTest, TheMatchPacketIsPressedOnlyInItsModelAndWhenReady) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.isOpen << c.autoModel << c.tester << c.ready);
     Value t = tables({10}, 100);
-    t["client_param"] = {settingRow("rdforce", {{"isOpen", c.isOpen}, {"autoModel", c.autoModel}})};
+    // Value::array: a braced list of one value is that value itself under clang, an array under GCC.
+    t["client_param"] = Value::array({settingRow("rdforce", {{"isOpen", c.isOpen}, {"autoModel", c.autoModel}})});
     make(t);
     abTester = c.tester;
     if (c.ready) {
