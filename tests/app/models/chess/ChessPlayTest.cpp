@@ -336,6 +336,41 @@ TEST_P(BothManagers, LevelsWrap) {
   EXPECT_EQ(manager->getGameData().aiLevel, 3) << "a new game keeps the level";
 }
 
+TEST(ChessManagers, TheLevelSetsTheDepthOfTheSearchUsed) {
+  std::vector<std::string> lines;
+  ChessManagerBasic basic(stoppedClock, [&](const std::string& l) { lines.push_back(l); });
+  auto deepest = [&] {
+    lines.clear();
+    EXPECT_TRUE(basic.startAiDoing());
+    return lines.back();
+  };
+  for (int i = 0; i < 3; ++i) basic.chgAiLevel();  // level 1
+  EXPECT_EQ(deepest(), "第3层搜索");
+  basic.resetGameData();
+  basic.chgAiLevel();  // level 2: the five plies of the plain engine
+  EXPECT_EQ(deepest(), "第5层搜索");
+
+  ChessManagerTT hashed(stoppedClock, [](int lo, int) { return lo; });
+  for (int level = 1; level <= 4; ++level) {
+    while (hashed.getGameData().aiLevel != level) hashed.chgAiLevel();
+    hashed.resetGameData();
+    ASSERT_TRUE(hashed.startAiDoing());
+    EXPECT_EQ(hashed.search().limitDepth, ChessManagerTT::kLevels[level - 1].depth);
+    EXPECT_EQ(hashed.search().timeLimitMs, ChessManagerTT::kLevels[level - 1].timeMs);
+  }
+}
+
+TEST(ChessManagers, ThePlainDriverOnTheHashedPosition) {
+  ChessManagerTT m(stoppedClock, [](int lo, int) { return lo; });
+  Recorder events;
+  m.setListener(&events);
+  play(m, {mv("b2", "b4"), mv("a9", "a8"), mv("b4", "c4"), mv("f9", "e8")});
+  const int found = m.SearchMain();
+  EXPECT_EQ(m.position().nMoveNum, 5) << "the search takes back all it tried";
+  ASSERT_TRUE(m.moveChess(found));
+  EXPECT_TRUE(events.moves.back().gOver);
+}
+
 TEST(GridAdapter, JudgeWin) {
   Grid g{};
   g[1][5] = 5;

@@ -160,7 +160,9 @@ class ChessPlay {
 // Over the plain position and the alpha-beta search.
 class ChessManagerBasic final : public ChessPlay {
  public:
-  static constexpr std::array<LevelSetting, 4> kLevels = {{{3, 500}, {5, 1000}, {5, 2000}, {6, 3000}}};
+  // Level 2 is the five plies within a second the engine was made for; level 4 goes a ply
+  // deeper only where six plies were quick.
+  static constexpr std::array<LevelSetting, 4> kLevels = {{{3, 500}, {5, 1000}, {6, 1000}, {7, 500}}};
   explicit ChessManagerBasic(MillisecondClock clock, SearchLog log = {});
   const Position& position() const { return pos_; }
   const AlphaBetaSearch<Position>& search() const { return search_; }
@@ -183,6 +185,7 @@ class ChessManagerBasic final : public ChessPlay {
 // Over the hashed position and the transposition-table search.
 class ChessManagerTT final : public ChessPlay {
  public:
+  // Level 2 is the engine's own two plies within three seconds.
   static constexpr std::array<LevelSetting, 4> kLevels = {{{1, 1000}, {2, 3000}, {3, 3000}, {4, 3000}}};
   // Records kept free in the move list for the search's moves and passes.
   static constexpr int kSearchReserve = 16;
