@@ -369,6 +369,9 @@ TEST(ChessManagers, ThePlainDriverOnTheHashedPosition) {
   EXPECT_EQ(m.position().nMoveNum, 5) << "the search takes back all it tried";
   ASSERT_TRUE(m.moveChess(found));
   EXPECT_TRUE(events.moves.back().gOver);
+  EXPECT_EQ(m.position().status, -1);
+  m.resetGameData();
+  EXPECT_EQ(m.position().status, 1);
 }
 
 TEST(GridAdapter, JudgeWin) {

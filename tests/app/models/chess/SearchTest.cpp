@@ -44,10 +44,11 @@ TEST(HashSearch, FindsTheMateInOne) {
   for (const char* fen : kMateInOne) {
     HashedPosition p;
     test::loadFen(p, fen);
-    HashSearch search(stoppedClock, noJitter);
+    bool high = false;
+    HashSearch search(stoppedClock, [&](int lo, int hi) { return (high = !high) ? hi : lo; });  // +6 a time
     const int m = search.SearchMain_lv6(p);
     EXPECT_TRUE(mates(p, m)) << fen;
-    EXPECT_GT(search.SearchRoot(p, 1), WIN_VALUE) << "a mate score, never jittered";
+    EXPECT_EQ(search.SearchRoot(p, 1), MATE_VALUE - 1) << "a mate score is never jittered";
   }
 }
 

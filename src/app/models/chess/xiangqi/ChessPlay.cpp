@@ -271,6 +271,13 @@ bool ChessManagerTT::engineMake(int mv) {
   return pos_.MakeMove(mv);
 }
 
+bool ChessManagerTT::engineMated() {
+  // The hashed position carries the game's end itself.
+  if (!pos_.IsMate()) return false;
+  pos_.status = -1;
+  return true;
+}
+
 int ChessManagerTT::engineSearch(int level) {
   const LevelSetting& s = kLevels[std::clamp(level, 1, 4) - 1];
   search_.limitDepth = s.depth;

@@ -201,7 +201,7 @@ class ChessManagerTT final : public ChessPlay {
   bool engineMake(int mv) override;
   void engineUndo(int) override { pos_.UndoMakeMove(); }
   int engineUndoable() const override { return pos_.nMoveNum - 1; }
-  bool engineMated() override { return pos_.IsMate(); }
+  bool engineMated() override;
   int engineSearch(int level) override;
   const Squares& engineSquares() const override { return pos_.ucpcSquares; }
   int engineSide() const override { return pos_.sdPlayer; }
