@@ -299,7 +299,7 @@ GameEnd playOut(ChessPlay& red, ChessPlay& black, int maxPlies) {
   return GameEnd::Length;
 }
 
-TEST(ComputerGames, EachEngineAgainstItselfAndAgainstTheOther) {
+TEST(XiangqiGames, EachEngineAgainstItselfAndAgainstTheOther) {
   auto hashed = [] { return std::make_unique<ChessManagerTT>(stoppedClock, [](int lo, int hi) { return (lo + hi) / 2; }); };
   auto plain = [] {
     auto m = std::make_unique<ChessManagerBasic>(stoppedClock);

@@ -10,7 +10,7 @@ namespace {
 using test::mv;
 using test::sq;
 
-TEST(BoardHelpers, HalfTurnAndMirrorMapTheBoardOntoItself) {
+TEST(XiangqiBoard, HalfTurnAndMirrorMapTheBoardOntoItself) {
   int onBoard = 0;
   for (int s = 1; s <= 256; ++s) {
     EXPECT_EQ(SQUARE_FLIP(SQUARE_FLIP(s)), s);
@@ -43,7 +43,7 @@ TEST(BoardHelpers, HalfTurnAndMirrorMapTheBoardOntoItself) {
   EXPECT_EQ(cucpcStartup[sq("a0")], 8 + ROOK) << "file a is at red's left";
 }
 
-TEST(BoardHelpers, RuleTablesFollowTheGeometry) {
+TEST(XiangqiBoard, RuleTablesFollowTheGeometry) {
   int forts = 0;
   for (int s = 1; s <= 256; ++s) forts += IN_FORT(s) ? 1 : 0;
   EXPECT_EQ(forts, 18);
@@ -72,7 +72,7 @@ TEST(BoardHelpers, RuleTablesFollowTheGeometry) {
   }
 }
 
-TEST(Position, StartupScoresBothSidesAlike) {
+TEST(XiangqiPosition, StartupScoresBothSidesAlike) {
   Position p;
   p.Startup();
   EXPECT_EQ(p.sdPlayer, 0);
@@ -122,7 +122,7 @@ const char* const kPerftFens[] = {
     "2bak4/4a4/4b4/4C4/9/9/9/9/4p4/3K5 w",
 };
 
-TEST(Position, PerftMatchesTheReferenceForBothPositionClasses) {
+TEST(XiangqiPosition, PerftMatchesTheReferenceForBothPositionClasses) {
   for (const char* fen : kPerftFens) {
     Position p = test::positionFromFen(fen);
     HashedPosition h;
@@ -136,7 +136,7 @@ TEST(Position, PerftMatchesTheReferenceForBothPositionClasses) {
   }
 }
 
-TEST(Position, PerftFourOfTheStartPosition) {
+TEST(XiangqiPosition, PerftFourOfTheStartPosition) {
   Position p;
   p.Startup();
   HashedPosition h;
@@ -155,7 +155,7 @@ Snapshot snap(const Position& p) { return {p.ucpcSquares, p.sdPlayer, p.vlWhite,
 
 // Random games: at every position both classes agree with the reference on the legal moves,
 // the check and the mate, and a made and undone move restores everything.
-TEST(Position, RandomGamesAgreeWithTheReference) {
+TEST(XiangqiPosition, RandomGamesAgreeWithTheReference) {
   std::mt19937 rng(7);
   for (int game = 0; game < 40; ++game) {
     Position p;
@@ -229,7 +229,7 @@ const RuleCase kRuleCases[] = {
     {"moving into check", "5k3/9/9/9/9/9/9/9/r8/3K5 w", mv("d0", "d1"), true, false},
 };
 
-TEST(Position, RuleTable) {
+TEST(XiangqiPosition, RuleTable) {
   for (const RuleCase& c : kRuleCases) {
     Position p = test::positionFromFen(c.fen);
     HashedPosition h;
@@ -252,7 +252,7 @@ TEST(Position, RuleTable) {
 }
 
 // Every kind tried towards the margin, and move numbers out of range: all refused.
-TEST(Position, MovesOffTheBoardAreRefused) {
+TEST(XiangqiPosition, MovesOffTheBoardAreRefused) {
   struct OffCase {
     const char* fen;
     int src;
@@ -285,7 +285,7 @@ TEST(Position, MovesOffTheBoardAreRefused) {
   }
 }
 
-TEST(Position, MakeMoveRefusesASourceWithoutAPieceOfTheSideToMove) {
+TEST(XiangqiPosition, MakeMoveRefusesASourceWithoutAPieceOfTheSideToMove) {
   Position p;
   p.Startup();
   HashedPosition h;
@@ -299,7 +299,7 @@ TEST(Position, MakeMoveRefusesASourceWithoutAPieceOfTheSideToMove) {
   EXPECT_EQ(h.nMoveNum, 1);
 }
 
-TEST(Position, PawnTargetsChecksAndMates) {
+TEST(XiangqiPosition, PawnTargetsChecksAndMates) {
   struct PawnCase {
     const char* fen;
     const char* at;

@@ -136,7 +136,7 @@ TEST(HashSearch, QuiescenceAndFirstIterationEqualThePlainSearch) {
   }
 }
 
-TEST(Searches, NoLegalMoveGivesNoMove) {
+TEST(XiangqiSearches, NoLegalMoveGivesNoMove) {
   const char* stalemate = "3k5/R8/9/9/9/9/9/9/9/4K4 b";
   const char* mated = "R2k5/R8/9/9/9/9/9/9/9/4K4 b";
   for (const char* fen : {stalemate, mated}) {
@@ -230,7 +230,7 @@ TEST(HashSearch, CaptureOrderAndMovePicker) {
   EXPECT_NE(picker.Next(search, p), mv("d4", "f6"));
 }
 
-TEST(Searches, AreDeterministic) {
+TEST(XiangqiSearches, AreDeterministic) {
   Position a = test::positionFromFen(kSearchFens[1]), b = test::positionFromFen(kSearchFens[1]);
   AlphaBetaSearch<Position> s1(stoppedClock), s2(stoppedClock);
   EXPECT_EQ(s1.SearchMain(a, 4, 1000, BAN_VALUE), s2.SearchMain(b, 4, 1000, BAN_VALUE));
@@ -242,7 +242,7 @@ TEST(Searches, AreDeterministic) {
   EXPECT_EQ(h1.nMoveNum, 1);
 }
 
-TEST(Searches, TheClockStopsTheDeepeningBetweenIterations) {
+TEST(XiangqiSearches, TheClockStopsTheDeepeningBetweenIterations) {
   std::int64_t now = 0;
   auto clock = [&] { return now += 2000; };  // every reading is two seconds later
   Position p;
