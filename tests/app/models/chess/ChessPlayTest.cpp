@@ -374,6 +374,20 @@ TEST(ChessManagers, ThePlainDriverOnTheHashedPosition) {
   EXPECT_EQ(m.position().status, 1);
 }
 
+TEST(ChessManagers, ALongGameKeepsGoing) {
+  // Knights out and back for more plies than the hashed move list holds.
+  ChessManagerTT m(stoppedClock, [](int lo, int) { return lo; });
+  const int cycle[4] = {mv("b0", "c2"), mv("b9", "c7"), mv("c2", "b0"), mv("c7", "b9")};
+  for (int ply = 0; ply < 300; ++ply) ASSERT_TRUE(m.moveChess(cycle[ply % 4])) << ply;
+  EXPECT_LE(m.position().nMoveNum, HashedPosition::kMaxMoves - ChessManagerTT::kSearchReserve + 1);
+  EXPECT_EQ(m.squares(), cucpcStartup);
+  EXPECT_TRUE(m.revoteChess()) << "the plies since the list started afresh can be taken back";
+  EXPECT_EQ(m.history().size(), 298u);
+  ASSERT_TRUE(m.startAiDoing());
+  ASSERT_TRUE(m.startAiDoing());
+  expectGridMatchesSquares(m);
+}
+
 TEST(GridAdapter, JudgeWin) {
   Grid g{};
   g[1][5] = 5;
