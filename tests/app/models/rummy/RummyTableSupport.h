@@ -99,8 +99,9 @@ inline constexpr std::int64_t kMe = 1001;
 inline constexpr std::int64_t kBot1 = 2001;
 inline constexpr std::int64_t kBot2 = 2002;
 
+// Public, so tables of cases can drive it from their lambdas.
 class RummyTableFixture : public ::testing::Test {
- protected:
+ public:
   void seat(std::uint32_t seed, int computers = 3, std::int64_t base = 10, int rentRate = 3000, int betType = 1) {
     random = std::make_unique<SeededRandom>(seed);
     table = std::make_unique<RummyTable>(host, *random, clock);
