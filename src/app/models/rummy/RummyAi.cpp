@@ -339,7 +339,7 @@ bool RummyTable::doAiDiscard(std::int64_t userId) {
   }
   const std::optional<int> discard = dealWithCards(userId, false);
   if (p->forceWin && table_.curRound == matchInt("win_rt_round")) exchangeCards(*p);
-  const bool canFinish = p->cardGroups.gameScore == 0 && isCanFinish(p->cardGroups);
+  const bool canFinish = p->cardGroups.gameScore == 0 && rummy::isCanFinish(p->cardGroups);
   // Held back before round 8 on the server's order; never at a cash table.
   const bool holdBack = canFinish && isComputer(*p) && !fairPlay() && matchInt("rt_type") == 2 &&
                         matchInt("win_rt_round") >= kHoldBackRound && table_.curRound < kHoldBackRound;

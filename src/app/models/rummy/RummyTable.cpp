@@ -45,9 +45,14 @@ const Player* RummyTable::player(std::int64_t userId) const {
 }
 
 bool RummyTable::setStressTesting(bool on) {
-  if (on && (!kStressTestBuilt || table_.betType == kBetCash)) return false;
+#ifdef JUNQI_RUMMY_STRESS_TEST
+  // Canned success replies never stand in for a settlement of cash.
+  if (on && table_.betType == kBetCash) return false;
   stress_ = on;
   return true;
+#else
+  return !on;
+#endif
 }
 
 void RummyTable::refuse(const char* action, std::int64_t userId) {
@@ -74,6 +79,11 @@ std::optional<CardIds> RummyTable::getUserCards(std::int64_t userId) const {
   const Player* p = player(userId);
   if (!p) return std::nullopt;
   return p->cards;
+}
+
+bool RummyTable::isCanFinish(std::int64_t userId) const {
+  const Player* p = player(userId);
+  return p && rummy::isCanFinish(p->cardGroups);
 }
 
 // ---- Table and match ----
@@ -127,10 +137,12 @@ void RummyTable::requestOpenMatch() {
   }
   table_.gameStatus = GameStatus::opening;
   const Json data{{"room_type", table_.roomType}};
+#ifdef JUNQI_RUMMY_STRESS_TEST
   if (stress_) {
     responseOpenMatch(200, Json{{"match_status", 1}, {"rt_type", 2}, {"win_rt_round", 40}, {"match_id", gameCount_}});
     return;
   }
+#endif
   // Marked before sending: a reply may arrive inside the call.
   requestOpenMatching_ = true;
   const bool sent = host_.sendGameServer("RummyRtOpenMatch", data,
@@ -158,10 +170,12 @@ void RummyTable::requestCompleteMatch(int isWin, double score, int reason) {
   settleHis_.push_back(SettleEntry{table_.matchId, table_.roomType, table_.betType, clock_.now(), isWin,
                                    table_.curRound, score, reason});
   const Json data{{"is_win", isWin}, {"match_id", table_.matchId}, {"score", scoreJson(score)}, {"reason", reason}};
+#ifdef JUNQI_RUMMY_STRESS_TEST
   if (stress_) {
     responseCompleteMatch(200, Json{{"match_status", 2}});
     return;
   }
+#endif
   requestCompleteMatching_ = true;
   const bool sent = host_.sendGameServer("RummyRtCompleteMatch", data, [this](int code, const Json& model) {
     responseCompleteMatch(code, model);
@@ -511,7 +525,7 @@ bool RummyTable::doDeclare(std::int64_t userId) {
   };
   bool over = false;
   int myWin = 0;
-  if (userId == table_.winnerUid && !isCanFinish(p->cardGroups)) {
+  if (userId == table_.winnerUid && !rummy::isCanFinish(p->cardGroups)) {
     // A false declaration ends the deal: the declarer pays, the others share the pot.
     p->finishErr = true;
     p->dropped = true;
@@ -748,6 +762,11 @@ void RummyTable::setValueForKey(const std::string& key, const Json& value) {
   const auto it = state_.find(key);
   if (!value.is_structured() && it != state_.end() && *it == value) return;
   state_[key] = value;
+  host_.saveState(state_);
+}
+
+void RummyTable::clearLocalData() {
+  initLocalData();
   host_.saveState(state_);
 }
 

@@ -140,6 +140,7 @@ class RummyTable {
   void confirmFirst();
   void didDisconnectedSocket();
   std::optional<CardIds> getUserCards(std::int64_t userId) const;
+  bool isCanFinish(std::int64_t userId) const;
 
   // The deal.
   void startGame();
@@ -188,6 +189,9 @@ class RummyTable {
   Json getValueForKey(const std::string& key, const Json& fallback = nullptr) const;
   void setValueForKey(const std::string& key, const Json& value);
   void saveGame();
+  // Empties the state table; `clearLocalData` also saves it.
+  void initLocalData() { state_ = Json::object(); }
+  void clearLocalData();
   const Json& stateTable() const { return state_; }
 
  private:

@@ -204,6 +204,15 @@ TEST_F(Match, StoredGameDataIsReadOnlyWhenWhole) {
   EXPECT_EQ(toJson(*record), (*good)[kGameDataKey]);
 }
 
+TEST_F(Match, ClearingTheLocalDataSavesAnEmptyTable) {
+  deal(7);
+  host.saves.clear();
+  table->clearLocalData();
+  EXPECT_EQ(table->stateTable(), Json::object());
+  ASSERT_EQ(host.saves.size(), 1u);
+  EXPECT_EQ(host.saves[0], Json::object());
+}
+
 TEST_F(Match, ASetToTheSameValueWritesNothing) {
   seat(1);
   host.saves.clear();
