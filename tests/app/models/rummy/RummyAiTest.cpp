@@ -28,6 +28,41 @@ class ComputerPlayers : public RummyTableFixture {
   }
 };
 
+TEST_F(ComputerPlayers, GroupFinders) {
+  // A pair for a sequence may be two points apart (the wild card fills the gap); a run of three
+  // must be consecutive; an Ace may run high.
+  struct Case {
+    const char* cards;
+    const char* found;  // "" for none
+    int kind;
+  };
+  const Case cases[] = {
+      {"5H 7H SJ", "5H 7H SJ", GroupType::sequence},
+      {"5H 8H SJ", "", 0},
+      {"5H 7H 9H", "", 0},
+      {"QS KS AS", "QS KS AS", GroupType::pureSequence},
+      {"2D 3D 3D' 4D", "2D 3D 4D", GroupType::pureSequence},
+      {"7H 7H' 7S 7D", "7D 7H 7S", GroupType::pureSet},
+      {"7H 7H' SJ", "", 0},
+      {"7H 7S SJ", "7H 7S SJ", GroupType::set},
+      {"9C 10D 2S", "", 0},  // the 10 is wild, but no pair or run goes with it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cards);
+    holding(c.cards);
+    std::vector<Tile> work = table->deck().tiles(cards(c.cards));
+    const auto g = table->getGroup(work);
+    ASSERT_EQ(g.has_value(), *c.found != '\0');
+    if (!g) continue;
+    CardIds got = g->cards;
+    CardIds want = cards(c.found);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(g->type, c.kind);
+  }
+}
+
 TEST_F(ComputerPlayers, AFullyMeldedHandScoresNothing) {
   Player& bot = holding("3H 4H 5H 6H 6C 7C 8C 9S 9D 9H KD KS KH");
   EXPECT_FALSE(table->dealWithCards(kBot1, false).has_value());

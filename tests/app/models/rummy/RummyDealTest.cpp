@@ -184,6 +184,7 @@ TEST_F(Deals, TheServersOrderedWinIsPlayedAtChipTablesOnly) {
     }
     playOut();
     ASSERT_EQ(t().gameStatus, GameStatus::over);
+    EXPECT_FALSE(host.refusedAny());
     const Player& winner = p(t().winnerUid);
     // No computer player finishes before round 8.
     if (winner.userId != kMe) {
