@@ -129,7 +129,7 @@ void RummyTable::requestOpenMatch() {
   table_.gameStatus = GameStatus::opening;
   const Json data{{"room_type", table_.roomType}};
 #ifdef JUNQI_RUMMY_STRESS_TEST
-  if (stress_) {
+  if (stressAnswers()) {
     responseOpenMatch(200, Json{{"match_status", 1}, {"rt_type", 2}, {"win_rt_round", 40}, {"match_id", gameCount_}});
     return;
   }
@@ -162,7 +162,7 @@ void RummyTable::requestCompleteMatch(int isWin, double score, int reason) {
                                    table_.curRound, score, reason});
   const Json data{{"is_win", isWin}, {"match_id", table_.matchId}, {"score", scoreJson(score)}, {"reason", reason}};
 #ifdef JUNQI_RUMMY_STRESS_TEST
-  if (stress_) {
+  if (stressAnswers()) {
     responseCompleteMatch(200, Json{{"match_status", 2}});
     return;
   }

@@ -199,6 +199,9 @@ class RummyTable {
   void refuse(const char* action, std::int64_t userId);
   bool isComputer(const Player& p) const { return p.userId != myUserId_; }
   bool fairPlay() const { return table_.betType == kBetCash; }
+  // Canned replies never stand in for the server at a cash table, even if the table's bet
+  // changed after the switch was set.
+  bool stressAnswers() const { return stress_ && table_.betType != kBetCash; }
   int matchInt(const char* key) const;
   std::int64_t gain(std::int64_t points) const;
   std::int64_t nextActive(std::int64_t userId) const;

@@ -5,7 +5,7 @@
 namespace rummy::test {
 namespace {
 
-class ComputerPlayers : public RummyTableFixture {
+class RummyComputerPlayers : public RummyTableFixture {
  public:
   // A deal whose wild rank is 10 (no card of the hands below), the computer holding `hand`.
   Player& holding(const char* hand, const char* turned = "10S") {
@@ -28,7 +28,7 @@ class ComputerPlayers : public RummyTableFixture {
   }
 };
 
-TEST_F(ComputerPlayers, GroupFinders) {
+TEST_F(RummyComputerPlayers, GroupFinders) {
   // A pair for a sequence may be two points apart (the wild card fills the gap); a run of three
   // must be consecutive; an Ace may run high.
   struct Case {
@@ -63,7 +63,7 @@ TEST_F(ComputerPlayers, GroupFinders) {
   }
 }
 
-TEST_F(ComputerPlayers, AFullyMeldedHandScoresNothing) {
+TEST_F(RummyComputerPlayers, AFullyMeldedHandScoresNothing) {
   Player& bot = holding("3H 4H 5H 6H 6C 7C 8C 9S 9D 9H KD KS KH");
   EXPECT_FALSE(table->dealWithCards(kBot1, false).has_value());
   EXPECT_EQ(bot.cardGroups.gameScore, 0);
@@ -72,7 +72,7 @@ TEST_F(ComputerPlayers, AFullyMeldedHandScoresNothing) {
   EXPECT_TRUE(isCanFinish(bot.cardGroups));
 }
 
-TEST_F(ComputerPlayers, TheDiscardIsTheUnmeldedCardOfHighestPriority) {
+TEST_F(RummyComputerPlayers, TheDiscardIsTheUnmeldedCardOfHighestPriority) {
   Player& bot = holding("3H 4H 5H 6C 7C 8C 9S 9D 9H KD 2S 4S QH JD");
   EXPECT_EQ(table->dealWithCards(kBot1, false), cardId("QH"));
   const auto& deck = table->deck();
@@ -93,7 +93,7 @@ TEST_F(ComputerPlayers, TheDiscardIsTheUnmeldedCardOfHighestPriority) {
   EXPECT_EQ(bot.cardGroups.groups.back().cards, cards("KD JD 4S 2S QH"));
 }
 
-TEST_F(ComputerPlayers, WildAndIsolatedCardPriorities) {
+TEST_F(RummyComputerPlayers, WildAndIsolatedCardPriorities) {
   struct Case {
     const char* hand;
     const char* card;
@@ -112,7 +112,7 @@ TEST_F(ComputerPlayers, WildAndIsolatedCardPriorities) {
   }
 }
 
-TEST_F(ComputerPlayers, TwoHeldBackWildCardsAndOneCardMakeASequenceOnlyInAHandOfThirteen) {
+TEST_F(RummyComputerPlayers, TwoHeldBackWildCardsAndOneCardMakeASequenceOnlyInAHandOfThirteen) {
   {
     Player& bot = holding("3H 4H 5H 6C 7C 8C 9S 9D 9H 9C QS SJ BJ");
     table->dealWithCards(kBot1, false);
@@ -135,7 +135,7 @@ TEST_F(ComputerPlayers, TwoHeldBackWildCardsAndOneCardMakeASequenceOnlyInAHandOf
   }
 }
 
-TEST_F(ComputerPlayers, TheOpenCardIsTakenWhenItExtendsAMeld) {
+TEST_F(RummyComputerPlayers, TheOpenCardIsTakenWhenItExtendsAMeld) {
   struct Case {
     const char* open;
     int source;
@@ -156,7 +156,7 @@ TEST_F(ComputerPlayers, TheOpenCardIsTakenWhenItExtendsAMeld) {
   }
 }
 
-TEST_F(ComputerPlayers, TheOpenCardThatMakesAGroupWithTheUnmeldedCardsIsTaken) {
+TEST_F(RummyComputerPlayers, TheOpenCardThatMakesAGroupWithTheUnmeldedCardsIsTaken) {
   Player& bot = holding("3H 4H 5H 6C 7C 8C 9S 9D 9H QD QS 2C 5S");
   table->dealWithCards(kBot1, false);
   t().openDeck = {cardId("QH")};
@@ -170,7 +170,7 @@ TEST_F(ComputerPlayers, TheOpenCardThatMakesAGroupWithTheUnmeldedCardsIsTaken) {
   EXPECT_EQ(g->type, GroupType::pureSet);
 }
 
-TEST_F(ComputerPlayers, SortingForThePlayerCutsRunsOfOneSuit) {
+TEST_F(RummyComputerPlayers, SortingForThePlayerCutsRunsOfOneSuit) {
   deal(8, 1);
   table->deck().markWild(cardId("10S"));
   Player& me = p(kMe);
@@ -185,7 +185,7 @@ TEST_F(ComputerPlayers, SortingForThePlayerCutsRunsOfOneSuit) {
   EXPECT_EQ(me.cardGroups.gameScore, 50);
 }
 
-TEST_F(ComputerPlayers, ThePlayersGroupingMustHoldTheHand) {
+TEST_F(RummyComputerPlayers, ThePlayersGroupingMustHoldTheHand) {
   deal(8, 1);
   table->deck().markWild(cardId("10S"));
   Player& me = p(kMe);

@@ -9,7 +9,7 @@
 namespace rummy::test {
 namespace {
 
-using Deals = RummyTableFixture;
+using RummyDeals = RummyTableFixture;
 
 // Every card is in exactly one place: a hand, a pile, the turned card, the finish card or set
 // aside for the prepared hand.
@@ -37,7 +37,7 @@ std::int64_t floorGain(std::int64_t points, std::int64_t base, int rentPercent) 
   return points * base * (100 - rentPercent) / 100;
 }
 
-TEST_F(Deals, ComputerDealsRunFromTheDealToTheSettlement) {
+TEST_F(RummyDeals, ComputerDealsRunFromTheDealToTheSettlement) {
   int finishedByMe = 0;
   for (std::uint32_t seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
@@ -97,7 +97,7 @@ TEST_F(Deals, ComputerDealsRunFromTheDealToTheSettlement) {
   EXPECT_GT(finishedByMe, 0);
 }
 
-TEST_F(Deals, TheFirstOpenCardCanBeTakenAtOnce) {
+TEST_F(RummyDeals, TheFirstOpenCardCanBeTakenAtOnce) {
   deal(5);
   const std::int64_t first = t().waitUserId;
   const int open = t().openDeck.back();
@@ -115,7 +115,7 @@ TEST_F(Deals, TheFirstOpenCardCanBeTakenAtOnce) {
   EXPECT_EQ(host.messages.back().second["actType"], kDrawPile);
 }
 
-TEST_F(Deals, AnExhaustedDrawPileEndsTheDealDrawn) {
+TEST_F(RummyDeals, AnExhaustedDrawPileEndsTheDealDrawn) {
   deal(9);
   // Leave one card to draw and one discard: the refill after the last card is empty.
   t().closedDeck.resize(1);
@@ -145,7 +145,7 @@ TEST_F(Deals, AnExhaustedDrawPileEndsTheDealDrawn) {
   EXPECT_FALSE(table->doMopai(t().waitUserId, kDrawPile));
 }
 
-TEST_F(Deals, APreparedHandIsThirteenCardsOfPureSequences) {
+TEST_F(RummyDeals, APreparedHandIsThirteenCardsOfPureSequences) {
   seat(3);
   for (int i = 0; i < 200; ++i) {
     auto hand = table->getWinGroups();
@@ -164,7 +164,7 @@ TEST_F(Deals, APreparedHandIsThirteenCardsOfPureSequences) {
   }
 }
 
-TEST_F(Deals, TheServersOrderedWinIsPlayedAtChipTablesOnly) {
+TEST_F(RummyDeals, TheServersOrderedWinIsPlayedAtChipTablesOnly) {
   host.openModel = Json{{"match_id", 77}, {"rt_type", 2}, {"win_rt_round", 8}, {"match_status", 1}};
   int forcedWins = 0;
   for (std::uint32_t seed = 1; seed <= 25; ++seed) {
@@ -209,7 +209,7 @@ TEST_F(Deals, TheServersOrderedWinIsPlayedAtChipTablesOnly) {
   }
 }
 
-TEST_F(Deals, AHeldBackComputerDiscardsInsteadOfFinishing) {
+TEST_F(RummyDeals, AHeldBackComputerDiscardsInsteadOfFinishing) {
   host.openModel = Json{{"match_id", 77}, {"rt_type", 2}, {"win_rt_round", 10}, {"match_status", 1}};
   for (int betType : {1, kBetCash}) {
     SCOPED_TRACE("betType " + std::to_string(betType));

@@ -6,9 +6,9 @@
 namespace rummy::test {
 namespace {
 
-using Match = RummyTableFixture;
+using RummyMatch = RummyTableFixture;
 
-TEST_F(Match, OpeningIsRefusedWhileADealIsUnderWay) {
+TEST_F(RummyMatch, OpeningIsRefusedWhileADealIsUnderWay) {
   for (int status : {GameStatus::playing, GameStatus::opening, GameStatus::finishing, GameStatus::over}) {
     host = FakeHost{};
     seat(1);
@@ -19,7 +19,7 @@ TEST_F(Match, OpeningIsRefusedWhileADealIsUnderWay) {
   }
 }
 
-TEST_F(Match, AGoodOpeningReplyStartsTheDeal) {
+TEST_F(RummyMatch, AGoodOpeningReplyStartsTheDeal) {
   seat(1, 2);
   host.answerAtOnce = false;
   table->requestOpenMatch();
@@ -38,7 +38,7 @@ TEST_F(Match, AGoodOpeningReplyStartsTheDeal) {
   EXPECT_EQ(host.messages.back().second["code"], 200);
 }
 
-TEST_F(Match, ARefusedOrUnsentOpening) {
+TEST_F(RummyMatch, ARefusedOrUnsentOpening) {
   seat(1);
   host.openCode = 500;
   table->requestOpenMatch();
@@ -59,7 +59,7 @@ TEST_F(Match, ARefusedOrUnsentOpening) {
   EXPECT_EQ(t().gameStatus, GameStatus::playing);
 }
 
-TEST_F(Match, SettlementReplies) {
+TEST_F(RummyMatch, SettlementReplies) {
   struct Case {
     int code;
     int matchStatus;
@@ -82,7 +82,7 @@ TEST_F(Match, SettlementReplies) {
   }
 }
 
-TEST_F(Match, ASettlementThatCannotBeSentIsKeptInTheHistoryAndMayBeRetried) {
+TEST_F(RummyMatch, ASettlementThatCannotBeSentIsKeptInTheHistoryAndMayBeRetried) {
   deal(2);
   host.connected = false;
   table->requestCompleteMatch(0, 20, SettleReason::leftTable);
@@ -104,7 +104,7 @@ TEST_F(Match, ASettlementThatCannotBeSentIsKeptInTheHistoryAndMayBeRetried) {
   EXPECT_EQ(table->getSettleHis().size(), 3u);
 }
 
-TEST_F(Match, TheStressTestAnswersItsOwnRequestsAtChipTablesOnly) {
+TEST_F(RummyMatch, TheStressTestAnswersItsOwnRequestsAtChipTablesOnly) {
   seat(3, 3, 10, 0, kBetCash);
   EXPECT_FALSE(table->setStressTesting(true));
   t().betType = 1;
@@ -123,7 +123,58 @@ TEST_F(Match, TheStressTestAnswersItsOwnRequestsAtChipTablesOnly) {
   EXPECT_EQ(t().startTp, clock.t + 1);
 }
 
-TEST_F(Match, ATimedOutPlayerIsPlayedForUntilComingBack) {
+TEST_F(RummyMatch, ATableTurnedToCashSendsItsRequestsForReal) {
+  seat(3, 1);
+  if (!table->setStressTesting(true)) return;
+  t().betType = kBetCash;
+  table->requestOpenMatch();
+  ASSERT_EQ(host.named("RummyRtOpenMatch").size(), 1u);
+  table->requestCompleteMatch(0, 20, SettleReason::leftTable);
+  EXPECT_EQ(host.named("RummyRtCompleteMatch").size(), 1u);
+}
+
+TEST_F(RummyMatch, ANewTableSeatsThePlayerFirst) {
+  seat(12, 3);
+  EXPECT_EQ(host.count("event_start_table"), 1);
+  EXPECT_GE(t().tableId, 10);
+  EXPECT_LE(t().tableId, 99);
+  EXPECT_EQ(t().startTp, clock.t + 1);
+  ASSERT_EQ(t().players.size(), 4u);
+  EXPECT_EQ(t().players[0].userId, kMe);
+  EXPECT_EQ(t().players[0].seatId, 1);
+  EXPECT_FALSE(t().players[0].autoPlay);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_TRUE(t().players[i].autoPlay);
+    EXPECT_EQ(t().players[i].seatId, static_cast<int>(i) + 1);
+  }
+  table->confirmFirst();
+  EXPECT_EQ(host.messages.back().first, "event_confirm_first");
+  EXPECT_EQ(host.messages.back().second["fstUserId"], t().fstUserId);
+  EXPECT_NE(table->player(t().fstUserId), nullptr);
+  EXPECT_FALSE(table->getUserCards(424242).has_value());
+}
+
+TEST_F(RummyMatch, TheTableAnnouncesEachAction) {
+  deal(13, 2);
+  const auto start = std::find_if(host.messages.begin(), host.messages.end(),
+                                  [](const auto& m) { return m.first == "event_start_game"; });
+  ASSERT_NE(start, host.messages.end());
+  const std::int64_t first = t().waitUserId;
+  EXPECT_EQ(start->second, (Json{{"waitUserId", first}}));
+  const int top = t().closedDeck.front();
+  ASSERT_TRUE(table->doMopai(first, kDrawPile));
+  EXPECT_EQ(host.messages.back().first, "event_game_action");
+  EXPECT_EQ(host.messages.back().second, (Json{{"curUserId", first}, {"curAct", GameActId::mopai}, {"actType", kDrawPile},
+                                               {"card", top}, {"waitUserId", first}, {"waitAct", GameActId::discard}}));
+  ASSERT_TRUE(table->doDisCard(first, top));
+  EXPECT_EQ(host.messages.back().second, (Json{{"curUserId", first}, {"curAct", GameActId::discard}, {"actType", 0},
+                                               {"card", top}, {"waitUserId", p(first).nxtUid},
+                                               {"waitAct", GameActId::mopai}}));
+  EXPECT_EQ(t().openDeck.back(), top);
+  EXPECT_EQ(readGameData(host.saves.back())->curRound, 1);
+}
+
+TEST_F(RummyMatch, ATimedOutPlayerIsPlayedForUntilComingBack) {
   deal(6, 2);
   t().waitUserId = kMe;
   t().waitAct = GameActId::mopai;
@@ -143,7 +194,7 @@ TEST_F(Match, ATimedOutPlayerIsPlayedForUntilComingBack) {
   EXPECT_EQ(host.messages.back().first, "event_back_game");
 }
 
-TEST_F(Match, TheStateFileRoundTrip) {
+TEST_F(RummyMatch, TheStateFileRoundTrip) {
   deal(7, 2, 25);
   ASSERT_FALSE(host.saves.empty());
   const Json saved = host.saves.back();
@@ -166,7 +217,7 @@ TEST_F(Match, TheStateFileRoundTrip) {
   EXPECT_TRUE(again.getValueForKey("missing").is_null());
 }
 
-TEST_F(Match, AnUnreadableStateFileStartsEmptyAndIsSavedBack) {
+TEST_F(RummyMatch, AnUnreadableStateFileStartsEmptyAndIsSavedBack) {
   const std::optional<std::string> texts[] = {std::nullopt, "", "{}", "[1,2]", "not json", "{\"a\":1",
                                               std::string("{\"a\":\"x\0y\"}", 12),
                                               std::string(20, '[') + std::string(20, ']')};
@@ -181,7 +232,7 @@ TEST_F(Match, AnUnreadableStateFileStartsEmptyAndIsSavedBack) {
   }
 }
 
-TEST_F(Match, StoredGameDataIsReadOnlyWhenWhole) {
+TEST_F(RummyMatch, StoredGameDataIsReadOnlyWhenWhole) {
   const char* bad[] = {
       R"({})",
       R"({"kGameData": 3})",
@@ -204,7 +255,7 @@ TEST_F(Match, StoredGameDataIsReadOnlyWhenWhole) {
   EXPECT_EQ(toJson(*record), (*good)[kGameDataKey]);
 }
 
-TEST_F(Match, ClearingTheLocalDataSavesAnEmptyTable) {
+TEST_F(RummyMatch, ClearingTheLocalDataSavesAnEmptyTable) {
   deal(7);
   host.saves.clear();
   table->clearLocalData();
@@ -213,7 +264,7 @@ TEST_F(Match, ClearingTheLocalDataSavesAnEmptyTable) {
   EXPECT_EQ(host.saves[0], Json::object());
 }
 
-TEST_F(Match, ASetToTheSameValueWritesNothing) {
+TEST_F(RummyMatch, ASetToTheSameValueWritesNothing) {
   seat(1);
   host.saves.clear();
   table->setValueForKey("k", 3);
@@ -224,7 +275,7 @@ TEST_F(Match, ASetToTheSameValueWritesNothing) {
   EXPECT_EQ(host.saves.size(), 3u);
 }
 
-TEST_F(Match, AGoodUploadIsRemembered) {
+TEST_F(RummyMatch, AGoodUploadIsRemembered) {
   seat(1);
   host.completeCode = 200;
   clock.t += 50;

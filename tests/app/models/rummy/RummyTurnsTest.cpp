@@ -7,7 +7,7 @@
 namespace rummy::test {
 namespace {
 
-using Turns = RummyTableFixture;
+using RummyTurns = RummyTableFixture;
 
 Json snapshot(const RummyTable& table) {
   const TableData& t = table.getTableData();
@@ -26,63 +26,63 @@ std::int64_t other(const TableData& t, std::int64_t userId) {
 
 struct RefusalCase {
   const char* name;
-  std::function<void(Turns&)> setup;
-  std::function<bool(Turns&)> action;
+  std::function<void(RummyTurns&)> setup;
+  std::function<bool(RummyTurns&)> action;
 };
 
-TEST_F(Turns, OutOfTurnAndWrongStateActionsAreRefused) {
-  const auto waiter = [](Turns& f) { return f.t().waitUserId; };
-  const auto drawn = [&](Turns& f) { ASSERT_TRUE(f.table->doMopai(waiter(f), kDrawPile)); };
-  const auto finished = [&](Turns& f) {
+TEST_F(RummyTurns, OutOfTurnAndWrongStateActionsAreRefused) {
+  const auto waiter = [](RummyTurns& f) { return f.t().waitUserId; };
+  const auto drawn = [&](RummyTurns& f) { ASSERT_TRUE(f.table->doMopai(waiter(f), kDrawPile)); };
+  const auto finished = [&](RummyTurns& f) {
     drawn(f);
     const std::int64_t w = waiter(f);
     ASSERT_TRUE(f.table->doFinish(w, f.p(w).cards.front()));
   };
-  const auto none = [](Turns&) {};
+  const auto none = [](RummyTurns&) {};
   const RefusalCase cases[] = {
-      {"draw by a player not awaited", none, [&](Turns& f) { return f.table->doMopai(other(f.t(), waiter(f)), kDrawPile); }},
-      {"draw by nobody at the table", none, [](Turns& f) { return f.table->doMopai(424242, kDrawPile); }},
+      {"draw by a player not awaited", none, [&](RummyTurns& f) { return f.table->doMopai(other(f.t(), waiter(f)), kDrawPile); }},
+      {"draw by nobody at the table", none, [](RummyTurns& f) { return f.table->doMopai(424242, kDrawPile); }},
       {"discard while a draw is awaited", none,
-       [&](Turns& f) { return f.table->doDisCard(waiter(f), f.p(waiter(f)).cards.front()); }},
+       [&](RummyTurns& f) { return f.table->doDisCard(waiter(f), f.p(waiter(f)).cards.front()); }},
       {"finish while a draw is awaited", none,
-       [&](Turns& f) { return f.table->doFinish(waiter(f), f.p(waiter(f)).cards.front()); }},
-      {"declare during play", none, [&](Turns& f) { return f.table->doDeclare(waiter(f)); }},
-      {"drop by nobody at the table", none, [](Turns& f) { return f.table->didUserDrop(424242); }},
-      {"a second draw", drawn, [&](Turns& f) { return f.table->doMopai(waiter(f), kDiscardPile); }},
+       [&](RummyTurns& f) { return f.table->doFinish(waiter(f), f.p(waiter(f)).cards.front()); }},
+      {"declare during play", none, [&](RummyTurns& f) { return f.table->doDeclare(waiter(f)); }},
+      {"drop by nobody at the table", none, [](RummyTurns& f) { return f.table->didUserDrop(424242); }},
+      {"a second draw", drawn, [&](RummyTurns& f) { return f.table->doMopai(waiter(f), kDiscardPile); }},
       {"discard of a card not in the hand", drawn,
-       [&](Turns& f) { return f.table->doDisCard(waiter(f), f.p(other(f.t(), waiter(f))).cards.front()); }},
+       [&](RummyTurns& f) { return f.table->doDisCard(waiter(f), f.p(other(f.t(), waiter(f))).cards.front()); }},
       {"discard by another player", drawn,
-       [&](Turns& f) {
+       [&](RummyTurns& f) {
          const std::int64_t o = other(f.t(), waiter(f));
          return f.table->doDisCard(o, f.p(o).cards.front());
        }},
-      {"finish with a card not in the hand", drawn, [&](Turns& f) { return f.table->doFinish(waiter(f), 424); }},
+      {"finish with a card not in the hand", drawn, [&](RummyTurns& f) { return f.table->doFinish(waiter(f), 424); }},
       {"draw after a finish", finished,
-       [](Turns& f) { return f.table->doMopai(other(f.t(), f.t().winnerUid), kDrawPile); }},
+       [](RummyTurns& f) { return f.table->doMopai(other(f.t(), f.t().winnerUid), kDrawPile); }},
       {"discard after a finish", finished,
-       [](Turns& f) {
+       [](RummyTurns& f) {
          const std::int64_t o = other(f.t(), f.t().winnerUid);
          return f.table->doDisCard(o, f.p(o).cards.front());
        }},
-      {"drop by the finisher", finished, [](Turns& f) { return f.table->didUserDrop(f.t().winnerUid); }},
-      {"a second declaration", [&](Turns& f) {
+      {"drop by the finisher", finished, [](RummyTurns& f) { return f.table->didUserDrop(f.t().winnerUid); }},
+      {"a second declaration", [&](RummyTurns& f) {
          finished(f);
          ASSERT_TRUE(f.table->doDeclare(other(f.t(), f.t().winnerUid)));
        },
-       [](Turns& f) { return f.table->doDeclare(other(f.t(), f.t().winnerUid)); }},
-      {"a declaration after dropping", [&](Turns& f) {
+       [](RummyTurns& f) { return f.table->doDeclare(other(f.t(), f.t().winnerUid)); }},
+      {"a declaration after dropping", [&](RummyTurns& f) {
          finished(f);
          ASSERT_TRUE(f.table->didUserDrop(other(f.t(), f.t().winnerUid)));
        },
-       [](Turns& f) { return f.table->doDeclare(other(f.t(), f.t().winnerUid)); }},
-      {"a second drop", [&](Turns& f) { ASSERT_TRUE(f.table->didUserDrop(other(f.t(), waiter(f)))); },
-       [&](Turns& f) { return f.table->didUserDrop(other(f.t(), waiter(f))); }},
-      {"draw with no deal", [](Turns& f) { f.table->exitGame(); },
-       [](Turns& f) { return f.table->doMopai(f.t().waitUserId, kDrawPile); }},
-      {"draw after the deal is over", [](Turns& f) { f.playOut(); },
-       [](Turns& f) { return f.table->doMopai(f.t().fstUserId, kDrawPile); }},
-      {"declare after the deal is over", [](Turns& f) { f.playOut(); },
-       [](Turns& f) { return f.table->doDeclare(f.t().fstUserId); }},
+       [](RummyTurns& f) { return f.table->doDeclare(other(f.t(), f.t().winnerUid)); }},
+      {"a second drop", [&](RummyTurns& f) { ASSERT_TRUE(f.table->didUserDrop(other(f.t(), waiter(f)))); },
+       [&](RummyTurns& f) { return f.table->didUserDrop(other(f.t(), waiter(f))); }},
+      {"draw with no deal", [](RummyTurns& f) { f.table->exitGame(); },
+       [](RummyTurns& f) { return f.table->doMopai(f.t().waitUserId, kDrawPile); }},
+      {"draw after the deal is over", [](RummyTurns& f) { f.playOut(); },
+       [](RummyTurns& f) { return f.table->doMopai(f.t().fstUserId, kDrawPile); }},
+      {"declare after the deal is over", [](RummyTurns& f) { f.playOut(); },
+       [](RummyTurns& f) { return f.table->doDeclare(f.t().fstUserId); }},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -101,7 +101,7 @@ TEST_F(Turns, OutOfTurnAndWrongStateActionsAreRefused) {
 }
 
 // Two seats: the computer has finished with a complete hand; the player's hand scores 9.
-class Settlement : public RummyTableFixture {
+class RummySettlement : public RummyTableFixture {
  protected:
   void finishedByComputer(int myScore) {
     deal(21, 1, 10, 3000);
@@ -120,7 +120,7 @@ class Settlement : public RummyTableFixture {
   }
 };
 
-TEST_F(Settlement, TheHouseShareIsTakenInWholeNumbers) {
+TEST_F(RummySettlement, TheHouseShareIsTakenInWholeNumbers) {
   // 9 points at a stake of 10 with a 30 % share: 63, never 62.
   struct Case {
     const char* name;
@@ -171,7 +171,7 @@ TEST_F(Settlement, TheHouseShareIsTakenInWholeNumbers) {
   }
 }
 
-TEST_F(Settlement, TheFinisherWinsWhatTheOthersLose) {
+TEST_F(RummySettlement, TheFinisherWinsWhatTheOthersLose) {
   deal(30, 2, 5, 1500);
   // The player has finished with a complete hand; the computers hold 12 and 40 points.
   Player& me = p(kMe);
@@ -200,7 +200,7 @@ TEST_F(Settlement, TheFinisherWinsWhatTheOthersLose) {
 }
 
 // Three seats, the second computer dropped in the first round for 20 points.
-class FalseDeclaration : public RummyTableFixture {
+class RummyFalseDeclaration : public RummyTableFixture {
  protected:
   void falselyFinishedBy(std::int64_t finisher) {
     deal(40, 2, 10, 3000);
@@ -214,7 +214,7 @@ class FalseDeclaration : public RummyTableFixture {
   }
 };
 
-TEST_F(FalseDeclaration, ThePlayerPaysAndTheOthersShareThePot) {
+TEST_F(RummyFalseDeclaration, ThePlayerPaysAndTheOthersShareThePot) {
   falselyFinishedBy(kMe);
   host.toasts.clear();
   ASSERT_TRUE(table->doDeclare(kMe));
@@ -233,7 +233,7 @@ TEST_F(FalseDeclaration, ThePlayerPaysAndTheOthersShareThePot) {
   EXPECT_EQ(host.credits[0].amount, 700);
 }
 
-TEST_F(FalseDeclaration, ThePlayersShareGoesToTheServerInPoints) {
+TEST_F(RummyFalseDeclaration, ThePlayersShareGoesToTheServerInPoints) {
   deal(41, 2, 10, 3000);
   t().waitUserId = kBot1;
   t().waitAct = GameActId::discard;
@@ -248,7 +248,7 @@ TEST_F(FalseDeclaration, ThePlayersShareGoesToTheServerInPoints) {
   EXPECT_EQ(sent[0].data, (Json{{"is_win", 1}, {"match_id", 77}, {"score", 40}, {"reason", 0}}));
 }
 
-TEST_F(Turns, DropCosts) {
+TEST_F(RummyTurns, DropCosts) {
   struct Case {
     int status;
     int round;
@@ -265,7 +265,7 @@ TEST_F(Turns, DropCosts) {
   }
 }
 
-TEST_F(Turns, TheLastPlayerInTakesThePotOfTheDrops) {
+TEST_F(RummyTurns, TheLastPlayerInTakesThePotOfTheDrops) {
   deal(50, 1, 10, 3000);
   t().curRound = 2;
   ASSERT_TRUE(table->didUserDrop(kMe));
@@ -281,7 +281,7 @@ TEST_F(Turns, TheLastPlayerInTakesThePotOfTheDrops) {
   EXPECT_EQ(host.messages.back().second["actType"], 1);
 }
 
-TEST_F(Turns, ADroppedSeatIsPassedOver) {
+TEST_F(RummyTurns, ADroppedSeatIsPassedOver) {
   deal(52, 3);
   const std::int64_t w = t().waitUserId;
   const std::int64_t n1 = p(w).nxtUid;
@@ -302,7 +302,7 @@ TEST_F(Turns, ADroppedSeatIsPassedOver) {
   EXPECT_EQ(t().winnerUid, w);
 }
 
-TEST_F(Turns, ANewTableSettlesAnOpenMatchFirst) {
+TEST_F(RummyTurns, ANewTableSettlesAnOpenMatchFirst) {
   struct Case {
     const char* name;
     int status;
@@ -338,7 +338,7 @@ TEST_F(Turns, ANewTableSettlesAnOpenMatchFirst) {
   }
 }
 
-TEST_F(Turns, LeavingSettlesTheDropCost) {
+TEST_F(RummyTurns, LeavingSettlesTheDropCost) {
   struct Case {
     int status;
     int round;
