@@ -97,6 +97,21 @@ TEST_F(RummyDeals, ComputerDealsRunFromTheDealToTheSettlement) {
   EXPECT_GT(finishedByMe, 0);
 }
 
+TEST_F(RummyDeals, ASeedReplaysTheDeal) {
+  const auto run = [this](std::uint32_t seed) {
+    host = FakeHost{};
+    deal(seed, 3);
+    playOut();
+    Json out = Json::array();
+    for (const auto& [name, payload] : host.messages) out.push_back({name, payload});
+    for (const auto& r : host.requests) out.push_back({r.name, r.data});
+    return out;
+  };
+  const Json a = run(17);
+  EXPECT_EQ(run(17), a);
+  EXPECT_NE(run(18), a);
+}
+
 TEST_F(RummyDeals, TheFirstOpenCardCanBeTakenAtOnce) {
   deal(5);
   const std::int64_t first = t().waitUserId;
