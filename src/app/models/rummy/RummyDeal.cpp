@@ -50,6 +50,8 @@ void RummyTable::fapai(Player& p) {
 }
 
 std::optional<int> RummyTable::mopai(std::int64_t owner) {
+  // Discards laid since the pile last ran out refill it before the draw.
+  if (table_.closedDeck.empty() && table_.openDeck.size() > 1) resetOpenCards();
   if (table_.closedDeck.empty()) return std::nullopt;
   const int id = table_.closedDeck.front();
   table_.closedDeck.erase(table_.closedDeck.begin());

@@ -132,7 +132,7 @@ TEST_F(RummyDeals, TheFirstOpenCardCanBeTakenAtOnce) {
 
 TEST_F(RummyDeals, AnExhaustedDrawPileEndsTheDealDrawn) {
   deal(9);
-  // Leave one card to draw and one discard: the refill after the last card is empty.
+  // One card to draw and one discard: the refill after the last card is empty.
   t().closedDeck.resize(1);
   t().openDeck.resize(1);
   const std::int64_t first = t().waitUserId;
@@ -141,11 +141,26 @@ TEST_F(RummyDeals, AnExhaustedDrawPileEndsTheDealDrawn) {
   EXPECT_TRUE(t().closedDeck.empty());
   const int discard = p(first).cards.front();
   ASSERT_TRUE(table->doDisCard(first, discard));
-  const std::int64_t next = t().waitUserId;
-  ASSERT_TRUE(table->doMopai(next, kDrawPile));
+  // The discards laid since then refill the pile at the next draw.
+  const std::int64_t second = t().waitUserId;
+  const int older = t().openDeck.front();
+  ASSERT_TRUE(table->doMopai(second, kDrawPile));
+  EXPECT_EQ(p(second).cards.back(), older);
+  EXPECT_EQ(t().openDeck, CardIds{discard});
+  EXPECT_EQ(t().gameStatus, GameStatus::playing);
+  // Taking the only discard leaves nothing to refill from: the next draw from the pile ends
+  // the deal drawn.
+  ASSERT_TRUE(table->doDisCard(second, p(second).cards.front()));
+  const std::int64_t third = t().waitUserId;
+  t().openDeck.resize(1);
+  ASSERT_TRUE(table->doMopai(third, kDiscardPile));
+  ASSERT_TRUE(table->doDisCard(third, p(third).cards.front()));
+  t().openDeck.erase(t().openDeck.begin(), t().openDeck.end() - 1);
+  const std::int64_t fourth = t().waitUserId;
+  ASSERT_TRUE(table->doMopai(fourth, kDrawPile));
 
   EXPECT_EQ(t().gameStatus, GameStatus::over);
-  EXPECT_EQ(p(next).cards.size(), 13u);
+  EXPECT_EQ(p(fourth).cards.size(), 13u);
   const auto settles = host.named("RummyRtCompleteMatch");
   ASSERT_EQ(settles.size(), 1u);
   EXPECT_EQ(settles[0].data, (Json{{"is_win", 0}, {"match_id", 77}, {"score", 0}, {"reason", SettleReason::drawnDeal}}));
