@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "src/app/models/rummy/RummyTable.h"
+#include "src/app/models/chess/rummy/RummyTable.h"
 
 namespace {
 

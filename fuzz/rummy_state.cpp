@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "src/app/models/rummy/RummyState.h"
+#include "src/app/models/chess/rummy/RummyState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto table = rummy::parseStateTable(std::string_view(reinterpret_cast<const char*>(data), size));

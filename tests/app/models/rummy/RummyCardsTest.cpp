@@ -1,4 +1,4 @@
-#include "src/app/models/rummy/RummyCards.h"
+#include "src/app/models/chess/rummy/RummyCards.h"
 
 #include <gtest/gtest.h>
 

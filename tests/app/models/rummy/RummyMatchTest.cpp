@@ -1,6 +1,6 @@
 // The match requests against a fake socket, the stress-test path, the player's time-out and
 // the state file.
-#include "src/app/models/rummy/RummyState.h"
+#include "src/app/models/chess/rummy/RummyState.h"
 #include "tests/app/models/rummy/RummyTableSupport.h"
 
 namespace rummy::test {

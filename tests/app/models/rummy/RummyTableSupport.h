@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "src/app/models/rummy/RummyTable.h"
+#include "src/app/models/chess/rummy/RummyTable.h"
 
 namespace rummy::test {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "src/app/models/rummy/RummyCards.h"
+#include "src/app/models/chess/rummy/RummyCards.h"
 
 namespace rummy::test {
 

@@ -2,7 +2,7 @@
 // card, finishing and declaring. The same steps play for the player on auto-play.
 #include <algorithm>
 
-#include "src/app/models/rummy/RummyTable.h"
+#include "src/app/models/chess/rummy/RummyTable.h"
 
 namespace rummy {
 

@@ -1,4 +1,4 @@
-#include "src/app/models/rummy/RummyState.h"
+#include "src/app/models/chess/rummy/RummyState.h"
 
 #include <limits>
 

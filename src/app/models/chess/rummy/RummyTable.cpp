@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "src/app/models/rummy/RummyState.h"
-#include "src/app/models/rummy/RummyTable.h"
+#include "src/app/models/chess/rummy/RummyState.h"
+#include "src/app/models/chess/rummy/RummyTable.h"
 
 namespace rummy {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "src/app/models/rummy/RummyCards.h"
-#include "src/app/models/rummy/RummyServices.h"
+#include "src/app/models/chess/rummy/RummyCards.h"
+#include "src/app/models/chess/rummy/RummyServices.h"
 
 namespace rummy {
 

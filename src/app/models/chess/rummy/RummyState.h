@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "src/app/models/rummy/RummyServices.h"
+#include "src/app/models/chess/rummy/RummyServices.h"
 
 namespace rummy {
 

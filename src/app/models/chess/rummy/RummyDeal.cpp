@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "src/app/models/rummy/RummyTable.h"
+#include "src/app/models/chess/rummy/RummyTable.h"
 
 namespace rummy {
 
