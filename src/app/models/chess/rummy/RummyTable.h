@@ -107,6 +107,8 @@ struct SettleEntry {
   int reason = 0;
 };
 
+// The replies of its requests call back into the table, so it lives as long as the socket
+// that may answer (the table-game manager keeps it for the whole run).
 class RummyTable {
  public:
   RummyTable(IRummyHost& host, IRummyRandom& random, IRummyClock& clock);
@@ -160,6 +162,7 @@ class RummyTable {
   void exchangeCards(Player& p);
   // The arrangement the player made of the own hand; refused unless it holds exactly the hand.
   bool setCardGroups(std::int64_t userId, const std::vector<CardIds>& groups);
+  // The player's turn ran out: the table plays for the player until `backGame`.
   void timeOut();
 
   // Computer players.
