@@ -111,10 +111,11 @@ namespace board {
 constexpr int RANK_Y(int sq) { return (sq - 1) / 16 + 1; }
 constexpr int FILE_X(int sq) { return (sq - 1) % 16 + 1; }
 constexpr int COORD_XY(int file, int rank) { return file + (rank - 1) * 16; }
-// Kept as the board engines expect them (odd constants; see the engines' own tables).
-constexpr int SQUARE_FLIP(int sq) { return 255 - sq; }
-constexpr int FILE_FLIP(int file) { return 15 - file; }
-constexpr int RANK_FLIP(int rank) { return 16 - rank; }
+// 1-based like the squares: the half turn and the mirror map the board onto itself
+// (256 - square swaps the kings' squares 56 and 200; 16 - file swaps files 4 and 12).
+constexpr int SQUARE_FLIP(int sq) { return 256 - sq; }
+constexpr int FILE_FLIP(int file) { return 16 - file; }
+constexpr int RANK_FLIP(int rank) { return 17 - rank; }
 constexpr int SIDE_TAG(int side) { return 8 + 8 * side; }
 constexpr int OPP_SIDE_TAG(int side) { return 16 - 8 * side; }
 constexpr int SRC(int mv) { return mv % 256; }

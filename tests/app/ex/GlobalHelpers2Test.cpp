@@ -139,6 +139,24 @@ TEST(BoardHelpers, SquaresAndMoves) {
   EXPECT_TRUE(SAME_HALF(COORD_XY(1, 1), COORD_XY(5, 8)));
   EXPECT_FALSE(SAME_HALF(COORD_XY(1, 8), COORD_XY(1, 9)));
 
+  // The half turn and the mirror keep the board (ranks 4 to 13, files 4 to 12) on the board.
+  EXPECT_EQ(SQUARE_FLIP(56), 200);
+  EXPECT_EQ(SQUARE_FLIP(52), 204);
+  EXPECT_EQ(FILE_X(MIRROR_SQUARE(COORD_XY(4, 7))), 12);
+  EXPECT_EQ(FILE_X(MIRROR_SQUARE(COORD_XY(8, 7))), 8);
+  EXPECT_EQ(MIRROR_MOVE(MOVE(COORD_XY(4, 13), COORD_XY(12, 4))), MOVE(COORD_XY(12, 13), COORD_XY(4, 4)));
+  for (int rank = 4; rank <= 13; ++rank) {
+    for (int file = 4; file <= 12; ++file) {
+      const int sq = COORD_XY(file, rank);
+      EXPECT_EQ(SQUARE_FLIP(SQUARE_FLIP(sq)), sq);
+      EXPECT_EQ(SQUARE_FLIP(sq), COORD_XY(FILE_FLIP(file), RANK_FLIP(rank)));
+      EXPECT_EQ(MIRROR_SQUARE(MIRROR_SQUARE(sq)), sq);
+      const int flipped = SQUARE_FLIP(sq), mirrored = MIRROR_SQUARE(sq);
+      EXPECT_TRUE(RANK_Y(flipped) >= 4 && RANK_Y(flipped) <= 13 && FILE_X(flipped) >= 4 && FILE_X(flipped) <= 12) << sq;
+      EXPECT_TRUE(FILE_X(mirrored) >= 4 && FILE_X(mirrored) <= 12 && RANK_Y(mirrored) == rank) << sq;
+    }
+  }
+
   std::array<int, 512> spans{};
   spans[16 + 257 - 1] = 1;
   std::array<int, 512> pins{};
