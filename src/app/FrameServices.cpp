@@ -130,8 +130,7 @@ void installFrameServices() {
   if (!gMgr().hasModule(ManagerPath::kShare)) gMgr().addManagerModule<ShareManager>(ManagerPath::kShare);
   if (!gMgr().hasModule(ManagerPath::kMail)) gMgr().addManagerModule<MailManager>(ManagerPath::kMail);
   views::installAdvertisementServices();
-  // The match screen reaches the player's record, the videos and the statistics; what is still
-  // missing there keeps its stand-in.
+  // The match screen reaches the player's record, the tasks, the videos and the statistics.
   views::installMatchScreenManagers();
   views::setLobbySources(views::makeManagerLobbySources());
   AdManager::services().increaseDailyTaskData = [](int taskId, int count) {
