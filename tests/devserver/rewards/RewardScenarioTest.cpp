@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "devserver/Store.h"
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/ui/Button.h"
@@ -215,12 +216,17 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
     auto* root = controller ? dynamic_cast<views::LobbyRootLayer*>(controller->getSceneRootLayer()) : nullptr;
     return root ? root->getLobbyMainLayer() : nullptr;
   }
-  // The lobby redrew from the reply: its balance is the credited one.
+  // The lobby redrew from the reply: its balance is the credited one, the server's account.
   void expectLobbyShowsBalance() {
     auto* main = lobby();
     ASSERT_NE(main, nullptr);
     ASSERT_NE(main->getRmbLabel(), nullptr);
-    EXPECT_EQ(main->getRmbLabel()->getString(), ex::getCurrencyStr(getUserManager().getUserData().amount));
+    const UserData& player = getUserManager().getUserData();
+    EXPECT_EQ(main->getRmbLabel()->getString(), ex::getCurrencyStr(player.amount));
+    ASSERT_TRUE(player.pid.has_value());
+    const auto account = server->store().account(*player.pid);
+    ASSERT_TRUE(account.has_value());
+    EXPECT_EQ(player.amount, account->amount);
   }
   static std::int64_t addAmount(const json& replyMsg) {
     const json& items = replyMsg["data"]["items"];
