@@ -130,7 +130,8 @@ void installFrameServices() {
   if (!gMgr().hasModule(ManagerPath::kShare)) gMgr().addManagerModule<ShareManager>(ManagerPath::kShare);
   if (!gMgr().hasModule(ManagerPath::kMail)) gMgr().addManagerModule<MailManager>(ManagerPath::kMail);
   views::installAdvertisementServices();
-  // The match screen reaches the player's record, the tasks, the videos and the statistics.
+  // The match screen reaches the player's record, the videos and the statistics; what is still
+  // missing there keeps its stand-in.
   views::installMatchScreenManagers();
   views::setLobbySources(views::makeManagerLobbySources());
   AdManager::services().increaseDailyTaskData = [](int taskId, int count) {

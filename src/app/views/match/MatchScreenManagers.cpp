@@ -3,7 +3,6 @@
 #include "src/app/AppHooks.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/st/STManager.h"
-#include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/alert/MatchDialogServices.h"
@@ -31,17 +30,6 @@ class ManagerStore final : public game::IPlayerStore {
   void setValueForKey(const std::string& key, const json& value) override {
     getUserManager().setValueForKey(key, value);
   }
-};
-
-// The task manager's counts, so the task controls light when a reward can be claimed.
-class ManagerTasks final : public IMatchTasks {
- public:
-  std::optional<json> getDailyTaskData(int group) override {
-    const json* record = getTaskManager().getDailyTaskData(group);
-    return record && record->is_object() ? std::optional<json>(*record) : std::nullopt;
-  }
-  int getDailyTaskUnreadNum() override { return getTaskManager().getDailyTaskUnreadNum(); }
-  int getMatchTaskUnreadNum() override { return getTaskManager().getMatchTaskUnreadNum(); }
 };
 
 class ManagerAds final : public IMatchAds {
@@ -86,12 +74,10 @@ game::IPlayerStore& managerPlayerStore() {
 }
 
 void installMatchScreenManagers() {
-  static ManagerTasks tasks;
   static ManagerAds ads;
   static ManagerStatistics statistics;
   auto& s = matchScreenServices();
   s.user = &record();
-  s.tasks = &tasks;
   s.ads = &ads;
   s.statistics = &statistics;
   dialog::settleButtonStatistic() = [](int result, const std::string& button) {
