@@ -33,6 +33,7 @@ constexpr ShapeName kShapes[] = {
     {"rect", PlaceholderShape::Rect},
     {"roundrect", PlaceholderShape::RoundedRect},
     {"circle", PlaceholderShape::Circle},
+    {"ring", PlaceholderShape::Ring},
 };
 
 int hexDigit(char c) {
@@ -212,7 +213,7 @@ void readPlaceholder(const json& p, FrameReader& r, AtlasFrame& out) {
       if (s.name == shape->get_ref<const std::string&>()) known = &s;
   }
   if (known) f.shape = known->shape;
-  else r.problem("\"shape\" must be rect, roundrect or circle");
+  else r.problem("\"shape\" must be rect, roundrect, circle or ring");
 
   if (auto size = r.numbers<2>(p, "size", true)) {
     if ((*size)[0] > 0 && (*size)[1] > 0) f.originalSize = Size((*size)[0], (*size)[1]);
@@ -229,6 +230,7 @@ void readPlaceholder(const json& p, FrameReader& r, AtlasFrame& out) {
   f.textColor = r.color(p, "textColor", false);
   if (auto width = r.number(p, "borderWidth", kMaxStroke)) f.borderWidth = *width;
   if (auto size = r.number(p, "fontSize", kMaxFontSize)) f.fontSize = *size;
+  if (auto width = r.number(p, "ringWidth", kMaxCoordinate)) f.ringWidth = *width;
   if (auto marks = p.find("marks"); marks != p.end()) readMarks(*marks, r, f);
 }
 

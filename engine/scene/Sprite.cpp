@@ -73,6 +73,39 @@ void strokeOutline(Canvas& canvas, const AffineTransform& m, const Vec2* pts, in
 
 }  // namespace
 
+std::vector<std::vector<Vec2>> ellipseSweep(Rect box, float band, float sweep, bool reverse) {
+  constexpr float kQuarter = std::numbers::pi_v<float> / 2;
+  constexpr int kStepsPerQuarter = 8;
+  std::vector<std::vector<Vec2>> out;
+  const float rx = box.size.width / 2, ry = box.size.height / 2;
+  sweep = std::min(sweep, 4 * kQuarter);
+  if (!(sweep > 0) || !(rx > 0) || !(ry > 0)) return out;
+  const Vec2 c{box.getMinX() + rx, box.getMinY() + ry};
+  // A band as wide as the radius is the whole disc.
+  const bool ring = band > 0 && band < std::min(rx, ry);
+  const float irx = ring ? rx - band : 0, iry = ring ? ry - band : 0;
+  auto at = [&](float a, float sx, float sy) {
+    const float x = std::sin(a) * sx;
+    return Vec2(c.x + (reverse ? -x : x), c.y + std::cos(a) * sy);
+  };
+  for (float from = 0; from < sweep - 1e-5f; from += kQuarter) {
+    const float to = std::min(from + kQuarter, sweep);
+    const int steps = std::max(1, static_cast<int>(std::ceil(kStepsPerQuarter * (to - from) / kQuarter)));
+    std::vector<Vec2> poly;
+    if (!ring) poly.push_back(c);
+    for (int i = 0; i <= steps; ++i) poly.push_back(at(from + (to - from) * i / steps, rx, ry));
+    if (ring)
+      for (int i = steps; i >= 0; --i) poly.push_back(at(from + (to - from) * i / steps, irx, iry));
+    out.push_back(std::move(poly));
+  }
+  return out;
+}
+
+float ringBand(const SpriteFrame& frame, Size size) {
+  const float radius = std::min(size.width, size.height) / 2;
+  return frame.ringWidth > 0 ? std::min(frame.ringWidth, radius) : radius / 5;
+}
+
 std::uint64_t placeholderArtKey(const SpriteFrame& f) {
   ArtHash h;
   h.value(static_cast<int>(f.kind));
@@ -84,6 +117,7 @@ std::uint64_t placeholderArtKey(const SpriteFrame& f) {
   h.color(f.textColor.value_or(Color4B{0, 0, 0, 0})), h.value(f.textColor.has_value()), h.value(f.fontSize);
   h.value(f.marks ? f.marks->hash : 0);
   h.value(f.marks ? f.marks->items.size() : 0);
+  h.value(f.ringWidth);
   return h.h;
 }
 
@@ -186,6 +220,18 @@ void Sprite::drawPlaceholder(Canvas& canvas, const AffineTransform& m, Color4B t
   if (shape == PlaceholderShape::Rect) {
     canvas.fillRect(m, box, fill);
     if (border.a) canvas.strokeRect(m, box, border, borderWidth);
+  } else if (shape == PlaceholderShape::Ring) {
+    const float band = ringBand(frame_, cs);
+    for (const auto& piece : ellipseSweep(box, band, 2 * std::numbers::pi_v<float>, false))
+      canvas.fillPolygon(m, piece.data(), static_cast<int>(piece.size()), fill);
+    if (border.a) {
+      // Both edges of the band.
+      Vec2 pts[24];
+      int n = roundedOutline(box, 0, true, pts);
+      strokeOutline(canvas, m, pts, n, border, borderWidth);
+      n = roundedOutline(Rect(band, band, cs.width - 2 * band, cs.height - 2 * band), 0, true, pts);
+      strokeOutline(canvas, m, pts, n, border, borderWidth);
+    }
   } else {
     Vec2 pts[24];
     // The outline lies inside the frame, so a wide one is not cut at its edges.

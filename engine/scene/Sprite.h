@@ -16,7 +16,8 @@
 
 namespace engine {
 
-enum class PlaceholderShape { Rect, RoundedRect, Circle };
+// A ring is the band of a circle along its edge, `ringWidth` wide (a frame around a picture).
+enum class PlaceholderShape { Rect, RoundedRect, Circle, Ring };
 
 // A stroke, box, ring or label a placeholder draws over its shape and under its text, in frame
 // space (origin bottom-left, y up).
@@ -56,8 +57,17 @@ struct SpriteFrame {
   float borderWidth = 1;
   std::optional<Color4B> textColor;  // none: a dark neutral
   float fontSize = 0;                // 0: by the frame's height
+  float ringWidth = 0;               // Ring: the band's width; 0: a fifth of the radius
   std::shared_ptr<const PlaceholderMarks> marks;
 };
+
+// The part of the ellipse filling `box` that a hand sweeps clockwise from twelve o'clock through
+// `sweep` radians (counter-clockwise when `reverse`), as simple polygons of at most a quarter
+// turn each: wedges from the centre, or, when band > 0, pieces of the band that wide along the
+// edge. Nothing for a sweep of 0 or an empty box.
+std::vector<std::vector<Vec2>> ellipseSweep(Rect box, float band, float sweep, bool reverse);
+// The band of a Ring placeholder of that size (its ringWidth, or the default).
+float ringBand(const SpriteFrame& frame, Size size);
 
 // Identifies what a placeholder draws (shape, colours, size, text, marks), so a renderer can
 // keep it drawn.

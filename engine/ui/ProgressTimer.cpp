@@ -128,10 +128,20 @@ void ProgressTimer::draw(Canvas& canvas, const AffineTransform& world, uint8_t o
     sprite_->draw(canvas, m, opacity);
     return;
   }
-  std::array<Vec2, 8> pts;
-  int n = radialSector(percent_, midpoint_, reverse_, pts);
   const SpriteFrame& f = sprite_->getSpriteFrame();
   Color3B tint = getDisplayedColor();
+  const bool ownPlaceholder = f.kind == SpriteFrame::Kind::Placeholder && !sprite_->isMissing();
+  if (ownPlaceholder && (f.shape == PlaceholderShape::Circle || f.shape == PlaceholderShape::Ring) &&
+      midpoint_ == Vec2(0.5f, 0.5f)) {
+    // A round placeholder sweeps as its own shape: a wedge of the disc, or of the ring's band.
+    const float band = f.shape == PlaceholderShape::Ring && ss.width > 0 ? ringBand(f, ss) * cs.width / ss.width : 0;
+    const Color4B fill{mul8(f.color.r, tint.r), mul8(f.color.g, tint.g), mul8(f.color.b, tint.b), mul8(f.color.a, opacity)};
+    for (const auto& piece : ellipseSweep(Rect(0, 0, cs.width, cs.height), band, percent_ / 100 * kTwoPi, reverse_))
+      canvas.fillPolygon(world, piece.data(), static_cast<int>(piece.size()), fill);
+    return;
+  }
+  std::array<Vec2, 8> pts;
+  int n = radialSector(percent_, midpoint_, reverse_, pts);
   if (f.kind == SpriteFrame::Kind::Image && !sprite_->isMissing() && ss.width > 0 && ss.height > 0) {
     // The sector in the sprite's box, over the image placed as the sprite places it.
     std::array<Vec2, 8> local;
@@ -142,7 +152,7 @@ void ProgressTimer::draw(Canvas& canvas, const AffineTransform& world, uint8_t o
     if (canvas.drawImagePolygon(m, placed, f.file, f.region, local.data(), n, Color4B(tint, opacity))) return;
   }
   for (int i = 0; i < n; ++i) pts[i] = {pts[i].x * cs.width, pts[i].y * cs.height};
-  Color4B base = f.kind == SpriteFrame::Kind::Placeholder && !sprite_->isMissing() ? f.color : Color4B(255, 255, 255, 255);
+  Color4B base = ownPlaceholder ? f.color : Color4B(255, 255, 255, 255);
   Color4B fill{mul8(base.r, tint.r), mul8(base.g, tint.g), mul8(base.b, tint.b), mul8(base.a, opacity)};
   canvas.fillPolygon(world, pts.data(), n, fill);
 }

@@ -5,7 +5,8 @@
 //
 // A bar cuts the picture exactly. A radial sector of an image cuts the image where the canvas
 // can draw image polygons (the SDL one can); elsewhere, and for placeholders, the sector is
-// filled in the placeholder's (or the tint) colour.
+// filled in the placeholder's (or the tint) colour: for a round placeholder (circle or ring)
+// swept around its centre, the sector of that shape.
 #include <array>
 #include <memory>
 

@@ -38,7 +38,6 @@
 #if !JUNQI_IS_RELEASE
 #include "src/app/views/TestRootLayer.h"
 #endif
-#include "src/app/views/standins/MatchScreenStandins.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
 
 namespace app {
@@ -93,7 +92,6 @@ void registerAllViews() {
   views::registerCashoutDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
-  views::installMatchScreenStandins();
 }
 
 void initNetworkServices() {
@@ -130,8 +128,7 @@ void installFrameServices() {
   if (!gMgr().hasModule(ManagerPath::kShare)) gMgr().addManagerModule<ShareManager>(ManagerPath::kShare);
   if (!gMgr().hasModule(ManagerPath::kMail)) gMgr().addManagerModule<MailManager>(ManagerPath::kMail);
   views::installAdvertisementServices();
-  // The match screen reaches the player's record, the videos and the statistics; what is still
-  // missing there keeps its stand-in.
+  // The match screen and its dialogs reach the player's record, tasks, videos and statistics.
   views::installMatchScreenManagers();
   views::setLobbySources(views::makeManagerLobbySources());
   AdManager::services().increaseDailyTaskData = [](int taskId, int count) {

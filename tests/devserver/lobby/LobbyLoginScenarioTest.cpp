@@ -33,7 +33,7 @@
 #include "src/app/views/login/LoginSceneRootLayer.h"
 #include "src/app/views/match/MatchMainLayer.h"
 #include "src/app/views/match/MatchScreenServices.h"
-#include "src/app/views/standins/MatchScreenStandins.h"
+#include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/LoadingBackgroundMediator.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
@@ -55,7 +55,7 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
     views::registerMatchDialogViews();
     installMatchServices(gMgr());
     views::matchScreenServices() = {};
-    views::installMatchScreenStandins();
+    views::installMatchScreenManagers();
     views::MatchMainLayer::resetRunFlagsForTest();
     for (const char* name : {"responseOpenMatch", "responseCompleteMatch"})
       regMsg(*this, [this, name](const MsgEvent& e) { replies.emplace_back(name, e.msg()); }, name);

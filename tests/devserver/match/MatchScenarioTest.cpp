@@ -22,7 +22,7 @@
 #include "src/app/views/match/MatchMainLayer.h"
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/match/MatchingLayer.h"
-#include "src/app/views/standins/MatchScreenStandins.h"
+#include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/table/GameCountDown.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
@@ -44,7 +44,7 @@ class MatchScenarioTest : public ScenesTest, public MsgTarget {
     ScenesTest::SetUp();
     installMatchServices(gMgr());
     views::matchScreenServices() = {};
-    views::installMatchScreenStandins();
+    views::installMatchScreenManagers();
     views::MatchMainLayer::resetRunFlagsForTest();
     for (const char* name : {"responseOpenMatch", "responseCompleteMatch"})
       regMsg(*this, [this, name](const MsgEvent& e) {

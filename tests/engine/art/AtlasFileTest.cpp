@@ -85,6 +85,15 @@ TEST(AtlasFile, FramesParseExactly) {
       {"circle, no text, no border",
        R"({"name": "a.png", "placeholder": {"shape": "circle", "size": [29, 29], "fill": "#D93A3A80"}})",
        shape(PlaceholderShape::Circle, {29, 29}, {0xD9, 0x3A, 0x3A, 0x80}, ""), std::nullopt},
+      {"ring with its band's width",
+       R"({"name": "a.png", "placeholder": {"shape": "ring", "size": [108, 108], "ringWidth": 9,
+           "fill": "#8DE35BFF"}})",
+       [&] {
+         SpriteFrame f = shape(PlaceholderShape::Ring, {108, 108}, {0x8D, 0xE3, 0x5B, 0xFF}, "");
+         f.ringWidth = 9;
+         return f;
+       }(),
+       std::nullopt},
       {"rectangle, unknown keys ignored",
        R"({"name": "a.png", "note": 1, "placeholder": {"shape": "rect", "size": [4, 2],
            "fill": "#000000", "glow": true}})",
@@ -106,6 +115,7 @@ TEST(AtlasFile, FramesParseExactly) {
       EXPECT_EQ(f.frame.shape, c.expected.shape);
       EXPECT_EQ(f.frame.color, c.expected.color);
       EXPECT_EQ(f.frame.text, c.expected.text);
+      EXPECT_EQ(f.frame.ringWidth, c.expected.ringWidth);
       EXPECT_EQ(f.border, c.border);
     }
   }
@@ -152,6 +162,7 @@ TEST(AtlasFile, PlaceholderMarksAndLabelStyleParse) {
       R"("borderWidth": 100)",
       R"("fontSize": -3)",
       R"("textColor": "red")",
+      R"("ringWidth": 0)",
   };
   for (const char* extra : bad) {
     const std::string frame = std::string(R"({"name": "x.png", "placeholder": {"shape": "rect", "size": [4, 4],

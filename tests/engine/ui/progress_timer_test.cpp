@@ -1,4 +1,6 @@
 #include <array>
+#include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/scene/Sprite.h"
@@ -118,6 +120,83 @@ TEST_F(ProgressTimerTest, RadialFillsTheSectorAndBarClipsThePicture) {
 
   timer->setPercentage(0);
   EXPECT_TRUE(render(*timer).ops.empty());
+}
+
+// Where the polygons of a round sweep lie, seen from the centre of a box of `size`: the least
+// and greatest distance, and the angles from twelve o'clock (in degrees, clockwise or
+// counter-clockwise) they reach.
+struct Spread {
+  float nearest = 1e9f, farthest = 0, firstAngle = 360, lastAngle = 0;
+};
+Spread spreadOf(const std::vector<DrawOp>& polys, Size size, bool skipCentre, bool counterClockwise = false) {
+  Spread s;
+  const Vec2 c{size.width / 2, size.height / 2};
+  for (const DrawOp& op : polys)
+    for (Vec2 p : op.points) {
+      const float dx = p.x - c.x, dy = p.y - c.y, d = std::hypot(dx, dy);
+      if (skipCentre && d < 1e-3f) continue;
+      s.nearest = std::min(s.nearest, d);
+      s.farthest = std::max(s.farthest, d);
+      float a = std::atan2(counterClockwise ? -dx : dx, dy) * 180 / std::numbers::pi_v<float>;
+      if (a < -1e-3f) a += 360;
+      s.firstAngle = std::min(s.firstAngle, a);
+      s.lastAngle = std::max(s.lastAngle, a);
+    }
+  return s;
+}
+
+TEST_F(ProgressTimerTest, RoundPlaceholdersSweepAsTheirOwnShape) {
+  SpriteFrame ring;
+  ring.kind = SpriteFrame::Kind::Placeholder;
+  ring.shape = PlaceholderShape::Ring;
+  ring.originalSize = {108, 108};
+  ring.ringWidth = 9;
+  ring.color = {140, 227, 91, 255};
+  SpriteFrameCache::getInstance().addSpriteFrame("ring.png", ring);
+  SpriteFrame disc = ring;
+  disc.shape = PlaceholderShape::Circle;
+  SpriteFrameCache::getInstance().addSpriteFrame("disc.png", disc);
+
+  // A seat's ring with a quarter left, counter-clockwise: only the band, from twelve back to
+  // nine o'clock.
+  auto timer = ProgressTimer::create(Sprite::create("#ring.png"));
+  timer->setReverseDirection(true);
+  timer->setPercentage(25);
+  auto polys = render(*timer).of("poly");
+  ASSERT_FALSE(polys.empty());
+  EXPECT_EQ(polys[0].color, Color4B(140, 227, 91, 255));
+  Spread band = spreadOf(polys, {108, 108}, false, true);
+  EXPECT_NEAR(band.nearest, 45, 0.5) << "nothing inside the band";
+  EXPECT_NEAR(band.farthest, 54, 0.5);
+  EXPECT_NEAR(band.firstAngle, 0, 0.5);
+  EXPECT_NEAR(band.lastAngle, 90, 0.5);
+
+  // Three quarters left, clockwise: twelve round to nine.
+  timer->setReverseDirection(false);
+  timer->setPercentage(75);
+  band = spreadOf(render(*timer).of("poly"), {108, 108}, false);
+  EXPECT_NEAR(band.firstAngle, 0, 0.5);
+  EXPECT_NEAR(band.lastAngle, 270, 0.5);
+
+  // Full, the picture itself: the whole band and its two edges.
+  timer->setPercentage(100);
+  auto full = render(*timer);
+  band = spreadOf(full.of("poly"), {108, 108}, false);
+  EXPECT_NEAR(band.nearest, 45, 0.5);
+  EXPECT_NEAR(band.farthest, 54, 0.5);
+  EXPECT_NEAR(band.firstAngle, 0, 0.5);
+  EXPECT_GT(band.lastAngle, 340);
+
+  // A disc sweeps wedges from its centre, inside its edge.
+  auto wedge = ProgressTimer::create(Sprite::create("#disc.png"));
+  wedge->setPercentage(50);
+  Spread pie = spreadOf(render(*wedge).of("poly"), {108, 108}, true);
+  EXPECT_NEAR(pie.farthest, 54, 0.5);
+  EXPECT_NEAR(pie.nearest, 54, 0.5) << "the arc's points lie on the edge";
+  EXPECT_NEAR(pie.lastAngle, 180, 0.5);
+
+  wedge->setPercentage(0);
+  EXPECT_TRUE(render(*wedge).ops.empty());
 }
 
 }  // namespace

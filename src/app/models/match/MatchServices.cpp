@@ -11,6 +11,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/game/GameLog.h"
 #include "src/app/models/game/GameManager.h"
+#include "src/app/models/user/RedManager.h"
 #include "src/app/models/user/TaskManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/KVTime.h"
@@ -19,6 +20,7 @@
 #include "src/app/utils/TodayManager.h"
 #include "src/app/views/match/GameUi.h"
 #include "src/app/views/match/MatchRootLayer.h"
+#include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/controllers/ControllerBase.h"
@@ -117,6 +119,18 @@ class TaskService final : public game::IDailyTasks {
   void increaseDailyTaskData(int group) override { getTaskManager().increaseDailyTaskData(group); }
 };
 
+// A capture's rewards: the match tasks of the task manager, the red-packet piece settings of the
+// reward manager, and the amount pop-up on the running scene (which pays through its video).
+class RewardService final : public game::IGameRewards {
+ public:
+  game::RedChessData getRedChessData() override { return getRedManager().getRedChessSettings(); }
+  void increaseMatchTaskData(int taskId) override { getTaskManager().increaseMatchTaskData(taskId); }
+  void showGotAmountAlert(const Value& options) override {
+    auto* controller = views::currentController();
+    if (auto* alerts = controller ? controller->getAlertRootLayer() : nullptr) alerts->showGotAmountAlert(options);
+  }
+};
+
 // What the game manager and its board work with, for the rest of the process.
 struct MatchServices {
   EngineGameLog log;
@@ -130,8 +144,9 @@ struct MatchServices {
   ClockService clock;
   SceneService scene;
   TaskService tasks;
+  RewardService rewards;
 
-  game::GameServices board() { return {&bus, &random, &dayStore, nullptr, nullptr}; }
+  game::GameServices board() { return {&bus, &random, &dayStore, &rewards, nullptr}; }
   game::GameSessionServices session() {
     game::GameSessionServices s;
     s.server = &server;

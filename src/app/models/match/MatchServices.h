@@ -1,10 +1,9 @@
 #pragma once
 // The game core joined to the rest of the game: the bus, the random source, the stores, the
 // game socket, global timers, toasts, the server's parameters and switches, the clock and the
-// log. The game manager is built here, once, behind the registry's getGameManager.
-//
-// The reward manager, the per-player store, the player record, the daily tasks and the match
-// screen do not exist yet; until they do their services are absent ("nothing there").
+// log, the player record and store, the daily and match tasks, the red-packet pieces of the
+// reward manager and the match screen. The game manager is built here, once, behind the
+// registry's getGameManager.
 namespace app {
 
 class Manager;

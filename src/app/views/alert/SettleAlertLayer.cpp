@@ -13,7 +13,7 @@
 #include "src/app/ex/NodeEx.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/views/alert/MatchDialogServices.h"
+#include "src/app/views/match/MatchScreenServices.h"
 #include "src/app/views/root/AlertRootLayer.h"
 
 namespace app::views {
@@ -49,9 +49,9 @@ std::string text(const json& record, const char* key) {
   return it->is_string() ? it->get<std::string>() : it->dump();
 }
 
-std::optional<json> levelRow(long long level) { return dialog::getLevelData(static_cast<int>(level)); }
+std::optional<json> levelRow(long long level) { return matchUser().getLevelData(static_cast<int>(level)); }
 
-std::string tierSuffix(const json& tier) { return dialog::getLevelBg(tier); }
+std::string tierSuffix(const json& tier) { return matchUser().getLevelBg(tier); }
 
 // A zero or missing target counts as reached: the bar is full rather than divided by zero.
 float percentOf(long long points, long long of) {
@@ -111,7 +111,7 @@ void SettleAlertLayer::build() {
 
   // The reward offer is shown for a win and a draw, and for a loss that costs points.
   if (result_ != -1 || addExp() < 0) {
-    dialog::stLERmbFuncActived(std::to_string(adPos_) + "_0", 1);
+    matchStatistics().stLERmbFuncActived(std::to_string(adPos_) + "_0", 1, "", "");
   }
 
   if (layout_) {
@@ -300,7 +300,7 @@ void SettleAlertLayer::tick() {
 // ---- buttons ----
 
 void SettleAlertLayer::statButton(const char* label) const {
-  dialog::stLESettleButtonClicked(result_, label);
+  matchStatistics().stLESettleButtonClicked(result_, label);
 }
 
 void SettleAlertLayer::closeOnClicked() {
@@ -327,7 +327,7 @@ void SettleAlertLayer::videoOnClicked() {
   statButton(kVideoText);
   if (btnVideo_) btnVideo_->setEnabled(false);
   award_["result"] = result_;
-  dialog::showVideoAd(adPos_, award_);
+  matchAds().showVideoAd(adPos_, award_);
 }
 
 // ---- ad events ----

@@ -205,7 +205,7 @@ void MatchMainLayer::refreshStepLabel() {
 }
 
 void MatchMainLayer::refreshSeat(int seat, const json& record) {
-  if (!record.is_object()) return;
+  if (!record.is_object() || record.empty()) return;  // no record: the layout's seat stays
   const std::string n = std::to_string(seat);
   if (auto* head = ex::findViewByName<engine::ui::ImageView>(*layout_, "game_member_head" + n)) {
     const auto id = record.find("headId");
@@ -214,10 +214,9 @@ void MatchMainLayer::refreshSeat(int seat, const json& record) {
   }
   if (auto* name = ex::findViewByName<engine::ui::Text>(*layout_, "game_member_name" + n)) {
     std::string title;
-    auto* user = matchScreenServices().user;
     const auto level = record.find("level");
-    if (user && level != record.end() && level->is_number())
-      if (auto row = user->getLevelData(static_cast<int>(level->get<double>())); row && row->is_object())
+    if (level != record.end() && level->is_number())
+      if (auto row = matchUser().getLevelData(static_cast<int>(level->get<double>())); row && row->is_object())
         title = row->value("title", std::string());
     name->setString("[" + title + "]");
   }
@@ -238,7 +237,7 @@ void MatchMainLayer::reloadView() {
                     (level == levels.end() ? std::string() : level->second));
   }
   reloadRedPoints();
-  if (auto* user = matchScreenServices().user) refreshSeat(2, user->getUserData());
+  refreshSeat(2, matchUser().getUserData());
   if (m && m->is_play_game() && m->get_enemy_user_data().is_object() && !m->get_enemy_user_data().empty())
     refreshSeat(1, m->get_enemy_user_data());
 }

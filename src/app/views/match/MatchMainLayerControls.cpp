@@ -33,7 +33,7 @@ using namespace game::GameConst;
 constexpr engine::Color3B kEnabledTint{255, 255, 255};
 constexpr engine::Color3B kDisabledTint{140, 140, 140};
 
-IMatchStatistics* stats() { return matchScreenServices().statistics; }
+IMatchStatistics& stats() { return matchStatistics(); }
 
 AlertRootLayer* alerts() {
   auto* controller = currentController();
@@ -106,7 +106,7 @@ void MatchMainLayer::hideMorePanel() {
 }
 
 void MatchMainLayer::dropOnClicked() {
-  if (auto* s = stats()) s->stLEMatchButtonClicked("认输");
+  stats().stLEMatchButtonClicked("认输");
   auto* m = manager();
   if (m && m->getGameStatus() == 1 && !isPlayEnded()) {
     if (getMoveNum() < kDropMinMoves) {
@@ -119,13 +119,13 @@ void MatchMainLayer::dropOnClicked() {
 }
 
 void MatchMainLayer::drawOnClicked() {
-  if (auto* s = stats()) s->stLEMatchButtonClicked("求和");
+  stats().stLEMatchButtonClicked("求和");
   if (auto* m = manager(); m && !isPlayEnded()) m->tieRequest();
   hideMorePanel();
 }
 
 void MatchMainLayer::returnOnClicked() {
-  if (auto* s = stats()) s->stLEMatchButtonClicked("离开");
+  stats().stLEMatchButtonClicked("离开");
   hideMorePanel();
   auto* m = manager();
   if (m && m->getGameStatus() == 1 && !isPlayEnded()) {
@@ -137,7 +137,7 @@ void MatchMainLayer::returnOnClicked() {
 }
 
 void MatchMainLayer::settingOnClicked() {
-  if (auto* s = stats()) s->stLEMatchButtonClicked("设置");
+  stats().stLEMatchButtonClicked("设置");
   if (auto* a = alerts()) a->showSettingAlert();
   hideMorePanel();
 }
@@ -161,8 +161,7 @@ void MatchMainLayer::revoteOnClicked() {
     return;
   }
   if (revoteBtn_) revoteBtn_->setEnabled(false);
-  auto* ads = matchScreenServices().ads;
-  if (!ads || !ads->showVideoAd(kAdPosRevote, json::object())) {
+  if (!matchAds().showVideoAd(kAdPosRevote, json::object())) {
     // No video will answer: the board goes on at once.
     if (revoteBtn_) revoteBtn_->setEnabled(true);
     if (!isPlayEnded()) game::GameUi::restore_next();
@@ -228,7 +227,7 @@ void MatchMainLayer::onSetNpcFlag(const json& msg) {
 
 void MatchMainLayer::cwdOnClicked() {
   if (auto* a = alerts()) a->showHongzuanAlert();
-  if (auto* s = stats()) s->stLESceneButtonClicked("提现", false, extraOfPlay());
+  stats().stLESceneButtonClicked("提现", false, extraOfPlay());
 }
 
 void MatchMainLayer::matchTaskOnClicked() {
@@ -240,7 +239,7 @@ void MatchMainLayer::dailyTaskOnClicked() {
   bool red = false;
   if (auto* task = findViewByName("btn_daily_task"))
     if (auto* point = ex::findViewByName(*task, "icon_redpoint")) red = point->isVisible();
-  if (auto* s = stats()) s->stLESceneButtonClicked("每日任务", red, extraOfPlay());
+  stats().stLESceneButtonClicked("每日任务", red, extraOfPlay());
 }
 
 void MatchMainLayer::spinLight(engine::Node* light, bool shown) {
@@ -252,13 +251,11 @@ void MatchMainLayer::spinLight(engine::Node* light, bool shown) {
 
 void MatchMainLayer::reloadRedPoints() {
   if (!layout_) return;
-  auto* user = matchScreenServices().user;
-  const json record = user ? user->getUserData() : json::object();
+  const json record = matchUser().getUserData();
   const auto amount = record.find("amount");
   const std::int64_t fen = amount != record.end() && amount->is_number() ? amount->get<std::int64_t>() : 0;
-  auto* tasks = matchScreenServices().tasks;
-  const int daily = tasks ? tasks->getDailyTaskUnreadNum() : 0;
-  const int match = tasks ? tasks->getMatchTaskUnreadNum() : 0;
+  const int daily = matchTasks().getDailyTaskUnreadNum();
+  const int match = matchTasks().getMatchTaskUnreadNum();
   if (auto* task = findViewByName("btn_match_task")) spinLight(ex::findViewByName(*task, "icon_djhb_light"), match > 0);
   if (auto* task = findViewByName("btn_daily_task"))
     if (auto* point = ex::findViewByName(*task, "icon_redpoint")) point->setVisible(daily > 0);
@@ -267,9 +264,8 @@ void MatchMainLayer::reloadRedPoints() {
 }
 
 void MatchMainLayer::refreshRoundButtonProgress() {
-  auto* tasks = matchScreenServices().tasks;
-  if (!roundBtn_ || !tasks) return;
-  const auto group = tasks->getDailyTaskData(TaskId::kCompMatch);
+  if (!roundBtn_) return;
+  const auto group = matchTasks().getDailyTaskData(TaskId::kCompMatch);
   if (!group || !group->is_object()) return;
   const int progress = intOf(*group, "progress"), most = intOf(*group, "maxProgress");
   const int shown = std::min(progress, most);
@@ -290,8 +286,8 @@ void MatchMainLayer::refreshRoundButtonProgress() {
     if (intOf(*group, "status") == 2) return;
     if (!roundReadyStatSent_) {
       roundReadyStatSent_ = true;
-      if (auto* s = stats())
-        s->stLERmbFuncActived(std::to_string(kAdPosDailyTask) + "_" + std::to_string(TaskId::kCompMatch), 1, "", "");
+      stats().stLERmbFuncActived(std::to_string(kAdPosDailyTask) + "_" + std::to_string(TaskId::kCompMatch), 1, "",
+                                 "");
     }
     if (tvb) tvb->setVisible(true);
     spinLight(light, true);
@@ -305,8 +301,7 @@ void MatchMainLayer::refreshRoundButtonProgress() {
 }
 
 void MatchMainLayer::roundTaskOnClicked() {
-  auto* tasks = matchScreenServices().tasks;
-  const auto group = tasks ? tasks->getDailyTaskData(TaskId::kCompMatch) : std::nullopt;
+  const auto group = matchTasks().getDailyTaskData(TaskId::kCompMatch);
   if (!group || !group->is_object()) return;
   if (intOf(*group, "progress") < intOf(*group, "maxProgress")) {
     toast(kRoundTooFew);
@@ -317,11 +312,10 @@ void MatchMainLayer::roundTaskOnClicked() {
     return;
   }
   if (roundBtn_) roundBtn_->setEnabled(false);
-  auto* ads = matchScreenServices().ads;
-  if (!ads || !ads->showVideoAd(kAdPosDailyTask, *group, TaskId::kCompMatch)) {
+  if (!matchAds().showVideoAd(kAdPosDailyTask, *group, TaskId::kCompMatch)) {
     if (roundBtn_) roundBtn_->setEnabled(true);
   }
-  if (auto* s = stats()) s->stLESceneButtonClicked("对局红包", false, extraOfPlay());
+  stats().stLESceneButtonClicked("对局红包", false, extraOfPlay());
 }
 
 // ---- tip bubble ----

@@ -3,9 +3,9 @@
 #include "src/app/AppHooks.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/st/STManager.h"
+#include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/views/alert/MatchDialogServices.h"
 
 namespace app::views {
 namespace {
@@ -30,6 +30,16 @@ class ManagerStore final : public game::IPlayerStore {
   void setValueForKey(const std::string& key, const json& value) override {
     getUserManager().setValueForKey(key, value);
   }
+};
+
+class ManagerTasks final : public IMatchTasks {
+ public:
+  std::optional<json> getDailyTaskData(int group) override {
+    const json* row = getTaskManager().getDailyTaskData(group);
+    return row ? std::optional<json>(*row) : std::nullopt;
+  }
+  int getDailyTaskUnreadNum() override { return getTaskManager().getDailyTaskUnreadNum(); }
+  int getMatchTaskUnreadNum() override { return getTaskManager().getMatchTaskUnreadNum(); }
 };
 
 class ManagerAds final : public IMatchAds {
@@ -57,6 +67,9 @@ class ManagerStatistics final : public IMatchStatistics {
                           const std::string& sdkId) override {
     gKVSTMgr().stLERmbFuncActived(adId, status, partOrNothing(text), partOrNothing(sdkId));
   }
+  void stLESettleButtonClicked(int result, const std::string& text) override {
+    gKVSTMgr().stLESettleButtonClicked(result, text);
+  }
 };
 
 ManagerRecord& record() {
@@ -74,15 +87,10 @@ game::IPlayerStore& managerPlayerStore() {
 }
 
 void installMatchScreenManagers() {
+  static ManagerTasks tasks;
   static ManagerAds ads;
   static ManagerStatistics statistics;
-  auto& s = matchScreenServices();
-  s.user = &record();
-  s.ads = &ads;
-  s.statistics = &statistics;
-  dialog::settleButtonStatistic() = [](int result, const std::string& button) {
-    gKVSTMgr().stLESettleButtonClicked(result, button);
-  };
+  matchScreenServices() = {&record(), &tasks, &ads, &statistics};
 }
 
 }  // namespace app::views

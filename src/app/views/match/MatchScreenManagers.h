@@ -1,7 +1,7 @@
 #pragma once
 // The player's real managers behind the match screen's services: the record and the per-player
-// store of the user manager, the rewarded videos of the ad manager and the statistics manager.
-// The tasks stay with whoever installs them.
+// store of the user manager, the tasks of the task manager, the rewarded videos of the ad
+// manager and the statistics manager.
 #include "src/app/models/game/GameSessionServices.h"
 #include "src/app/views/match/MatchScreenServices.h"
 
@@ -11,7 +11,7 @@ namespace app::views {
 game::IPlayerRecord& managerPlayerRecord();
 // The per-player store (the saved deployments live there).
 game::IPlayerStore& managerPlayerStore();
-// Puts the record, the videos and the statistics into the match screen's services.
+// Puts the record, the tasks, the videos and the statistics into the match screen's services.
 void installMatchScreenManagers();
 
 }  // namespace app::views

@@ -35,9 +35,8 @@ std::string numberText(const json& value) {
 
 // The title of a level in the level table; empty when the table has no such row.
 std::string levelTitle(const json& level) {
-  auto* user = matchScreenServices().user;
-  if (!user || !level.is_number()) return {};
-  auto row = user->getLevelData(static_cast<int>(level.get<double>()));
+  if (!level.is_number()) return {};
+  auto row = matchUser().getLevelData(static_cast<int>(level.get<double>()));
   if (!row || !row->is_object()) return {};
   const auto title = row->find("title");
   return title != row->end() && title->is_string() ? title->get<std::string>() : std::string();
@@ -113,8 +112,7 @@ void MatchingLayer::resetData(engine::Node& card, const json& record) {
   setText(card, "lab_lv", levelTitle(field("level")));
   setFrame(card, "img_head", "icon_head_" + numberText(field("headId")) + ".png");
   setFrame(card, "img_lv", "icon_dw_" + numberText(field("level")) + ".png");
-  auto* user = matchScreenServices().user;
-  const std::string tier = user ? user->getLevelBg(field("dw")) : IMatchUserRecord::getLevelBgOf(field("dw"));
+  const std::string tier = matchUser().getLevelBg(field("dw"));
   setFrame(card, "img_lv_bg", "icon_dwbg_" + tier + ".png");
 }
 
@@ -142,8 +140,7 @@ void MatchingLayer::startMatching() {
   if (cards_[0]) {
     cards_[0]->stopAllActions();
     cards_[0]->setPositionX(kPlayerHiddenX);
-    auto* user = matchScreenServices().user;
-    resetData(*cards_[0], user ? user->getUserData() : json::object());
+    resetData(*cards_[0], matchUser().getUserData());
   }
   if (cards_[1]) {
     cards_[1]->stopAllActions();

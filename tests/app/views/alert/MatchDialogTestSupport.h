@@ -1,7 +1,7 @@
 #pragma once
 // A running scene with the sheets the match dialogs draw from, recording fakes of the player's
-// managers behind the match screen's services, and a record of the toasts and settlement
-// statistics.
+// managers behind the match screen's services (the settlement statistics among them), and a
+// record of the toasts.
 #include <map>
 #include <optional>
 #include <string>
@@ -14,7 +14,6 @@
 #include "src/app/AppHooks.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
-#include "src/app/views/alert/MatchDialogServices.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "tests/app/views/match/MatchTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
@@ -39,12 +38,8 @@ class MatchDialogTest : public ViewsTest {
     appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
 
     managers.install();
-    dialog::settleButtonStatistic() = [this](int result, const std::string& text) {
-      settleTaps.push_back(std::to_string(result) + ";" + text);
-    };
   }
   void TearDown() override {
-    dialog::settleButtonStatistic() = nullptr;
     managers.uninstall();
     appHooks().addToast = nullptr;
     ex::setClickSoundPlayer({});
@@ -62,7 +57,7 @@ class MatchDialogTest : public ViewsTest {
 
   FakeMatchManagers managers;
   std::vector<std::string> toasts;
-  std::vector<std::string> settleTaps;
+  std::vector<std::string>& settleTaps = managers.settleTaps;
 };
 
 }  // namespace app::views::testing

@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/scene/Canvas.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
+#include "engine/ui/ProgressTimer.h"
 #include "engine/ui/Text.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/models/game/GameConst.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/game/GameOperator.h"
 #include "src/app/models/match/MatchServices.h"
+#include "src/app/views/alert/GameSetFlagAlert.h"
+#include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/root/ToastRootLayer.h"
 #include "src/app/views/table/GameCountDown.h"
@@ -120,6 +126,81 @@ TEST_F(MatchMainLayerTest, AScreenBuiltDuringAMatchResumesTheSideToMoveAfterAFif
   step(0.25);
   EXPECT_FALSE(ring(NPC_SIDE)->isRunning());
   EXPECT_FALSE(ring(PLAYER_SIDE)->isRunning());
+}
+
+// What a ring draws, in design space: the least and greatest distance of its points from the
+// head's centre and how far (in degrees, counter-clockwise from twelve) it reaches.
+struct RingShape {
+  float nearest = 1e9f, farthest = 0, reach = 0;
+  int polygons = 0;
+};
+class RingCanvas final : public engine::Canvas {
+ public:
+  explicit RingCanvas(engine::Vec2 centre) : centre_(centre) {}
+  void fillPolygon(const engine::AffineTransform& m, const engine::Vec2* p, int n, engine::Color4B) override {
+    ++shape.polygons;
+    for (int i = 0; i < n; ++i) {
+      const engine::Vec2 w = m.apply(p[i]);
+      const float dx = w.x - centre_.x, dy = w.y - centre_.y;
+      shape.nearest = std::min(shape.nearest, std::hypot(dx, dy));
+      shape.farthest = std::max(shape.farthest, std::hypot(dx, dy));
+      float a = std::atan2(-dx, dy) * 180 / 3.14159265f;
+      if (a < -1e-2f) a += 360;
+      shape.reach = std::max(shape.reach, a);
+    }
+  }
+  void fillRect(const engine::AffineTransform&, const engine::Rect&, engine::Color4B) override {}
+  void strokeRect(const engine::AffineTransform&, const engine::Rect&, engine::Color4B, float) override {}
+  void drawLine(const engine::AffineTransform&, engine::Vec2, engine::Vec2, engine::Color4B, float) override {}
+  void drawText(const engine::AffineTransform&, const engine::Rect&, std::string_view, const engine::TextStyle&,
+                engine::Color4B) override {}
+  bool drawImage(const engine::AffineTransform&, const engine::Rect&, const std::string&, const engine::Rect&,
+                 engine::Color4B) override {
+    return true;
+  }
+  void pushClip(const engine::AffineTransform&, const engine::Rect&) override {}
+  void popClip() override {}
+
+  RingShape shape;
+
+ private:
+  engine::Vec2 centre_;
+};
+
+TEST_F(MatchMainLayerTest, TheRingOfTheSideToMoveIsABandAroundItsHeadThatWindsBackAsItsTimeRuns) {
+  enter(FANFAN_MODE, true, 12);
+  // The player's turn, whose ring runs longest.
+  const int side = PLAYER_SIDE;
+  views::CountDown* r = ring(side);
+  for (int i = 0; i < 300 && !r->isRunning(); ++i) step(0.1);
+  step(0.5);  // a little of the sweep
+  ASSERT_TRUE(r->isRunning());
+  engine::Node* head = screen().findWidget("game_member_head" + std::to_string(side));
+  const engine::Size size = head->getContentSize();
+  const engine::Vec2 centre = head->convertToWorldSpace({size.width / 2, size.height / 2});
+  auto draw = [&] {
+    RingCanvas canvas(centre);
+    r->visit(canvas, head->getNodeToWorldTransform());
+    return canvas.shape;
+  };
+  const RingShape early = draw();
+  ASSERT_GT(early.polygons, 0);
+  // Around the head, not over it: the picture's edge is at 42.5.
+  EXPECT_GT(early.nearest, size.width / 2);
+  EXPECT_LT(early.farthest, size.width / 2 + 15);
+  EXPECT_NEAR(early.reach, r->getTimer()->getPercentage() * 3.6f, 1);
+  EXPECT_GT(early.reach, 300);
+
+  step(5);
+  const RingShape later = draw();
+  EXPECT_NEAR(later.reach, r->getTimer()->getPercentage() * 3.6f, 1);
+  EXPECT_LT(later.reach, early.reach - 30) << "the band winds back towards twelve o'clock";
+  EXPECT_NEAR(later.nearest, early.nearest, 0.5);
+
+  // The other seat shows nothing.
+  RingCanvas idle(centre);
+  ring(game::GameConst::other_side(side))->visit(idle, engine::AffineTransform::identity());
+  EXPECT_EQ(idle.shape.polygons, 0);
 }
 
 TEST_F(MatchMainLayerTest, TheSettlementReplyOpensTheDialogASecondLaterOnlyForAFinishedMatch) {
@@ -353,6 +434,78 @@ TEST_F(MatchMainLayerTest, GuessMarksGoOnTheChosenComputerPiece) {
   EXPECT_EQ(screen().get_chessboard_widget(key)->getRenderFile(), mark);
   sendMsg("anqi_set_npc_flag", {{"chess_type", 0}});
   EXPECT_EQ(screen().get_chessboard_widget(key)->getRenderFile(), "unknow.png");
+}
+
+// The whole road through taps: a computer piece tapped on the player's turn offers the set-flag
+// button over it, the button opens the dialog, a kind marks the piece, closing changes nothing
+// and clearing puts the cleared picture on it; the player's own piece offers no button.
+TEST_F(MatchMainLayerTest, AGuessMarkIsSetAndClearedOnTheBoardThroughTaps) {
+  views::registerMatchDialogViews();
+  enter(ANQI_MODE, true, 4);
+  for (int i = 0; i < 300 && !ring(PLAYER_SIDE)->isRunning(); ++i) step(0.1);
+  ASSERT_EQ(board().get_cur_side(), PLAYER_SIDE);
+  const int npc = board().get_npc_color();
+  auto firstOf = [&](bool computers) {
+    for (int row = 1; row <= 12; ++row)
+      for (int col = 1; col <= 5; ++col)
+        if (const auto* c = board().get_game_chess_by_grid(col, row);
+            c && (game::GameOperator::check_chess_color(c->get_chess_id()) == npc) == computers)
+          return row * 100 + col;
+    return 0;
+  };
+  const int key = firstOf(true), own = firstOf(false);
+  ASSERT_NE(key, 0);
+  ASSERT_NE(own, 0);
+  auto centre = [](engine::Node& n) {
+    const engine::Size size = n.getContentSize();
+    return n.convertToWorldSpace({size.width / 2, size.height / 2});
+  };
+  auto tapOn = [&](engine::Node& n) {
+    tap(centre(n));
+    step(0.3);  // past the cell's click lock
+  };
+  auto dialog = [&]() -> views::GameSetFlagAlert* {
+    for (auto* alert : alerts()->getAlertArr())
+      if (auto* d = dynamic_cast<views::GameSetFlagAlert*>(alert)) return d;
+    return nullptr;
+  };
+  engine::Node& cell = *screen().get_chessboard_widget(key);
+  engine::Node& button = *screen().findWidget("btn_setFlag");
+  auto openDialog = [&] {
+    tapOn(cell);
+    EXPECT_TRUE(button.isVisible());
+    EXPECT_EQ(screen().getFlagCell(), key);
+    EXPECT_NEAR(centre(button).x, centre(cell).x, 1);
+    EXPECT_NEAR(centre(button).y, centre(cell).y, 1);
+    tapOn(button);
+    EXPECT_FALSE(button.isVisible());
+    return dialog();
+  };
+  const std::string commander = game::GameOperator::get_chess_flag_image(SILING, npc);
+
+  views::GameSetFlagAlert* d = openDialog();
+  ASSERT_NE(d, nullptr);
+  tapOn(*d->getKindButton(SILING));
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(screen().get_chessboard_widget(key)->getRenderFile(), commander);
+  EXPECT_EQ(board().get_game_chess_by_grid(key % 100, key / 100)->get_image(), commander);
+
+  // Closed without a choice: the mark stays.
+  d = openDialog();
+  ASSERT_NE(d, nullptr);
+  tapOn(*ex::findViewByName(*d->getLayout(), "btn_close"));
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_FALSE(button.isVisible());
+  EXPECT_EQ(screen().get_chessboard_widget(key)->getRenderFile(), commander);
+
+  d = openDialog();
+  ASSERT_NE(d, nullptr);
+  tapOn(*ex::findViewByName(*d->getLayout(), "btn_clear"));
+  EXPECT_EQ(screen().get_chessboard_widget(key)->getRenderFile(), std::string(MatchMainLayer::kClearedMark));
+
+  tapOn(*screen().get_chessboard_widget(own));
+  EXPECT_FALSE(button.isVisible()) << "the player's own piece offers no mark";
+  EXPECT_EQ(screen().getMoveNum(), 4) << "no tap made an action";
 }
 
 }  // namespace

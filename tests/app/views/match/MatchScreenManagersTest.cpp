@@ -11,6 +11,7 @@
 
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/st/STManager.h"
+#include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/match/MatchScreenServices.h"
@@ -70,10 +71,39 @@ TEST_F(MatchScreenManagersTest, ScreenStatisticsAreQueuedWithTheirLabels) {
   s.statistics->stLESceneButtonClicked("每日任务", true, 1);
   s.statistics->stLESceneButtonClicked("提现", false, 0);
   s.statistics->stLEMatchButtonClicked("认输");
+  s.statistics->stLESettleButtonClicked(1, "再来一局");
   // An offer sends the key and the status only.
   EXPECT_EQ(labels(130), (std::vector<std::string>{"90_3;1;nil;nil"}));
   EXPECT_EQ(labels(120), (std::vector<std::string>{"每日任务;1;2;1", "提现;0;2;0"}));
   EXPECT_EQ(labels(121), (std::vector<std::string>{"认输;0"}));
+  EXPECT_EQ(labels(133), (std::vector<std::string>{"1;再来一局"}));
+}
+
+TEST_F(MatchScreenManagersTest, TasksAreTheTaskManagers) {
+  // A match task at its goal, kept in the player's store.
+  getUserManager().setValueForKey(std::string(TaskManager::kMatchTaskDatasKey),
+                                  json::array({{{"id", 30}, {"progress", 1}, {"maxProgress", 1}, {"status", 0}}}));
+  EXPECT_EQ(&matchTasks(), matchScreenServices().tasks);
+  EXPECT_EQ(matchTasks().getMatchTaskUnreadNum(), 1);
+  EXPECT_EQ(matchTasks().getMatchTaskUnreadNum(), getTaskManager().getMatchTaskUnreadNum());
+  EXPECT_FALSE(matchTasks().getDailyTaskData(99).has_value());
+}
+
+// What a screen or dialog gets where nothing is installed: no record, no tasks, and the answer
+// of a day without videos, which gives the waiting button back.
+TEST_F(MatchScreenManagersTest, WithNothingInstalledTheServicesHaveNothing) {
+  matchScreenServices() = {};
+  EXPECT_TRUE(matchUser().getUserData().empty());
+  EXPECT_FALSE(matchUser().getLevelData(1).has_value());
+  EXPECT_EQ(matchUser().getLevelBg(json(7)), "x");
+  EXPECT_EQ(matchTasks().getDailyTaskUnreadNum(), 0);
+  std::vector<json> showed;
+  regMsg(*this, [&](const MsgEvent& e) { showed.push_back(e.msg()); }, AdManager::kEventShowed);
+  EXPECT_TRUE(matchAds().showVideoAd(105, json::object()));
+  ASSERT_EQ(showed.size(), 1u);
+  EXPECT_EQ(showed[0], (json{{"code", 501}, {"positionId", 105}}));
+  matchStatistics().stLEMatchButtonClicked("认输");  // to the log only
+  EXPECT_TRUE(labels(121).empty());
 }
 
 // The immediate source rewards without a video: one frame later the close is rewarded, and the

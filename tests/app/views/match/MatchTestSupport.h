@@ -52,6 +52,10 @@ struct FakeMatchManagers : IMatchUserRecord, IMatchTasks, IMatchAds, IMatchStati
   void stLERmbFuncActived(const std::string& adId, int status, const std::string&, const std::string&) override {
     stats.push_back("rmb:" + adId + ";" + std::to_string(status));
   }
+  void stLESettleButtonClicked(int result, const std::string& text) override {
+    settleTaps.push_back(std::to_string(result) + ";" + text);
+  }
+  std::vector<std::string> settleTaps;
 
   // Installs itself for the test's life.
   void install() {
