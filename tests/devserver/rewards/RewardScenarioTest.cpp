@@ -48,7 +48,6 @@
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/match/MatchScreenServices.h"
-#include "src/app/views/standins/MatchScreenStandins.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "junqi_source_dir.h"
@@ -561,7 +560,6 @@ TEST_P(RewardScenarioTest, AMatchTaskIsClaimedFromTheMatchScreensTaskControlAndE
   installMatchServices(gMgr());
   views::matchScreenServices() = {};
   views::installMatchScreenManagers();
-  views::installMatchScreenStandins();
   views::MatchMainLayer::resetRunFlagsForTest();
   game::GameManager& gm = *gMgr().getGameManager();
   gm.setGameMode(std::string(game::GameConst::FANFAN_MODE));
