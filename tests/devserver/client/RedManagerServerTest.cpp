@@ -1,5 +1,6 @@
 // The red-packet manager against the development server on the same network loop: withdraw
-// tiers refused below each requirement and paid above it, the box's recovery and the wheel's
+// tiers built from the player's group or group "a", refused below each requirement and paid
+// above it, the box's recovery and the wheel's
 // sectors as the server decides them, and the compensation packet and red-packet pieces under
 // the server's day limits. The client's balance is checked against the server's account after
 // every payment. The server's clock is stepped, never waited for.
@@ -304,6 +305,66 @@ TEST_F(RedServerTest, WithdrawalsAreRefusedBelowEachRequirementAndPaidAboveIt) {
 
   Value orders = await([&] { return red->requestRedPacketOrders(); });
   EXPECT_EQ(orders["data"]["orders"].size(), 7u);
+}
+
+// Both sides build the tiers from the rows of the player's group, or from group "a" when the
+// group has none; the server pays the tier the client shows and both advance to its next row.
+TEST_F(RedServerTest, TiersComeFromThePlayersGroupElseFromGroupAOnBothSides) {
+  auto row = [](const char* group, int opt, int n, int amount) {
+    return Value{{"group_tag", group}, {"opt_id", opt}, {"wd_total", n}, {"amount", amount}};
+  };
+  struct Case {
+    const char* what;
+    Value rows;
+    int opt;
+    int amount;
+    int nextAmount;
+  };
+  const Case cases[] = {
+      {"rows of its own", Value::array({row("a", 1, 1, 10), row("a", 1, 2, 20), row("b", 7, 1, 30), row("b", 7, 2, 40)}),
+       7, 30, 40},
+      {"none of its own", Value::array({row("a", 1, 1, 10), row("a", 1, 2, 20)}), 1, 10, 20},
+  };
+  const std::string packaged = std::string(JUNQI_SOURCE_DIR) + "/devserver/data/";
+  Value settings = readJson(packaged + "server.json");
+  settings["player"]["group_tag"] = "b";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A server whose new players join group "b", on these rows; the game reads the same tables.
+    red.reset();
+    socket().close(true);
+    server->stop();
+    tables["withdraw_opt"] = c.rows;
+    std::ofstream(tablesDir + "/game_configs.json") << tables.dump();
+    std::ofstream(tablesDir + "/server.json") << settings.dump();
+    auto launcher = std::make_unique<TablesLauncher>();
+    launcher->tables = tables;
+    setAppToLaunch(std::move(launcher));
+    gMgr().reset();
+    devserver::ServerOptions options;
+    options.memory = true;
+    options.tablesDir = tablesDir;
+    options.clock = [this] { return now; };
+    std::string error;
+    server = devserver::DevServer::create(std::move(options), &error);
+    ASSERT_TRUE(server) << error;
+    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
+
+    login();
+    ASSERT_EQ(getUserManager().getGroupTag(), "b");
+    std::vector<int> shown;
+    for (const Value& tier : red->getCwdDatas()) shown.push_back(tier.value("opt_id", 0));
+    EXPECT_EQ(shown, std::vector<int>{c.opt});
+    ASSERT_NE(red->getCwdData(c.opt), nullptr);
+    EXPECT_EQ((*red->getCwdData(c.opt))["amount"], c.amount);
+    video(92);
+    ASSERT_EQ(await([&] { return red->requestRegisterRw(); })["code"], 200);
+    const std::int64_t before = clientBalance();
+    ASSERT_EQ(await([&] { return red->requestVemoCashout(c.opt, 20000); })["code"], 200);
+    EXPECT_EQ(clientBalance(), before - c.amount);
+    EXPECT_EQ(clientBalance(), serverBalance());
+    EXPECT_EQ((*red->getCwdData(c.opt))["amount"], c.nextAmount);
+  }
 }
 
 TEST_F(RedServerTest, BoxComesBackAfterItsRecoveryTimeAndTheWheelStopsWhereTheServerSays) {
