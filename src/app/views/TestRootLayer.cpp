@@ -3,6 +3,7 @@
 #include "src/app/views/test/TestEnterNode.h"
 #include "src/app/views/test/TestHomeLayer.h"
 #include "src/app/views/test/layers/TestParamsLayer.h"
+#include "src/app/views/test/panels/TestShowcasePanels.h"
 
 namespace app::views {
 
@@ -26,6 +27,7 @@ void registerTestViews() {
   mvc::registerView<TestRootLayer>("TestRootLayer");
   mvc::registerView<TestHomeLayer>("test.TestHomeLayer");
   mvc::registerView<TestParamsLayer>("test.layers.TestParamsLayer");
+  registerShowcasePanels();
 }
 
 }  // namespace app::views
