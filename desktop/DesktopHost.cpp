@@ -3,6 +3,7 @@
 #include "HostServices.h"
 #include "LostDisplay.h"
 #include "NetworkPacing.h"
+#include "TreeDump.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/ui/LayoutKinds.h"
 #include "engine/ui/ScrollLayoutKinds.h"
@@ -101,6 +102,8 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
       if (const char* v = value("--data-dir")) o.dataDir = v;
     } else if (arg == "--res-dir") {
       if (const char* v = value("--res-dir")) o.resDir = v;
+    } else if (arg == "--dump-tree") {
+      if (const char* v = value("--dump-tree")) o.treeDumpPath = v;
 #if !JUNQI_IS_RELEASE
     } else if (arg == "--gallery") {
       o.gallery = true;
@@ -139,6 +142,7 @@ std::string usage(const std::string& program) {
          "                         it waits for the network while a reply is awaited\n"
          "  --data-dir DIR         the writable data folder (default ~/.local/share/junqi/)\n"
          "  --res-dir DIR          the packaged resources (default: the source tree's res/)\n"
+         "  --dump-tree FILE       with --after: write the node tree there at the end\n"
 #if !JUNQI_IS_RELEASE
          "  --gallery [PAGE]       show every widget kind, or one page of the game's views:\n"
          "                         alert, toasts, loading, redpoints, buttons, richtext, grid,\n"
@@ -153,7 +157,9 @@ std::string usage(const std::string& program) {
          "                         match-task, sign;\n"
          "                         the cash-out dialogs: cashout, partner, payout, payout-wx,\n"
          "                         history, activity, attest;\n"
-         "                         the debug menu: debug-menu\n"
+         "                         the debug menu: debug-menu; debug panels: debug-bezier,\n"
+         "                         debug-weights, debug-ttf, debug-alerts, debug-buttons,\n"
+         "                         debug-grids, debug-toasts, debug-ads\n"
          "                         (development builds)\n"
          "  --open match[-anqi]    the match screen in the flip (or hidden-piece) mode against the\n"
          "                         development game server (JUNQI_WS_URL, default\n"
@@ -242,7 +248,14 @@ int DesktopHost::runScreenshot(const SceneFactory& makeFirstScene) {
     std::cerr << "cannot save the screenshot " << options_.screenshotPath << "\n";
     return 1;
   }
-  return 0;
+  return dumpTree();
+}
+
+int DesktopHost::dumpTree() const {
+  if (options_.treeDumpPath.empty()) return 0;
+  if (writeNodeTree(Director::getInstance().getRenderRoot(), options_.treeDumpPath)) return 0;
+  std::cerr << "cannot write the node tree to " << options_.treeDumpPath << "\n";
+  return 1;
 }
 
 int DesktopHost::runHeadless(const SceneFactory& makeFirstScene) {
@@ -251,7 +264,7 @@ int DesktopHost::runHeadless(const SceneFactory& makeFirstScene) {
   startFirstScene(makeFirstScene);
   if (options_.afterSeconds >= 0) {
     runForPaced(director, options_.afterSeconds);
-    return 0;
+    return dumpTree();
   }
   // No time limit: keep real time until the game ends itself or is interrupted.
   std::cerr << "running headless with no time limit: stop it with Ctrl-C "

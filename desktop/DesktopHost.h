@@ -20,6 +20,7 @@ struct HostOptions {
   double afterSeconds = -1;    // simulated time to run before the screenshot or headless exit
   std::string dataDir;         // the writable folder; empty: the platform default
   std::string resDir;          // the packaged resources; empty: the default below
+  std::string treeDumpPath;    // set: the node tree is written there at the end of a timed run
   bool gallery = false;        // development builds: the widget gallery instead of the game
   std::string galleryPage;     // with gallery: one page of the game's views; empty: the widgets
   std::string openMatch;       // development builds: "fanfanqi_mode" or "anqi_mode" opens a match
@@ -56,6 +57,7 @@ class DesktopHost {
   int runScreenshot(const SceneFactory& makeFirstScene);
   int runHeadless(const SceneFactory& makeFirstScene);
   int runWindow(const SceneFactory& makeFirstScene);
+  int dumpTree() const;
 
   HostOptions options_;
 };

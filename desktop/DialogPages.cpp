@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DebugPanelPages.h"
 #include "LobbyPages.h"
 #include "RewardPages.h"
 #include "engine/art/SpriteFrameCache.h"
@@ -273,6 +274,7 @@ const std::vector<std::string>& dialogPageNames() {
                                     "history",    "activity",    "attest",      "debug-menu"};
     for (const std::string& lobby : lobbyPageNames()) all.push_back(lobby);
     for (const std::string& page : rewardPageNames()) all.push_back(page);
+    for (const std::string& page : debugPanelPageNames()) all.push_back(page);
     return all;
   }();
   return names;
@@ -282,6 +284,7 @@ std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   auto it = pages().find(name);
   const auto& lobby = lobbyPageNames();
   const bool isLobby = std::find(lobby.begin(), lobby.end(), name) != lobby.end();
+  if (auto debug = makeDebugPanelPage(name)) return debug;
   if (it == pages().end() && !isLobby) return makeRewardPage(name);
   loadSheets();
   return isLobby ? makeLobbyPage(name) : it->second();

@@ -36,6 +36,11 @@ int fontPixelSize(const TextStyle& style, float scale) {
   return std::max(1, static_cast<int>(std::lround(style.fontSize * scale)));
 }
 
+int fontStyleBits(const TextStyle& style) {
+  return (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0) |
+         (style.underline ? TTF_STYLE_UNDERLINE : 0) | (style.strikethrough ? TTF_STYLE_STRIKETHROUGH : 0);
+}
+
 FontCache::FontCache() : lib_(std::make_unique<Library>()) {
   if (!lib_->ttf.ok()) log(LogLevel::Error, "render", std::string("TTF_Init failed: ") + TTF_GetError());
 }
@@ -68,10 +73,10 @@ const std::string& FontCache::resolveFile(const std::string& fontName) {
   return resolved_.emplace(fontName, std::move(file)).first->second;
 }
 
-TTF_Font* FontCache::font(const std::string& fontName, int pixelSize, bool bold, int outline) {
+TTF_Font* FontCache::font(const std::string& fontName, int pixelSize, int style, int outline) {
   if (!ok()) return nullptr;
   const std::string& file = resolveFile(fontName);
-  Key key{file, pixelSize, bold, outline};
+  Key key{file, pixelSize, style, outline};
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second.get();
   TTF_Font* f = TTF_OpenFontIndex(file.c_str(), pixelSize, 0);
@@ -81,7 +86,7 @@ TTF_Font* FontCache::font(const std::string& fontName, int pixelSize, bool bold,
       log(LogLevel::Error, "render", "cannot open font " + file + ": " + TTF_GetError());
     return nullptr;
   }
-  TTF_SetFontStyle(f, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+  TTF_SetFontStyle(f, style);
   TTF_SetFontOutline(f, outline);
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   return fonts_.emplace(std::move(key), std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>(f, closeFont))
@@ -90,7 +95,7 @@ TTF_Font* FontCache::font(const std::string& fontName, int pixelSize, bool bold,
 
 TextBlockLayout FontCache::layout(std::string_view utf8, const TextStyle& style, float scale, int maxWidth) {
   TextBlockLayout out;
-  TTF_Font* f = font(style.fontName, fontPixelSize(style, scale), style.bold, 0);
+  TTF_Font* f = font(style.fontName, fontPixelSize(style, scale), fontStyleBits(style), 0);
   if (!f || utf8.empty()) return out;
   std::string buffer;
   auto width = [&](std::string_view s) {

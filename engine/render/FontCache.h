@@ -48,7 +48,8 @@ class FontCache {
 
   bool ok() const;
   // nullptr when neither the requested nor the default font can be opened.
-  TTF_Font* font(const std::string& file, int pixelSize, bool bold, int outline);
+  // `style`: the font's style bits (fontStyleBits), bold alone being 1.
+  TTF_Font* font(const std::string& file, int pixelSize, int style, int outline);
   // Fonts at `scale` pixels per design unit; maxWidth in pixels (<= 0: no wrapping).
   TextBlockLayout layout(std::string_view utf8, const TextStyle& style, float scale, int maxWidth);
   // The file actually used for a style's font name.
@@ -57,7 +58,7 @@ class FontCache {
  private:
   struct Library;
   std::unique_ptr<Library> lib_;
-  using Key = std::tuple<std::string, int, bool, int>;
+  using Key = std::tuple<std::string, int, int, int>;
   std::map<Key, std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>> fonts_;
   std::map<std::string, std::string, std::less<>> resolved_;
   std::set<std::string> reported_;
@@ -65,5 +66,7 @@ class FontCache {
 };
 
 int fontPixelSize(const TextStyle& style, float scale);
+// Bold, italic, underline and strike-through as the font's style bits.
+int fontStyleBits(const TextStyle& style);
 
 }  // namespace engine

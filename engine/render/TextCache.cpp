@@ -15,7 +15,7 @@ namespace {
 
 std::string makeKey(std::string_view utf8, const TextStyle& s, float scale, int wrapWidth, const std::string& file) {
   std::string key = file;
-  key += '|' + std::to_string(fontPixelSize(s, scale)) + '|' + std::to_string(s.bold) + '|' +
+  key += '|' + std::to_string(fontPixelSize(s, scale)) + '|' + std::to_string(fontStyleBits(s)) + '|' +
          std::to_string(s.outlineSize * scale) + '|' + std::to_string(s.lineHeight * scale) + '|' +
          std::to_string(static_cast<int>(s.hAlign)) + '|' + std::to_string(wrapWidth) + '|';
   key.append(utf8);
@@ -77,7 +77,7 @@ std::unique_ptr<TextCache::Entry> TextCache::build(std::string_view utf8, const 
   TextBlockLayout layout = fonts_.layout(utf8, style, scale, wrapWidth);
   if (layout.width <= 0 || layout.height <= 0) return nullptr;
   int px = fontPixelSize(style, scale);
-  TTF_Font* plain = fonts_.font(style.fontName, px, style.bold, 0);
+  TTF_Font* plain = fonts_.font(style.fontName, px, fontStyleBits(style), 0);
   if (!plain) return nullptr;
   ++rasterisations_;
   auto entry = std::make_unique<Entry>();
@@ -89,7 +89,7 @@ std::unique_ptr<TextCache::Entry> TextCache::build(std::string_view utf8, const 
   entry->fill = upload(composeBlock(plain, layout, style.hAlign, layout.outline));
   if (!entry->fill) return nullptr;
   if (layout.outline > 0) {
-    if (TTF_Font* outlined = fonts_.font(style.fontName, px, style.bold, layout.outline))
+    if (TTF_Font* outlined = fonts_.font(style.fontName, px, fontStyleBits(style), layout.outline))
       entry->outline = upload(composeBlock(outlined, layout, style.hAlign, 0));
   }
   entry->view = {entry->fill.get(), entry->outline.get(), layout.width, layout.height, layout.outline};

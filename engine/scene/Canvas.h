@@ -20,6 +20,9 @@ struct TextStyle {
   TextHAlign hAlign = TextHAlign::Left;
   TextVAlign vAlign = TextVAlign::Top;
   bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikethrough = false;
   float outlineSize = 0;
   Color4B outlineColor{0, 0, 0, 255};
   bool shadow = false;

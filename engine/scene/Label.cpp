@@ -108,6 +108,21 @@ void Label::enableBold(bool on) {
   relayout();
 }
 
+void Label::enableItalics(bool on) {
+  style_.italic = on;
+  relayout();
+}
+
+void Label::enableUnderline(bool on) {
+  style_.underline = on;
+  relayout();
+}
+
+void Label::enableStrikethrough(bool on) {
+  style_.strikethrough = on;
+  relayout();
+}
+
 void Label::enableOutline(Color4B color, float size) {
   style_.outlineColor = color;
   style_.outlineSize = size;
@@ -124,6 +139,7 @@ void Label::disableEffects() {
   style_.outlineSize = 0;
   style_.shadow = false;
   style_.bold = false;
+  style_.italic = style_.underline = style_.strikethrough = false;
   relayout();
 }
 

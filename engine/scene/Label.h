@@ -52,6 +52,9 @@ class Label : public Node {
   TextVAlign getVerticalAlignment() const { return style_.vAlign; }
   void setLineHeight(float h);
   void enableBold(bool on = true);
+  void enableItalics(bool on = true);
+  void enableUnderline(bool on = true);
+  void enableStrikethrough(bool on = true);
   void enableOutline(Color4B color, float size);
   void enableShadow(Color4B color = {0, 0, 0, 128}, Vec2 offset = {2, -2});
   void disableEffects();

@@ -4,6 +4,7 @@
 #include "src/app/views/test/TestHomeLayer.h"
 #include "src/app/views/test/TestStorePanelViews.h"
 #include "src/app/views/test/layers/TestParamsLayer.h"
+#include "src/app/views/test/panels/TestShowcasePanels.h"
 
 namespace app::views {
 
@@ -28,6 +29,7 @@ void registerTestViews() {
   mvc::registerView<TestHomeLayer>("test.TestHomeLayer");
   mvc::registerView<TestParamsLayer>("test.layers.TestParamsLayer");
   registerTestStorePanels();
+  registerShowcasePanels();
 }
 
 }  // namespace app::views
