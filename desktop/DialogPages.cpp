@@ -12,6 +12,7 @@
 #include "DebugPanelPages.h"
 #include "LobbyPages.h"
 #include "RewardPages.h"
+#include "SocialPages.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -275,6 +276,7 @@ const std::vector<std::string>& dialogPageNames() {
     for (const std::string& lobby : lobbyPageNames()) all.push_back(lobby);
     for (const std::string& page : rewardPageNames()) all.push_back(page);
     for (const std::string& page : debugPanelPageNames()) all.push_back(page);
+    for (const std::string& page : socialPageNames()) all.push_back(page);
     return all;
   }();
   return names;
@@ -285,7 +287,10 @@ std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   const auto& lobby = lobbyPageNames();
   const bool isLobby = std::find(lobby.begin(), lobby.end(), name) != lobby.end();
   if (auto debug = makeDebugPanelPage(name)) return debug;
-  if (it == pages().end() && !isLobby) return makeRewardPage(name);
+  if (it == pages().end() && !isLobby) {
+    if (auto page = makeRewardPage(name)) return page;
+    return makeSocialPage(name);
+  }
   loadSheets();
   return isLobby ? makeLobbyPage(name) : it->second();
 }

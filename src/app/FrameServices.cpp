@@ -30,6 +30,7 @@
 #include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/alert/RewardDialogViews.h"
+#include "src/app/views/alert/SocialDialogs.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/PublicViews.h"
@@ -90,6 +91,7 @@ void registerAllViews() {
   views::registerLobbyDialogViews();
   views::registerRewardDialogViews();
   views::registerCashoutDialogViews();
+  views::registerSocialDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }

@@ -89,6 +89,17 @@ const std::vector<MailManager::Value>* MailManager::getMailDatas() {
   return &*mailDatas_;
 }
 
+bool MailManager::markMailRead(std::int64_t mailId) {
+  if (!mailDatas_) return false;
+  for (Value& mail : *mailDatas_)
+    if (intOf(mail, "id") == mailId) {
+      if (intOf(mail, "status") != 0) return false;
+      mail["status"] = 1;
+      return true;
+    }
+  return false;
+}
+
 bool MailManager::requestPullMails(std::string* reason) {
   requestMailTime_ = now();
   return send("FetchMails", Value::object(), [this](int code, const Value& reply, const Value&) {

@@ -38,6 +38,10 @@ class MailManager : public PlayerManagerBase, public LoginDataTaker {
   // or stale).
   const std::vector<Value>* getMailDatas();
 
+  // An unread mail of the list becomes read at once, as the player opens it (the dialog then
+  // reports the reading); false for a mail the list does not hold or that was read already.
+  bool markMailRead(std::int64_t mailId);
+
   bool requestPullMails(std::string* reason = nullptr);
   bool requestReadMail(std::int64_t mailId, std::string* reason = nullptr);
   bool requestRCMailAttachment(std::int64_t mailId, std::string* reason = nullptr);

@@ -5,7 +5,9 @@
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/sign/SignManager.h"
 #include "src/app/models/st/STManager.h"
+#include "src/app/models/user/MailManager.h"
 #include "src/app/models/user/RedManager.h"
+#include "src/app/models/user/ShareManager.h"
 #include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/utils/TodayManager.h"
@@ -20,8 +22,7 @@ std::shared_ptr<ILobbySources>& installed() {
 
 bool isSet(const LobbyJson& v) { return !v.is_null() && !(v.is_boolean() && !v.get<bool>()); }
 
-// The managers of the running program; the invitation and mail counts read as nothing until
-// their managers answer them.
+// The managers of the running program.
 class ManagerLobbySources final : public ILobbySources {
  public:
   LobbyJson getUserData() override {
@@ -71,6 +72,8 @@ class ManagerLobbySources final : public ILobbySources {
   bool getBoolFetchTaskFinish() override { return getTaskManager().getBoolFetchTaskFinish(); }
   int getSignUnreadNum() override { return getSignManager().getSignUnreadNum(); }
   std::optional<std::string> getSignBubble() override { return getSignManager().getSignBubble(); }
+  int getInviteUnreadNum() override { return getShareManager().getInviteUnreadNum(); }
+  int getMailUnreadNum() override { return getMailManager().getMailUnreadNum(); }
 
   bool showVideoAd(int positionId, const LobbyJson& awardData, int suffix) override {
     AdManager* ads = getAdManager();

@@ -115,6 +115,29 @@ TEST_F(MailTest, AClaimedAttachmentCountsNoMoreAndListsItsItems) {
   EXPECT_TRUE(toasts.empty());
 }
 
+TEST_F(MailTest, OpeningAnUnreadMailMarksItReadInTheListAtOnce) {
+  make();
+  EXPECT_FALSE(mm->markMailRead(1));  // no list yet
+  mm->requestPullMails();
+  answer(0, {{"mails", {mail(1, 0, 5), mail(2, 0, 6, cash(9)), mail(3, 2, 7, cash(4))}}});
+  ASSERT_EQ(mm->getMailUnreadNum(), 2);
+  sent.clear();
+  struct Case {
+    int id;
+    bool changed;
+    int unread;
+  };
+  // Read at once; a mail with an unclaimed attachment still counts; claimed or absent stay.
+  for (const Case& c : {Case{1, true, 1}, Case{1, false, 1}, Case{2, true, 1}, Case{3, false, 1}, Case{9, false, 1}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(mm->markMailRead(c.id), c.changed);
+    EXPECT_EQ(mm->getMailUnreadNum(), c.unread);
+  }
+  EXPECT_TRUE(sent.empty()) << "the dialog reports the reading itself";
+  // The read ones now sort after the unread ones (there are none left).
+  EXPECT_EQ(order(), (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(MailTest, FeedbackSendsTheTextWithTheDevice) {
   make();
   listen({"responseFeedback"});
