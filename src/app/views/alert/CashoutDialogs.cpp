@@ -9,6 +9,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/st/STManager.h"
+#include "src/app/models/user/ShareManager.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/utils/AppLog.h"
@@ -74,8 +75,9 @@ bool copyString(std::string_view text) {
 
 std::int64_t invitedFriends(std::int64_t matchTotal) {
   if (auto& fn = cashoutServices().invitedFriends) return fn(matchTotal);
-  // No invitation counts are kept on this side yet: no friend counts.
-  return 0;
+  // The invitation data counts the friends who reached each match total.
+  if (!gMgr().hasModule(ManagerPath::kShare)) return 0;
+  return getShareManager().getMatchTotalData(matchTotal);
 }
 
 std::int64_t matchTotal() {

@@ -24,6 +24,7 @@
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/uikit/richlabel/RichLabel.h"
 #include "src/app/utils/TodayManager.h"
+#include "src/app/views/alert/CashoutDialogs.h"
 #include "src/app/views/alert/MailAlertLayer.h"
 #include "src/app/views/alert/MailDetailAlertLayer.h"
 #include "src/app/views/alert/ShareAlertLayer.h"
@@ -434,6 +435,19 @@ TEST_F(SocialDialogsTest, TheAwardTabShowsEachGroupsRowAndClaimsIt) {
   EXPECT_EQ(textOf(one, "labProgress"), "0/1");
   EXPECT_FALSE(find<Button>(one, "btnGet")->isEnabled());
   EXPECT_FALSE(shown(dialog->getAwardBadge()));
+}
+
+TEST_F(SocialDialogsTest, TheCashOutCentreCountsTheFriendsOfTheInvitationData) {
+  alerts->showShareAlert();
+  step(0.05);
+  answer("FetchInviteData", 200,
+         {{"code", "OWNCODE1"}, {"parent_pid", 0},
+          {"match_total_list", {{{"match_total", 3}, {"child_total", 2}}, {{"match_total", 10}, {"child_total", 0}}}},
+          {"rc_task_rws", json::array()}});
+  // A tier asking for friends of 3 matches sees the two the server counted.
+  EXPECT_EQ(cashout::invitedFriends(3), 2);
+  EXPECT_EQ(cashout::invitedFriends(10), 0);
+  EXPECT_EQ(cashout::invitedFriends(7), 0);
 }
 
 TEST_F(SocialDialogsTest, FriendsComePageByPageWithTheTailRow) {
