@@ -131,8 +131,12 @@ TestAdLayer::TestAdLayer(const mvc::ViewArgs& args) : TestLayerBase(args) {
     posGrid_->setPosition(10, y - 20 - 380 * posGrid_->getScale());
     addChild(posGrid_, 5);
   } else {
-    auto note = testpanels::unavailableNote("本游戏的广告管理器没有广告信息（getAdsInfo），无位置表");
-    note->setPosition(win.width * 0.35f, win.height / 2);
+    auto note = testpanels::unavailableNote(
+        "本游戏的广告管理器没有广告信息（getAdsInfo），无位置表；也不请求玩家每日数据（requestGetUDSInfo），"
+        "活跃天表只在收到 handle_user_day_statement_get_info 时填充");
+    // Clear of the day table's edge on the right.
+    note->setDimensions(win.width - 140, 0);
+    note->setPosition(win.width / 2 - 30, win.height / 2 + 200);
     addChild(note, 5);
   }
 

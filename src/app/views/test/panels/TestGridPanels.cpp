@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "src/app/configs/ButtonConfig.h"
 #include "src/app/ex/RandomEx.h"
+#include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/views/test/panels/TestPanelRules.h"
 #include "src/app/views/test/panels/TestPanelWidgets.h"
@@ -33,7 +34,8 @@ TestButtonLayer::TestButtonLayer(const mvc::ViewArgs& args) : TestLayerBase(args
   grid_->setSize({win.width, win.height - 80});
   grid_->setColumn(5);
   grid_->setCellNumber(5 * static_cast<int>(BottonConfig.size()));
-  grid_->setCellSize({win.width / 5, 100});
+  // Five columns across the screen with their gaps and margins.
+  grid_->setCellSize({(win.width - 4) / 5 - 2, 100});
   grid_->setCellPaddingSize({2, 2});
   grid_->setViewPaddingRect({2, 2, 2, 2});
   grid_->setIsFillTopDown(true);
@@ -59,15 +61,22 @@ std::shared_ptr<engine::Node> TestButtonLayer::gridCellAtIndex(uikit::GridViewLa
   const std::string title = at.column == 1 ? std::to_string(style.id) : testpanels::buttonColumnTitle(at.column);
   auto button = uikit::createButtonWithConfig(uikit::buttonConfigFromStyle(style), title, std::nullopt, false);
   button->setAnchorPoint({0.5f, 0.5f});
-  button->setPosition(size.width / 2, size.height / 2 + 10);
+  button->setPosition(size.width / 2, size.height / 2 + 20);
   engine::Size b = button->getContentSize();
   // Drawn smaller when the cell is narrower than the button; the label gives its real size.
-  if (b.width > 0 && b.height > 0) button->setScale(std::min({1.0f, (size.width - 4) / b.width, (size.height - 24) / b.height}));
+  if (b.width > 0 && b.height > 0) button->setScale(std::min({1.0f, (size.width - 4) / b.width, (size.height - 44) / b.height}));
   cell->addChild(button, 1);
   char text[96];
   std::snprintf(text, sizeof text, "%s。宽%d, 高%d", testpanels::buttonColumnDescription(at.column), static_cast<int>(b.width),
                 static_cast<int>(b.height));
-  auto label = testpanels::panelLabel(text, 18, {0, 0, 0, 255}, {0.5f, 0});
+  ex::TTFLabelParams p;
+  p.text = text;
+  p.size = 18;
+  p.color = engine::Color4B{0, 0, 0, 255};
+  p.align = engine::TextHAlign::Center;
+  p.dimensions = {size.width - 4, 0};  // two lines in a narrow cell
+  auto label = ex::newTTFLabel(p);
+  label->setAnchorPoint({0.5f, 0});
   label->setName("labSize");
   label->setPosition(size.width / 2, 2);
   cell->addChild(label, 2);
