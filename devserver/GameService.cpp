@@ -20,6 +20,7 @@ GameService::GameService(Store& store, const ServerData& data, const Keys& keys,
                          std::map<std::string, int> forcedCodes)
     : store_(store), data_(data), keys_(keys), clock_(std::move(clock)), forcedCodes_(std::move(forcedCodes)) {
   readLevels();
+  readSettlementRows();
   routes_ = {
       {"Auth", {&GameService::auth, false}},
       {"Reconnect", {&GameService::reconnect, false}},
@@ -229,6 +230,14 @@ Reply GameService::fetchData(Context& c) {
                 {"luck_draw", openingJson(openingNow(pid, "wheel", c.now), "wheel")}}};
 }
 
+void GameService::readSettlementRows() {
+  const char* names[] = {"/win", "/tie", "/abandon", "/lose"};
+  for (size_t i = 0; i < settlementRows_.size(); ++i) {
+    settlementRows_[i].addAmount = data_.amount(std::string(names[i]) + "/add_amount");
+    settlementRows_[i].addExp = data_.amount(std::string(names[i]) + "/add_exp");
+  }
+}
+
 void GameService::readLevels() {
   // Read once: a settlement asks for levels, and looking them up in the table costs more than
   // the rest of its work.
@@ -269,9 +278,13 @@ Reply GameService::openMatch(Context& c) {
   std::optional<int64_t> matchId = store_.createMatch(pid, roomId, c.now);
   if (!a || !matchId) return fail(code::kServerError);
 
-  // The opponent sits near the player's own level; which one is fixed by the match id.
-  const json& robots = data_.server.value("robots", json::array());
-  json robot = robots.empty() ? json{{"name", "电脑"}, {"head", 1}} : robots[*matchId % robots.size()];
+  // The opponent sits near the player's own level; which one is fixed by the match id. The
+  // table is read in place: a copy of it for every match cost more than the rest of the reply.
+  static const json kNoRobot = {{"name", "电脑"}, {"head", 1}};
+  auto robots = data_.server.find("robots");
+  const json& robot = robots == data_.server.end() || !robots->is_array() || robots->empty()
+                          ? kNoRobot
+                          : (*robots)[static_cast<size_t>(*matchId) % robots->size()];
   int maxLevel = levelForExp(INT64_MAX);
   int level = std::clamp(a->level + static_cast<int>(*matchId % 3) - 1, 1, maxLevel);
   json robotData = {{"name", robot.value("name", "电脑")},
@@ -296,15 +309,15 @@ Reply GameService::completeMatch(Context& c) {
   if (!a) return fail(code::kServerError);
 
   // Leaving, resigning or timing out costs more points than a lost game played to its end.
-  const char* row = *result == 1 ? "/win" : *result == 0 ? "/tie" : *reason < 0 ? "/abandon" : "/lose";
+  const SettlementRow& row = settlementRows_[*result == 1 ? 0 : *result == 0 ? 1 : *reason < 0 ? 2 : 3];
   // A result forced from a debug menu settles the match and counts it, but earns nothing: no
   // amount, no points, no task steps and no settlement reward afterwards.
   const bool forced = *reason == kForcedSettleReason;
   Settlement s;
   s.result = static_cast<int>(*result);
   s.reason = static_cast<int>(*reason);
-  s.addAmount = forced ? 0 : data_.amount(std::string(row) + "/add_amount");
-  s.newExp = forced ? a->exp : std::max<int64_t>(0, a->exp + data_.amount(std::string(row) + "/add_exp"));
+  s.addAmount = forced ? 0 : row.addAmount;
+  s.newExp = forced ? a->exp : std::max<int64_t>(0, a->exp + row.addExp);
   s.addExp = s.newExp - a->exp;
   s.newLevel = levelForExp(s.newExp);
   if (!store_.settleMatch(*matchId, s, c.now)) {

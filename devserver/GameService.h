@@ -3,6 +3,7 @@
 // out. The WebSocket listener feeds it; tests may feed it directly.
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -170,6 +171,14 @@ class GameService {
     bool hasLevel = false;  // a row without one counts as level 1 for levelForExp, 0 for expForLevel
   };
   std::vector<LevelRow> levels_;  // the "level" table, in its order
+  // What a settlement adds, by row: win, tie, abandon (left, resigned, timed out), lose. Read
+  // once, as the levels are.
+  struct SettlementRow {
+    int64_t addAmount = 0;
+    int64_t addExp = 0;
+  };
+  std::array<SettlementRow, 4> settlementRows_{};
+  void readSettlementRows();
   std::mt19937_64 rng_{std::random_device{}()};
 };
 

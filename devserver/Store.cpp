@@ -165,6 +165,98 @@ UPDATE accounts SET
   match_tie = (SELECT COUNT(*) FROM matches m WHERE m.pid = accounts.pid AND m.status = 2 AND m.result = 0);
 CREATE INDEX matches_by_settled ON matches(pid, status, settled_tp, match_id);
 )sql",
+    // Cheaper commits: AUTOINCREMENT wrote a page of sqlite_sequence on every insert, and
+    // matches_by_pid is a prefix of matches_by_settled, so every match write kept two indexes.
+    // No row of these tables is ever deleted, so a plain rowid (the largest plus one) hands out
+    // the same ids. Each table is copied into its new form with its ids; columns are named,
+    // because the older ones were widened by ALTER TABLE.
+    R"sql(
+DROP INDEX matches_by_pid;
+CREATE TABLE matches_v4 (
+  match_id INTEGER PRIMARY KEY,
+  pid INTEGER NOT NULL REFERENCES accounts(pid),
+  room_id INTEGER NOT NULL,
+  status INTEGER NOT NULL,
+  result INTEGER NOT NULL DEFAULT 0,
+  reason INTEGER NOT NULL DEFAULT 0,
+  add_amount INTEGER NOT NULL DEFAULT 0,
+  add_exp INTEGER NOT NULL DEFAULT 0,
+  opened_tp INTEGER NOT NULL,
+  settled_tp INTEGER NOT NULL DEFAULT 0,
+  reward_taken INTEGER NOT NULL DEFAULT 0
+);
+INSERT INTO matches_v4 (match_id, pid, room_id, status, result, reason, add_amount, add_exp, opened_tp,
+                        settled_tp, reward_taken)
+  SELECT match_id, pid, room_id, status, result, reason, add_amount, add_exp, opened_tp, settled_tp, reward_taken
+  FROM matches;
+DROP TABLE matches;
+ALTER TABLE matches_v4 RENAME TO matches;
+CREATE INDEX matches_by_settled ON matches(pid, status, settled_tp, match_id);
+
+CREATE TABLE ledger_v4 (
+  id INTEGER PRIMARY KEY,
+  pid INTEGER NOT NULL REFERENCES accounts(pid),
+  delta INTEGER NOT NULL,
+  reason TEXT NOT NULL,
+  tp INTEGER NOT NULL
+);
+INSERT INTO ledger_v4 (id, pid, delta, reason, tp) SELECT id, pid, delta, reason, tp FROM ledger;
+DROP TABLE ledger;
+ALTER TABLE ledger_v4 RENAME TO ledger;
+
+CREATE TABLE withdrawals_v4 (
+  id INTEGER PRIMARY KEY,
+  pid INTEGER NOT NULL REFERENCES accounts(pid),
+  opt_id INTEGER NOT NULL,
+  t INTEGER NOT NULL,
+  amount INTEGER NOT NULL,
+  code TEXT NOT NULL,
+  method TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  tp INTEGER NOT NULL
+);
+INSERT INTO withdrawals_v4 (id, pid, opt_id, t, amount, code, method, status, tp)
+  SELECT id, pid, opt_id, t, amount, code, method, status, tp FROM withdrawals;
+DROP TABLE withdrawals;
+ALTER TABLE withdrawals_v4 RENAME TO withdrawals;
+CREATE INDEX withdrawals_by_pid ON withdrawals(pid, opt_id);
+
+CREATE TABLE mails_v4 (
+  id INTEGER PRIMARY KEY,
+  pid INTEGER NOT NULL REFERENCES accounts(pid),
+  t INTEGER NOT NULL,
+  status INTEGER NOT NULL,
+  tp INTEGER NOT NULL,
+  title TEXT NOT NULL,
+  content TEXT NOT NULL,
+  attachment TEXT NOT NULL
+);
+INSERT INTO mails_v4 (id, pid, t, status, tp, title, content, attachment)
+  SELECT id, pid, t, status, tp, title, content, attachment FROM mails;
+DROP TABLE mails;
+ALTER TABLE mails_v4 RENAME TO mails;
+CREATE INDEX mails_by_pid ON mails(pid);
+
+CREATE TABLE feedback_v4 (
+  id INTEGER PRIMARY KEY,
+  pid INTEGER NOT NULL,
+  content TEXT NOT NULL,
+  tp INTEGER NOT NULL
+);
+INSERT INTO feedback_v4 (id, pid, content, tp) SELECT id, pid, content, tp FROM feedback;
+DROP TABLE feedback;
+ALTER TABLE feedback_v4 RENAME TO feedback;
+
+CREATE TABLE stat_posts_v4 (
+  id INTEGER PRIMARY KEY,
+  uid INTEGER NOT NULL,
+  events INTEGER NOT NULL,
+  tp INTEGER NOT NULL
+);
+INSERT INTO stat_posts_v4 (id, uid, events, tp) SELECT id, uid, events, tp FROM stat_posts;
+DROP TABLE stat_posts;
+ALTER TABLE stat_posts_v4 RENAME TO stat_posts;
+)sql",
 };
 
 // Player ids start above the range the client treats as special.
@@ -379,8 +471,11 @@ bool Store::setIdentity(int64_t pid, const std::string& name, const std::string&
 }
 
 std::optional<MatchRecord> Store::openMatchOf(int64_t pid) {
+  // An open match has settled_tp 0, so this is the newest open one, read in the order of
+  // matches_by_settled without sorting.
   static const std::string sql = std::string("SELECT ") + kMatchColumns +
-                                 " FROM matches WHERE pid = ? AND status = ? ORDER BY match_id DESC LIMIT 1";
+                                 " FROM matches WHERE pid = ? AND status = ? ORDER BY settled_tp DESC, match_id DESC "
+                                 "LIMIT 1";
   Statement s = db_->prepare(sql);
   s.bind(1, pid).bind(2, static_cast<int64_t>(MatchStatus::Open));
   if (!s.step()) return std::nullopt;

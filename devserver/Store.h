@@ -125,7 +125,7 @@ class Store {
   Store(const Store&) = delete;
   Store& operator=(const Store&) = delete;
 
-  static constexpr int kSchemaVersion = 3;
+  static constexpr int kSchemaVersion = 4;
   // Each entry brings the schema one version up.
   static const std::vector<const char*>& migrations();
   int schemaVersion();

@@ -58,16 +58,18 @@ class WsConnection : public std::enable_shared_from_this<WsConnection> {
     ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, size_t) {
       if (ec) return self->drop();
       if (!self->ws_.got_text()) return self->refuse(websocket::close_code::unknown_data);
-      std::string text = beast::buffers_to_string(self->buffer_.data());
-      self->buffer_.consume(self->buffer_.size());
-      self->onFrame(text);
+      self->onFrame();
     });
   }
 
-  void onFrame(const std::string& text) {
+  void onFrame() {
     auto hub = hub_.lock();
     if (!hub || dropped_) return drop();
+    // Read where it lies: a flat buffer holds the message in one piece.
+    const auto data = buffer_.data();
+    std::string_view text(static_cast<const char*>(data.data()), data.size());
     std::string reply = hub->game.onText(state_, text);
+    buffer_.consume(buffer_.size());
     ++frames_;
     bool last = dropAfter_ > 0 && frames_ >= dropAfter_;
     if (delay_.count() > 0) {

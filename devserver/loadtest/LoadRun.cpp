@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include "devserver/DevServer.h"
@@ -71,6 +72,18 @@ double threadCpuSeconds(clockid_t clock) {
   timespec t{};
   if (clock == clockid_t{} || clock_gettime(clock, &t) != 0) return -1;
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct CpuTimes {
+  double user = 0, system = 0;
+  bool ok = false;
+};
+
+CpuTimes usage(int who) {
+  rusage u{};
+  if (getrusage(who, &u) != 0) return {};
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return {seconds(u.ru_utime), seconds(u.ru_stime), true};
 }
 
 // The in-process server, on its own loop and thread so that the clients' loop measures it from
@@ -215,6 +228,7 @@ LoadReport runLoad(const LoadOptions& options) {
   const auto began = Clock::now();
   const double serverCpuBefore = spawned ? spawned->cpuSeconds() : -1;
   const double clientCpuBefore = threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  const CpuTimes processBefore = usage(RUSAGE_SELF), clientBefore = usage(RUSAGE_THREAD);
   for (auto& c : clients) c->start();
   auto allFinished = [&] {
     return std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->finished(); });
@@ -222,7 +236,16 @@ LoadReport runLoad(const LoadOptions& options) {
   report.timedOut = !engine::net::runUntil(allFinished, options.deadlineSeconds);
   report.wallSeconds = std::chrono::duration<double>(Clock::now() - began).count();
   report.clientCpuSeconds = threadCpuSeconds(CLOCK_THREAD_CPUTIME_ID) - clientCpuBefore;
-  if (spawned && serverCpuBefore >= 0) report.serverCpuSeconds = spawned->cpuSeconds() - serverCpuBefore;
+  const CpuTimes processAfter = usage(RUSAGE_SELF), clientAfter = usage(RUSAGE_THREAD);
+  if (spawned && processBefore.ok && clientBefore.ok && processAfter.ok && clientAfter.ok) {
+    report.serverUserSeconds =
+        std::max(0.0, (processAfter.user - processBefore.user) - (clientAfter.user - clientBefore.user));
+    report.serverSystemSeconds =
+        std::max(0.0, (processAfter.system - processBefore.system) - (clientAfter.system - clientBefore.system));
+    report.serverCpuSeconds = report.serverUserSeconds + report.serverSystemSeconds;
+  } else if (spawned && serverCpuBefore >= 0) {
+    report.serverCpuSeconds = spawned->cpuSeconds() - serverCpuBefore;
+  }
   if (report.timedOut) tally.error("deadline of " + std::to_string(options.deadlineSeconds) + " s passed");
   // A reply sent twice would arrive right behind the first; give it a moment to show up.
   engine::net::runUntil([] { return false; }, 0.05);
@@ -267,8 +290,16 @@ std::string formatReport(const LoadReport& r) {
     out += line;
   };
   if (r.serverCpuSeconds >= 0 && r.replies > 0) {
-    std::snprintf(line, sizeof line, "cpu       server %.3f s, %.1f us per request; clients %.3f s\n",
-                  r.serverCpuSeconds, r.serverCpuSeconds * 1e6 / static_cast<double>(r.replies), r.clientCpuSeconds);
+    const double perRequest = 1e6 / static_cast<double>(r.replies);
+    std::snprintf(line, sizeof line, "cpu       server %.3f s, %.1f us per request", r.serverCpuSeconds,
+                  r.serverCpuSeconds * perRequest);
+    out += line;
+    if (r.serverUserSeconds >= 0) {
+      std::snprintf(line, sizeof line, " (user %.1f, kernel %.1f)", r.serverUserSeconds * perRequest,
+                    r.serverSystemSeconds * perRequest);
+      out += line;
+    }
+    std::snprintf(line, sizeof line, "; clients %.3f s\n", r.clientCpuSeconds);
     out += line;
   }
   latencyLine(r.latency, "latency");
@@ -282,6 +313,19 @@ std::string formatReport(const LoadReport& r) {
          "\n";
   out += std::string("result    ") + (r.ok() ? "ok" : "FAILED") + "\n";
   return out;
+}
+
+std::string formatComparison(const LoadReport& ours, const LoadReport& floor) {
+  auto rate = [](const LoadReport& r) { return r.wallSeconds > 0 ? static_cast<double>(r.replies) / r.wallSeconds : 0; };
+  auto cpu = [](const LoadReport& r) {
+    return r.serverCpuSeconds >= 0 && r.replies > 0 ? r.serverCpuSeconds * 1e6 / static_cast<double>(r.replies) : -1;
+  };
+  char line[256];
+  double oursCpu = cpu(ours), floorCpu = cpu(floor);
+  std::snprintf(line, sizeof line, "against the floor: %.2fx its CPU per request (%.1f us / %.1f us), %.2fx its requests/s\n",
+                floorCpu > 0 && oursCpu >= 0 ? oursCpu / floorCpu : 0.0, oursCpu, floorCpu,
+                rate(floor) > 0 ? rate(ours) / rate(floor) : 0.0);
+  return line;
 }
 
 namespace {
@@ -312,6 +356,10 @@ LoadArgs parseLoadArgs(const std::vector<std::string>& args) {
     }
     if (a == "--floor") {
       options.floor = true;
+      continue;
+    }
+    if (a == "--with-floor") {
+      options.withFloor = true;
       continue;
     }
     if (i + 1 >= args.size()) {
@@ -345,12 +393,16 @@ LoadArgs parseLoadArgs(const std::vector<std::string>& args) {
     result.error = "--floor spawns the floor server in memory, not with --port or --data";
     return result;
   }
+  if (options.withFloor && (options.floor || options.port != 0)) {
+    result.error = "--with-floor follows a spawned game server's run, not with --floor or --port";
+    return result;
+  }
   result.options = options;
   return result;
 }
 
 std::string loadUsage() {
-  return "usage: junqi-loadtest [--clients N] [--matches M] [--port P | --spawn [--data FILE] | --floor]\n"
+  return "usage: junqi-loadtest [--clients N] [--matches M] [--port P | --spawn [--data FILE] [--with-floor] | --floor]\n"
          "                      [--keys FILE] [--deadline S]\n"
          "  --clients N   concurrent clients (default 200)\n"
          "  --matches M   matches each client plays after logging in (default 20)\n"
@@ -359,6 +411,8 @@ std::string loadUsage() {
          "  --data FILE   the spawned server keeps its store in this SQLite file instead\n"
          "  --floor       spawn a minimal server instead (frame, signature, one UPDATE, a small\n"
          "                reply): what the machine itself costs a request, for comparison\n"
+         "  --with-floor  after the spawned server's run, the same load against the floor, and\n"
+         "                how the two compare\n"
          "  --keys FILE   keys file (default: JUNQI_KEYS_FILE, then res/settings/keys.json)\n"
          "  --deadline S  give up and fail after S seconds (default 120)\n"
          "Exit code 0 only when every request got its one reply, no reply carried an error code\n"

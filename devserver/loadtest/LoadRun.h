@@ -18,6 +18,8 @@ struct LoadOptions {
   double deadlineSeconds = 120;
   // Spawn the floor server (FloorServer.h) instead of the game server, in memory.
   bool floor = false;
+  // After the run, the same load against the floor, so both are measured in the same minutes.
+  bool withFloor = false;
   // For a spawned server: its fault modes, when set its own keys file, and its store: in memory,
   // or the SQLite file server.dataFile names. Its ports are ephemeral.
   ServerOptions server;
@@ -36,7 +38,12 @@ struct LoadReport {
   bool storeChecked = false;  // the spawned server's records were checked too
   double wallSeconds = 0;
   std::string store;              // "memory", "file", "floor" or "external"
-  double serverCpuSeconds = -1;   // the spawned server's thread over the run; -1 unknown
+  // The spawned server's CPU over the run: the process's (getrusage) less the clients' loop
+  // thread, so every thread of the server counts (its loop, the file store's checkpoints), in
+  // user and kernel time. -1 unknown.
+  double serverCpuSeconds = -1;
+  double serverUserSeconds = -1;
+  double serverSystemSeconds = -1;
   double clientCpuSeconds = 0;    // the clients' loop over the run
   struct Latency {
     std::string request;  // empty: all requests
@@ -57,6 +64,8 @@ struct LoadReport {
 // comes back as an error in the report.
 LoadReport runLoad(const LoadOptions& options);
 std::string formatReport(const LoadReport& report);
+// One line that sets a run of the game server against a floor run of the same shape.
+std::string formatComparison(const LoadReport& ours, const LoadReport& floor);
 
 struct LoadArgs {
   std::optional<LoadOptions> options;

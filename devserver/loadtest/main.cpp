@@ -20,6 +20,15 @@ int main(int argc, char** argv) {
   }
   LoadReport report = runLoad(*parsed.options);
   std::cout << formatReport(report);
+  bool ok = report.ok();
+  if (parsed.options->withFloor) {
+    LoadOptions floor = *parsed.options;
+    floor.floor = true;
+    floor.server = {};
+    LoadReport floorReport = runLoad(floor);
+    std::cout << "\n" << formatReport(floorReport) << "\n" << formatComparison(report, floorReport);
+    ok = ok && floorReport.ok();
+  }
   engine::net::shutdown();
-  return report.ok() ? 0 : 1;
+  return ok ? 0 : 1;
 }

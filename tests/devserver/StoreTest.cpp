@@ -104,8 +104,9 @@ TEST_F(RestartTest, RewardsVideosMailsAndOrdersSurviveARestart) {
   }
 }
 
-// Every row of every table, read through a connection of its own.
-std::string dumpTables(const fs::path& file) {
+// Every row of every table, read through a connection of its own. SQLite's own id counters
+// (sqlite_sequence) are left out where asked.
+std::string dumpTables(const fs::path& file, bool withSequence = true) {
   auto db = devserver::Database::open(file.string());
   if (!db) return "unreadable";
   std::vector<std::string> tables;
@@ -113,6 +114,7 @@ std::string dumpTables(const fs::path& file) {
   while (names.step()) tables.push_back(names.getText(0));
   std::string out;
   for (const std::string& table : tables) {
+    if (!withSequence && table == "sqlite_sequence") continue;
     out += table + ":\n";
     // The names come from the schema, not from a request.
     auto rows = db->prepare("SELECT * FROM " + table + " ORDER BY rowid");
@@ -207,6 +209,78 @@ TEST(StoreTest, MatchTotalsOfAnOlderFileAreCountedFromItsHistory) {
   EXPECT_EQ((std::vector<int>{one.total, one.win, one.lose, one.tie}), (std::vector<int>{4, 2, 1, 1}));
   EXPECT_EQ((std::vector<int>{two.total, two.win, two.lose, two.tie}), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(store->lastSettledMatch(1)->settledTp, 4);
+  store.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+}
+
+// A file as the server of schema 3 wrote it: a row in every table, ids with gaps left by
+// rolled-back inserts. The upgrade keeps every row and id, and new ids go on above the old ones.
+TEST(StoreTest, AFileOfTheLastSchemaKeepsEveryRowAndIdAfterTheUpgrade) {
+  fs::path file = fs::temp_directory_path() / ("junqi-devserver-v3-" + std::to_string(::getpid()) + ".sqlite");
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+  {
+    auto db = devserver::Database::open(file.string());
+    ASSERT_TRUE(db);
+    const auto& all = devserver::Store::migrations();
+    ASSERT_TRUE(db->migrate({all.begin(), all.begin() + 3}));
+    ASSERT_TRUE(db->exec(R"sql(
+INSERT INTO accounts (pid, login_key, name, reg_tp, amount, add_amount_total, match_total, match_win)
+  VALUES (10090001, 'udid:a', 'a10090001', 5, 130, 130, 1, 1), (10090002, 'udid:b', 'b10090002', 6, 0, 0, 0, 0);
+INSERT INTO sessions (pid, session, issued_tp) VALUES (10090001, 's1', 7);
+INSERT INTO matches (match_id, pid, room_id, status, result, reason, add_amount, add_exp, opened_tp, settled_tp,
+                     reward_taken)
+  VALUES (3, 10090001, 1, 2, 1, 1, 30, 20, 8, 9, 1), (7, 10090001, 2, 1, 0, 0, 0, 0, 10, 0, 0),
+         (8, 10090002, 3, 1, 0, 0, 0, 0, 11, 0, 0);
+INSERT INTO ledger (id, pid, delta, reason, tp) VALUES (1, 10090001, 100, 'new_player', 8), (4, 10090001, 30, 'match', 9);
+INSERT INTO day_counters (pid, day, name, value) VALUES (10090001, 19700, 'task_3', 1);
+INSERT INTO pending_videos (pid, position, tp) VALUES (10090001, 101, 9);
+INSERT INTO marks (pid, kind, key, value, tp) VALUES (10090001, 'sign_act', 1, 1, 9);
+INSERT INTO openings (pid, kind, day, rem_count, rec_time, recover_time) VALUES (10090001, 'box', 19700, 4, 0, 0);
+INSERT INTO withdrawals (id, pid, opt_id, t, amount, code, method, status, tp)
+  VALUES (2, 10090001, 99, 1, 30, 'C0DE', 'WxWithdraw', 1, 9);
+INSERT INTO invites (child, parent, idx, invite_tp) VALUES (10090002, 10090001, 1, 10);
+INSERT INTO mails (id, pid, t, status, tp, title, content, attachment)
+  VALUES (5, 10090001, 1, 2, 5, '欢迎', 'text', '[{"id":1,"count":2}]');
+INSERT INTO feedback (id, pid, content, tp) VALUES (6, 10090001, 'ok', 9);
+INSERT INTO sdk_users (uuid, platform, ticket, svr_ticket, created_tp) VALUES ('u', 'p', 't', 'st', 4);
+INSERT INTO stat_posts (id, uid, events, tp) VALUES (9, 10090001, 3, 9);
+)sql"));
+  }
+  const std::string before = dumpTables(file, false);
+  std::string error;
+  auto store = devserver::Store::open(file.string(), &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->schemaVersion(), devserver::Store::kSchemaVersion);
+  store.reset();
+  EXPECT_EQ(dumpTables(file, false), before);
+
+  {
+    auto db = devserver::Database::open(file.string());
+    ASSERT_TRUE(db);
+    auto schema = db->prepare("SELECT name, COALESCE(sql, '') FROM sqlite_master ORDER BY name");
+    std::vector<std::string> indexes;
+    while (schema.step()) {
+      EXPECT_EQ(schema.getText(1).find("AUTOINCREMENT"), std::string::npos) << schema.getText(0);
+      if (schema.getText(0).ends_with("_by_pid") || schema.getText(0).ends_with("_by_settled"))
+        indexes.push_back(schema.getText(0));
+    }
+    EXPECT_EQ(indexes, (std::vector<std::string>{"mails_by_pid", "matches_by_settled", "withdrawals_by_pid"}));
+    auto fk = db->prepare("PRAGMA foreign_key_check");
+    EXPECT_FALSE(fk.step());
+  }
+
+  store = devserver::Store::open(file.string(), &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_EQ(store->openMatchOf(10090001)->matchId, 7);
+  EXPECT_EQ(store->lastSettledMatch(10090001)->matchId, 3);
+  EXPECT_EQ(store->account(10090001)->matches.win, 1);
+  EXPECT_EQ(store->ledgerSum(10090001), 130);
+  EXPECT_EQ(store->mails(10090001).at(0).attachment, R"([{"id":1,"count":2}])");
+  EXPECT_EQ(store->createMatch(10090002, 1, 12), 9);
+  EXPECT_EQ(store->addWithdrawal({0, 10090001, 99, 1, 30, "C0DF", "WxWithdraw", 1, 12}), 3);
+  EXPECT_EQ(store->addMail(10090002, devserver::Mail{}), 6);
+  EXPECT_TRUE(store->credit(10090002, 10, "test", 12));
+  EXPECT_EQ(store->ledgerSum(10090002), 10);
   store.reset();
   for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
 }

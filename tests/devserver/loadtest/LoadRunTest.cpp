@@ -55,6 +55,9 @@ TEST_F(LoadRunTest, SmallLoadAccountsForEveryRequestAndMatch) {
   EXPECT_LE(r.latency.p99Ms, r.latency.maxMs);
   EXPECT_EQ(r.store, "memory");
   EXPECT_GT(r.serverCpuSeconds, 0);
+  EXPECT_GE(r.serverUserSeconds, 0);
+  EXPECT_GE(r.serverSystemSeconds, 0);
+  EXPECT_DOUBLE_EQ(r.serverCpuSeconds, r.serverUserSeconds + r.serverSystemSeconds);
   EXPECT_GT(r.clientCpuSeconds, 0);
   // Every request of the chain is measured on its own, once per client and match.
   std::map<std::string, int64_t> counts;
@@ -281,6 +284,7 @@ TEST(LoadArgsTest, ParsesAndRefuses) {
     int clients, matches, port;
     std::string data = {};
     bool floor = false;
+    bool withFloor = false;
   };
   const Case cases[] = {
       {{}, true, 200, 20, 0},
@@ -298,6 +302,9 @@ TEST(LoadArgsTest, ParsesAndRefuses) {
       {{"--floor", "--clients", "3"}, true, 3, 20, 0, "", true},
       {{"--floor", "--port", "9001"}, false, 0, 0, 0},
       {{"--floor", "--data", "/tmp/l.sqlite"}, false, 0, 0, 0},
+      {{"--data", "/tmp/l.sqlite", "--with-floor"}, true, 200, 20, 0, "/tmp/l.sqlite", false, true},
+      {{"--with-floor", "--floor"}, false, 0, 0, 0},
+      {{"--with-floor", "--port", "9001"}, false, 0, 0, 0},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -313,6 +320,7 @@ TEST(LoadArgsTest, ParsesAndRefuses) {
     EXPECT_EQ(parsed.options->port, c.port) << joined;
     EXPECT_EQ(parsed.options->server.dataFile, c.data) << joined;
     EXPECT_EQ(parsed.options->floor, c.floor) << joined;
+    EXPECT_EQ(parsed.options->withFloor, c.withFloor) << joined;
   }
   EXPECT_TRUE(parseLoadArgs({"--help"}).help);
 }
