@@ -233,3 +233,37 @@ TEST_F(PetStoreTest, RedPointsAtLoad) {
 
 }  // namespace
 }  // namespace app::pet::testing
+
+namespace app::pet::testing {
+namespace {
+
+// Save tables of the wrong shape load as far as they make sense, and the field still works.
+TEST_F(PetStoreTest, HostileTablesLoadWithoutHarm) {
+  PetManager& m = make();
+  const std::vector<Json> tables = {
+      Json::parse(R"({"kGold":"rich","kStorage":null,"mypetdatas":{"id":1},"gotpetdatas":[1,{"level":"2"}]})"),
+      Json::parse(R"({"mypetdatas":[{"id":3,"level":200,"posId":99,"state":3},{"id":"x"},7,{"id":4,"level":-5}]})"),
+      Json::parse(R"({"plundercount":-4,"lastplundertime":-1e300,"readedmailids":"no","kPlundedMailIds":[1]})"),
+      Json::parse(R"({"kProductSpeedData":{"productSpeed":1e308,"collectSpeed":1e308,"speedDetail":[{"productSpeed":"a"},5]}})"),
+      Json::parse(R"({"trialdata":[1,2],"skilldatas":{"id":1},"feederlevel":1e300,"freeeggdatas":[{"level":1,"count":1e300}]})"),
+      Json::array({1, 2}),
+  };
+  for (const Json& t : tables) {
+    SCOPED_TRACE(t.dump());
+    m.loadTableForTest(t);
+    EXPECT_GE(m.getPlunderCount(), 0);
+    EXPECT_LE(m.getPlunderCount(), 10);
+    EXPECT_GE(m.getFeederLevel(), 1);
+    m.calOfflineData(600, true);
+    m.addPlunderCount();
+    m.getEggShopRedPointFlag();
+    m.getPet(1);
+    m.setMailStatus();
+    m.useFreeEgg(1);
+    m.isTodayPlunded("1");
+    m.updatePlundedData("1");
+  }
+}
+
+}  // namespace
+}  // namespace app::pet::testing
