@@ -1,0 +1,128 @@
+#include "src/app/utils/MessageRecordManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "src/app/utils/GameState.h"
+#include "src/app/utils/GameStateConfig.h"
+#include "src/app/utils/StoreHost.h"
+#include "src/app/utils/UserDefaultManager.h"
+
+namespace app {
+
+namespace {
+
+// A save file holds one table, so the list is kept under "list" of the record that is written.
+struct Conversation {
+  nlohmann::ordered_json record = {{"list", nlohmann::ordered_json::array()}};  // before the store
+  std::unique_ptr<GameState> store;
+  nlohmann::ordered_json& list() { return record["list"]; }
+};
+
+MessageRecordManager::Services& services() {
+  static MessageRecordManager::Services s;
+  return s;
+}
+
+std::map<std::string, Conversation>& conversations() {
+  static std::map<std::string, Conversation> open;
+  return open;
+}
+
+std::optional<std::string> digits(const nlohmann::ordered_json& id) {
+  std::string text;
+  if (id.is_number_unsigned()) text = std::to_string(id.get<std::uint64_t>());
+  else if (id.is_number_integer()) text = std::to_string(id.get<std::int64_t>());
+  else if (id.is_string()) text = id.get<std::string>();
+  if (text.empty() || text.size() > 20 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return text;
+}
+
+double timeOf(const nlohmann::ordered_json& message) {
+  if (!message.is_object() || !message.contains("time") || !message["time"].is_number()) return 0;
+  return message["time"].get<double>();
+}
+
+}  // namespace
+
+void MessageRecordManager::setServices(Services s) { services() = std::move(s); }
+
+std::optional<std::string> MessageRecordManager::conversationKey(const Value& otherId) {
+  const Value pid = services().pid ? services().pid() : UserDefaultManager::shared().getValueForKey(kPid, 0);
+  auto own = digits(pid);
+  auto other = digits(otherId);
+  if (!own || !other) return std::nullopt;
+  return *own + "_" + *other;
+}
+
+MessageRecordManager::Value* MessageRecordManager::initGameState(const std::string& key) {
+  auto [it, made] = conversations().try_emplace(key);
+  Conversation& c = it->second;
+  if (!made && c.store) return &c.list();
+  const std::string folder = services().folder ? services().folder() : storeHost().userDataSavePath();
+  char name[128];
+  std::snprintf(name, sizeof name, std::string(kMessageRecordFileName).c_str(), key.c_str());
+  const SaveFileKeys keys = SaveFileKeys::fromSettings();
+  c.store = GameState::create(keys.xxteaKey, folder + name, keys.secretKey);
+  // A refused file is moved aside by the load; the conversation then starts empty.
+  auto loaded = c.store->load();
+  Value list = loaded && loaded->contains("list") && (*loaded)["list"].is_array() ? (*loaded)["list"] : Value::array();
+  c.record = Value{{"list", std::move(list)}};
+  c.store->delaySave(c.record, kSaveDelay);
+  return &c.list();
+}
+
+MessageRecordManager::Value* MessageRecordManager::getMessageRecordByUid(const Value& otherId) {
+  auto key = conversationKey(otherId);
+  if (!key) return nullptr;
+  return initGameState(*key);
+}
+
+void MessageRecordManager::delaySaveRecordBuyUid(const Value& otherId, double seconds) {
+  auto key = conversationKey(otherId);
+  if (!key) return;
+  initGameState(*key);
+  Conversation& c = conversations()[*key];
+  c.store->delaySave(c.record, seconds);
+}
+
+std::optional<MessageRecordManager::Value> MessageRecordManager::addMessageRecordByUid(const Value& otherId, Value message) {
+  Value* list = getMessageRecordByUid(otherId);
+  if (!list || !message.is_object()) return std::nullopt;
+  if (message.contains("msgId"))
+    for (Value& stored : *list)
+      if (stored.is_object() && stored.contains("msgId") && stored["msgId"] == message["msgId"]) {
+        message["sendStatus"] = 0;
+        stored = message;
+        delaySaveRecordBuyUid(otherId, kSaveDelay);
+        return message;
+      }
+  list->push_back(std::move(message));
+  std::stable_sort(list->begin(), list->end(), [](const Value& a, const Value& b) { return timeOf(a) < timeOf(b); });
+  delaySaveRecordBuyUid(otherId, kSaveDelay);
+  return std::nullopt;
+}
+
+bool MessageRecordManager::delMessageRecordByUid(const Value& otherId, const Value& msgId) {
+  Value* list = getMessageRecordByUid(otherId);
+  if (!list) return false;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const Value& m = (*list)[i];
+    if (m.is_object() && m.contains("msgId") && m["msgId"] == msgId) {
+      list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
+      delaySaveRecordBuyUid(otherId, kSaveDelay);
+      return true;
+    }
+  }
+  return false;
+}
+
+void MessageRecordManager::reset() {
+  for (auto& [key, c] : conversations())
+    if (c.store) c.store->flush();
+  conversations().clear();
+  services() = {};
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+// The chat record store: one encrypted file per conversation, ordered by time, replaced by id.
+#include <filesystem>
+
+#include "src/app/utils/GameState.h"
+#include "src/app/utils/GameStateConfig.h"
+#include "src/app/utils/MessageRecordManager.h"
+#include "tests/app/models/pet/PetTestSupport.h"
+
+namespace app::pet::testing {
+namespace {
+
+class MessageRecordTest : public PetFixture {
+ public:
+  void SetUp() override {
+    PetFixture::SetUp();
+    MessageRecordManager::setServices({[] { return Json(1001); }, [this] { return dir.path(); }});
+  }
+  void TearDown() override {
+    MessageRecordManager::reset();
+    PetFixture::TearDown();
+  }
+  std::string file() const { return dir.file("zq_msg_1001_42.data"); }
+  std::optional<Json> onDisk() const {
+    const SaveFileKeys keys = SaveFileKeys::fromSettings();
+    auto record = GameState::create(keys.xxteaKey, file(), keys.secretKey)->load();
+    if (!record) return std::nullopt;
+    return record->value("list", Json());
+  }
+  static std::vector<int> times(const Json& list) {
+    std::vector<int> out;
+    for (const Json& m : list) out.push_back(m["time"]);
+    return out;
+  }
+};
+
+TEST_F(MessageRecordTest, ARoundTripThroughTheEncryptedFile) {
+  Json* list = MessageRecordManager::getMessageRecordByUid(42);
+  ASSERT_NE(list, nullptr);
+  step(0.11);
+  EXPECT_EQ(onDisk(), Json::array());  // a new conversation is written at once
+  std::filesystem::remove(file());
+  for (int t : {30, 10, 20}) EXPECT_FALSE(MessageRecordManager::addMessageRecordByUid("42", {{"msgId", t}, {"time", t}}).has_value());
+  EXPECT_EQ(times(*list), (std::vector<int>{10, 20, 30}));
+  step(0.11);  // three changes, one write with all of them
+  ASSERT_TRUE(onDisk().has_value());
+  EXPECT_EQ(times(*onDisk()), (std::vector<int>{10, 20, 30}));
+
+  auto replaced = MessageRecordManager::addMessageRecordByUid(42, {{"msgId", 30}, {"time", 1}, {"text", "改"}});
+  ASSERT_TRUE(replaced.has_value());
+  EXPECT_EQ((*replaced)["sendStatus"], 0);
+  EXPECT_EQ(times(*list), (std::vector<int>{10, 20, 1}));  // its place kept, not sorted
+  EXPECT_TRUE(MessageRecordManager::delMessageRecordByUid(42, 10));
+  step(0.11);
+  std::filesystem::remove(file());
+  EXPECT_FALSE(MessageRecordManager::delMessageRecordByUid(42, 99));
+  step(0.11);
+  EXPECT_FALSE(std::filesystem::exists(file()));  // nothing to delete, nothing written
+
+  MessageRecordManager::reset();
+  MessageRecordManager::setServices({[] { return Json(1001); }, [this] { return dir.path(); }});
+  MessageRecordManager::delaySaveRecordBuyUid(42, 0.1);
+  step(0.11);
+  // Opened again from a missing file: empty, and written so.
+  EXPECT_EQ(onDisk(), Json::array());
+}
+
+TEST_F(MessageRecordTest, OnlyDecimalIdsNameAConversation) {
+  for (const Json& id : {Json("../zq_uf1001"), Json("4a"), Json(""), Json(-3), Json(1.5), Json::object()}) {
+    EXPECT_EQ(MessageRecordManager::getMessageRecordByUid(id), nullptr) << id;
+    EXPECT_FALSE(MessageRecordManager::addMessageRecordByUid(id, {{"msgId", 1}, {"time", 1}}).has_value());
+  }
+  MessageRecordManager::setServices({[] { return Json("1/2"); }, [this] { return dir.path(); }});
+  EXPECT_EQ(MessageRecordManager::getMessageRecordByUid(42), nullptr);
+  step(0.2);
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST_F(MessageRecordTest, AnUnreadableFileIsMovedAsideAndTheConversationStartsEmpty) {
+  app::testing::writeRaw(file(), "garbage");
+  Json* list = MessageRecordManager::getMessageRecordByUid(42);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->empty());
+  EXPECT_TRUE(std::filesystem::exists(file() + ".bad"));
+  MessageRecordManager::addMessageRecordByUid(42, {{"msgId", 1}, {"time", 5}});
+  step(0.11);
+  EXPECT_EQ(times(*onDisk()), (std::vector<int>{5}));
+}
+
+}  // namespace
+}  // namespace app::pet::testing
