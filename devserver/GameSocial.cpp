@@ -2,6 +2,7 @@
 // service.
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <set>
 
 #include "devserver/GameService.h"
@@ -270,16 +271,31 @@ Reply GameService::rummyCompleteMatch(Context& c) {
   int64_t pid = *c.conn.pid;
   std::optional<int64_t> id = intField(c.data, "match_id");
   std::optional<int64_t> win = intField(c.data, "is_win");
-  if (!id || !win) return fail(code::kBadParameter);
+  auto scoreIt = c.data.find("score");
+  if (!id || !win || (*win != 0 && *win != 1)) return fail(code::kBadParameter);
+  // Points before the stake; a fixed drop cost over the stake may be a fraction.
+  double score = 0;
+  if (scoreIt != c.data.end()) {
+    if (!scoreIt->is_number()) return fail(code::kBadParameter);
+    score = scoreIt->get<double>();
+    if (!std::isfinite(score) || score < 0 || score > 1e6) return fail(code::kBadParameter);
+  }
   std::optional<int64_t> state = store_.mark(pid, "rummy", *id);
   if (!state) return fail(code::kWrongMatch);
   if (*state != kRummyOpen) return fail(code::kMatchSettled);
-  if (!store_.setMark(pid, "rummy", *id, kRummySettled, c.now)) return fail(code::kServerError);
+  // A won deal pays its points at the table's rate, up to a cap; a lost one pays nothing.
+  const char* row = *win == 1 ? "/rummy/win" : "/rummy/lose";
+  int64_t add = static_cast<int64_t>(std::floor(score)) * data_.amount(std::string(row) + "/per_point");
+  add = std::clamp<int64_t>(add, 0, data_.amount(std::string(row) + "/max_amount"));
+  Transaction tx = store_.transaction();
+  if (!store_.setMark(pid, "rummy", *id, kRummySettled, c.now) ||
+      (add != 0 && !store_.credit(pid, add, "rummy", c.now)) || !tx.commit())
+    return fail(code::kServerError);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   return Reply{code::kOk,
-               {{"match_id", *id}, {"amount", a->amount}, {"sign_total", a->signTotal}, {"ad_total", a->adTotal},
-                {"exp", a->exp}, {"level", a->level}}};
+               {{"match_id", *id}, {"amount", a->amount}, {"add_amount", add}, {"sign_total", a->signTotal},
+                {"ad_total", a->adTotal}, {"exp", a->exp}, {"level", a->level}}};
 }
 
 }  // namespace devserver

@@ -7,6 +7,7 @@
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/manager.h"
 #include "src/app/models/advertisement/AdManager.h"
+#include "src/app/models/chess/ChessManager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/models/match/MatchServices.h"
@@ -129,6 +130,8 @@ void installFrameServices() {
   if (!gMgr().hasModule(ManagerPath::kSign)) gMgr().addManagerModule<SignManager>(ManagerPath::kSign);
   if (!gMgr().hasModule(ManagerPath::kShare)) gMgr().addManagerModule<ShareManager>(ManagerPath::kShare);
   if (!gMgr().hasModule(ManagerPath::kMail)) gMgr().addManagerModule<MailManager>(ManagerPath::kMail);
+  // No screen opens the tables; only tests and development options make this one.
+  if (!gMgr().hasModule(ManagerPath::kChess)) installChessManager(gMgr());
   views::installAdvertisementServices();
   // The match screen and its dialogs reach the player's record, tasks, videos and statistics.
   views::installMatchScreenManagers();

@@ -51,6 +51,7 @@ inline constexpr std::string_view kShare = "app.models.user.ShareManager";
 inline constexpr std::string_view kRed = "app.models.user.RedManager";
 inline constexpr std::string_view kAd = "app.models.advertisement.AdManager";
 inline constexpr std::string_view kPet = "app.models.pet.PetManager";
+inline constexpr std::string_view kChess = "app.models.chess.ChessManager";
 }  // namespace ManagerPath
 
 class Manager {
