@@ -24,7 +24,7 @@
 #include "src/app/views/TestRootLayer.h"
 #include "src/app/views/match/MatchMainLayer.h"
 #include "src/app/views/match/MatchRootLayer.h"
-#include "src/app/views/standins/MatchScreenStandins.h"
+#include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/test/TestEnterNode.h"
 #include "src/app/views/test/TestHomeLayer.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
@@ -46,7 +46,7 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
     ScenesTest::SetUp();
     installMatchServices(gMgr());
     views::matchScreenServices() = {};
-    views::installMatchScreenStandins();
+    views::installMatchScreenManagers();
     views::MatchMainLayer::resetRunFlagsForTest();
     regMsg(*this, [this](const MsgEvent& e) {
       settlements.push_back(e.msg());

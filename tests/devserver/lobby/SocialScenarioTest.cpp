@@ -37,8 +37,8 @@
 #include "src/app/views/lobby/LobbyMainLayer.h"
 #include "src/app/views/lobby/LobbyRootLayer.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
+#include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/match/MatchScreenServices.h"
-#include "src/app/views/standins/MatchScreenStandins.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -62,7 +62,7 @@ class SocialScenarioTest : public ScenesTest, public MsgTarget {
     views::registerSocialDialogViews();
     installMatchServices(gMgr());
     views::matchScreenServices() = {};
-    views::installMatchScreenStandins();
+    views::installMatchScreenManagers();
     appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
     engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view text) {
       logLines.push_back(std::string(tag) + " " + std::string(text));
