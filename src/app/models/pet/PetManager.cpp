@@ -136,7 +136,10 @@ std::int64_t PetManager::nowSeconds() const { return s().now(); }
 
 void PetManager::statistic(int id, const std::vector<Value>& parts) {
   std::string label;
-  for (std::size_t i = 0; i < parts.size(); ++i) label += (i ? ";" : "") + textOf(parts[i]);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) label += ';';
+    label += textOf(parts[i]);
+  }
   s().statistic(id, std::move(label));
 }
 
