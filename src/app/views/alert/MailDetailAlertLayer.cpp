@@ -149,7 +149,9 @@ std::shared_ptr<engine::Node> MailDetailAlertLayer::gridCellAtIndex(uikit::GridV
   const engine::Size size = grid.getCellSize();
   auto cell = std::make_shared<engine::Node>();
   cell->setContentSize(size);
-  auto icon = ex::newSprite("#" + ex::getItemIcon(static_cast<int>(red::intOf(item, "id"))));
+  std::string picture = "#";
+  picture += ex::getItemIcon(static_cast<int>(red::intOf(item, "id")));
+  auto icon = ex::newSprite(picture);
   const engine::Size frame = icon->getContentSize();
   if (frame.width > 0 && frame.height > 0) {
     icon->setScaleX(kAwardIconSize / frame.width);
