@@ -65,6 +65,21 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertIn("src/low/Base.h:1: includes src/mid/Mid.h of layer mid", result.stderr)
 
+    def test_a_build_table_older_than_the_trees_cmake_files_is_made_again(self):
+        top = self.tree({"src/low/Base.h": '#include "src/mid/Mid.h"\n', "src/mid/Mid.h": ""})
+        os.makedirs(os.path.join(top, "build", "dev"))
+        stale = os.path.join(top, "build", "dev", "layers.json")
+        os.rename(os.path.join(top, "layers.json"), stale)
+        os.utime(stale, (1, 1))
+        # The tree has since let low use mid; only a table made from it knows.
+        fresh = {"layers": [{"name": "low", "files": ["src/low/**"], "exclude": [], "uses": ["mid"]},
+                            {"name": "mid", "files": ["src/mid/**"], "exclude": [], "uses": []}]}
+        with open(os.path.join(top, "CMakeLists.txt"), "w") as f:
+            f.write("cmake_minimum_required(VERSION 3.16)\nproject(t NONE)\n"
+                    'file(WRITE "${CMAKE_BINARY_DIR}/layers.json" [=[' + json.dumps(fresh) + "]=])\n")
+        result = self.run_check(top, table_option=False)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
     def test_a_file_of_no_layer_is_named(self):
         top = self.tree({"src/low/Base.h": "", "src/stray/New.h": ""})
         result = self.run_check(top)
