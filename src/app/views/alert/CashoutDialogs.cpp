@@ -12,6 +12,7 @@
 #include "src/app/models/user/ShareManager.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/packages/mvc/LayerViews.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
@@ -132,25 +133,16 @@ void toastCopied(bool ok) { toast(ok ? "拷贝成功" : "拷贝失败"); }
 
 }  // namespace cashout
 
-namespace {
-template <class T>
-void enter(const char* name) {
-  mvc::registerView(name, [](const mvc::ViewArgs& args) -> std::shared_ptr<engine::Node> {
-    return mvc::LayerBase::create<T>(args);
-  });
-}
-}  // namespace
-
 void registerCashoutDialogViews() {
-  enter<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
-  enter<VemoCashoutAlertLayer>("alert.VemoCashAlertLayer");
-  enter<AliCashoutAlertLayer>("alert.AliCashoutAlertLayer");
-  enter<AliCashoutRetAlertLayer>("alert.AliCashoutRetAlertLayer");
-  enter<WXCashoutAlertLayer>("alert.WXCashoutAlertLayer");
-  enter<WXCashoutHelpAlertLayer>("alert.WXCashoutHelpAlertLayer");
-  enter<TXHisAlertLayer>("alert.TXHisAlertLayer");
-  enter<HongzuanWumkexAlert>("alert.HongzuanWumkexAlert");
-  enter<AttestAlertLayer>("alert.AttestAlertLayer");
+  mvc::registerLayerView<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
+  mvc::registerLayerView<VemoCashoutAlertLayer>("alert.VemoCashAlertLayer");
+  mvc::registerLayerView<AliCashoutAlertLayer>("alert.AliCashoutAlertLayer");
+  mvc::registerLayerView<AliCashoutRetAlertLayer>("alert.AliCashoutRetAlertLayer");
+  mvc::registerLayerView<WXCashoutAlertLayer>("alert.WXCashoutAlertLayer");
+  mvc::registerLayerView<WXCashoutHelpAlertLayer>("alert.WXCashoutHelpAlertLayer");
+  mvc::registerLayerView<TXHisAlertLayer>("alert.TXHisAlertLayer");
+  mvc::registerLayerView<HongzuanWumkexAlert>("alert.HongzuanWumkexAlert");
+  mvc::registerLayerView<AttestAlertLayer>("alert.AttestAlertLayer");
 }
 
 }  // namespace app::views

@@ -2,6 +2,7 @@
 
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/packages/mvc/LayerViews.h"
 #include "src/app/views/alert/ChangeComplaceNameAlertLayer.h"
 #include "src/app/views/alert/GameSetFlagAlert.h"
 #include "src/app/views/alert/HelpAlertLayer.h"
@@ -13,13 +14,6 @@
 namespace app::views {
 
 namespace {
-// A dialog made with the builder's record.
-template <class T>
-void enter(const char* name) {
-  mvc::registerView(name, [](const mvc::ViewArgs& args) -> std::shared_ptr<engine::Node> {
-    return mvc::LayerBase::create<T>(args);
-  });
-}
 // A dialog the builders open without arguments.
 template <class T>
 void enterPlain(const char* name) {
@@ -30,12 +24,12 @@ void enterPlain(const char* name) {
 }  // namespace
 
 void registerMatchDialogViews() {
-  enter<SettleAlertLayer>("alert.SettleAlertLayer");
+  mvc::registerLayerView<SettleAlertLayer>("alert.SettleAlertLayer");
   enterPlain<PlacementMapLayer>("alert.PlacementMapLayer");
   enterPlain<ImportMapAlertLayer>("alert.ImportMapAlertLayer");
-  enter<ChangeComplaceNameAlertLayer>("alert.ChangeComplaceNameAlertLayer");
+  mvc::registerLayerView<ChangeComplaceNameAlertLayer>("alert.ChangeComplaceNameAlertLayer");
   enterPlain<ModeSelectAlertLayer>("alert.ModeSelectAlertLayer");
-  enter<HelpAlertLayer>("alert.HelpAlertLayer");
+  mvc::registerLayerView<HelpAlertLayer>("alert.HelpAlertLayer");
   enterPlain<GameSetFlagAlert>("alert.GameSetFlagAlert");
 }
 

@@ -2,6 +2,7 @@
 
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/packages/mvc/LayerViews.h"
 #include "src/app/views/alert/GotAmountAlertLayer.h"
 #include "src/app/views/alert/HongzuanBoxAlertLayer.h"
 #include "src/app/views/alert/HongzuanDrawAlertLayer.h"
@@ -12,21 +13,12 @@
 
 namespace app::views {
 
-namespace {
-template <class T>
-void enter(const char* name) {
-  mvc::registerView(name, [](const mvc::ViewArgs& args) -> std::shared_ptr<engine::Node> {
-    return mvc::LayerBase::create<T>(args);
-  });
-}
-}  // namespace
-
 void registerRewardDialogViews() {
-  enter<GotAmountAlertLayer>("alert.GotAmountAlertLayer");
-  enter<HongzuanBoxAlertLayer>("alert.HongzuanBoxAlertLayer");
-  enter<HongzuanDrawAlertLayer>("alert.HongzuanDrawAlertLayer");
-  enter<TaskAlertLayer>("alert.TaskAlertLayer");
-  enter<SignAlertLayer>("alert.SignAlertLayer");
+  mvc::registerLayerView<GotAmountAlertLayer>("alert.GotAmountAlertLayer");
+  mvc::registerLayerView<HongzuanBoxAlertLayer>("alert.HongzuanBoxAlertLayer");
+  mvc::registerLayerView<HongzuanDrawAlertLayer>("alert.HongzuanDrawAlertLayer");
+  mvc::registerLayerView<TaskAlertLayer>("alert.TaskAlertLayer");
+  mvc::registerLayerView<SignAlertLayer>("alert.SignAlertLayer");
 }
 
 void loadRewardSheet() { addPlistTo(currentController(), "texture/reward.plist"); }

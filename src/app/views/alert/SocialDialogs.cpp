@@ -8,6 +8,7 @@
 #include "src/app/models/user/UserManager.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/packages/mvc/LayerViews.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/KVTime.h"
@@ -72,19 +73,10 @@ std::optional<engine::Size> frameSize(std::string_view frame) {
 
 }  // namespace social
 
-namespace {
-template <class T>
-void enter(const char* name) {
-  mvc::registerView(name, [](const mvc::ViewArgs& args) -> std::shared_ptr<engine::Node> {
-    return mvc::LayerBase::create<T>(args);
-  });
-}
-}  // namespace
-
 void registerSocialDialogViews() {
-  enter<ShareAlertLayer>("alert.ShareAlertLayer");
-  enter<MailAlertLayer>("alert.MailAlertLayer");
-  enter<MailDetailAlertLayer>("alert.MailDetailAlertLayer");
+  mvc::registerLayerView<ShareAlertLayer>("alert.ShareAlertLayer");
+  mvc::registerLayerView<MailAlertLayer>("alert.MailAlertLayer");
+  mvc::registerLayerView<MailDetailAlertLayer>("alert.MailDetailAlertLayer");
 }
 
 }  // namespace app::views
