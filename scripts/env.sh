@@ -4,8 +4,17 @@ export CCACHE_BASEDIR="$top"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/junqi-ccache}"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 export CCACHE_NOHASHDIR=1
-# JOBS=N builds (and runs tests) with N parallel jobs; the default is every core.
-jobs="${JOBS:-$(nproc)}"
+# JOBS=N builds (and runs tests) with N parallel jobs. The default is every core, but no more
+# than one job per 2.5 GiB of free memory: a sanitizer compile of the networking code takes up to
+# 2.7 GB, and a compiler killed for memory fails the whole build.
+default_jobs() {
+  local cores mem
+  cores="$(nproc)"
+  mem="$(awk '/^MemAvailable:/ { print int($2 / (2.5 * 1024 * 1024)) }' /proc/meminfo 2>/dev/null)"
+  if [[ "$mem" =~ ^[0-9]+$ ]] && (( mem < cores )); then cores=$(( mem > 0 ? mem : 1 )); fi
+  echo "$cores"
+}
+jobs="${JOBS:-$(default_jobs)}"
 if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
   echo "JOBS must be a positive number, not '$jobs'" >&2
   exit 2
@@ -13,4 +22,12 @@ fi
 configure() { # configure BUILD_DIR [cmake options...]
   local dir="$1"; shift
   cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+}
+build() { # build BUILD_DIR [cmake --build options...]
+  local dir="$1"; shift
+  cmake --build "$dir" -j "$jobs" "$@" && return 0
+  # What failed may have been a compiler the kernel killed for memory while others ran beside
+  # it: go on once with two jobs, so that only a real error fails the build.
+  echo "build of $dir failed with $jobs jobs; going on with 2 jobs" >&2
+  cmake --build "$dir" -j 2 "$@"
 }
