@@ -1,6 +1,7 @@
 #include "src/app/FrameServices.h"
 
 #include "src/app/AppHooks.h"
+#include "src/app/DormantServices.h"
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/BuildConfig.h"
@@ -132,6 +133,7 @@ void installFrameServices() {
   if (!gMgr().hasModule(ManagerPath::kMail)) gMgr().addManagerModule<MailManager>(ManagerPath::kMail);
   // No screen opens the tables; only tests and development options make this one.
   if (!gMgr().hasModule(ManagerPath::kChess)) installChessManager(gMgr());
+  installDormantServices();
   views::installAdvertisementServices();
   // The match screen and its dialogs reach the player's record, tasks, videos and statistics.
   views::installMatchScreenManagers();

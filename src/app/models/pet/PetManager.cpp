@@ -9,6 +9,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/guide/GuideManager.h"
+#include "src/app/models/login/LoginManager.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedValues.h"
 #include "src/app/utils/AppLog.h"
@@ -81,6 +82,29 @@ PetServices withDefaults(PetServices s) {
     };
   if (!s.savePath) s.savePath = [] { return storeHost().userDataSavePath() + "zq_" + bridge::launchSrvPath() + ".data"; };
   if (!s.resetSignConfigs) s.resetSignConfigs = [](std::string_view) {};
+  if (!s.showToast) s.showToast = [](std::string_view text) { printInfo("pet toast: {}", std::string(text)); };
+  if (!s.showDiamondNotenough)
+    s.showDiamondNotenough = [](std::string_view text) { printInfo("pet diamond alert: {}", std::string(text)); };
+  if (!s.checkNetword) s.checkNetword = [] { return gNetworkManager().getNetStatus() != 0; };
+  // The sign and ad managers keep no counts of what diamonds pay for: the least form does
+  // nothing, so the paid action is the diamond change itself.
+  if (!s.signDrawSuccess) s.signDrawSuccess = [](int) {};
+  if (!s.setSignDay) s.setSignDay = [](std::int64_t) {};
+  if (!s.receiptRelieve) s.receiptRelieve = [] {};
+  if (!s.addAwardedCountById) s.addAwardedCountById = [](int, const Value&) {};
+  if (!s.addCompletedCountById) s.addCompletedCountById = [](int) {};
+  if (!s.setAdTaskComplete) s.setAdTaskComplete = [](int, const Value&) {};
+  if (!s.didGotDiamondFromStore) s.didGotDiamondFromStore = [](const Value&) {};
+  if (!s.setAdTotal)
+    s.setAdTotal = [](std::int64_t count) {
+      if (AdManager* ads = getAdManager()) ads->setAdTotal(count);
+    };
+  if (!s.setAllGuideComplete) s.setAllGuideComplete = [] { getGuideManager().setAllGuideComplete(); };
+  if (!s.registerTime) s.registerTime = [] { return getLoginManager().getRegisterTime(); };
+  if (!s.registerDay) s.registerDay = [] { return getLoginManager().getRegisterDay(); };
+  if (!s.attestLevel) s.attestLevel = [] { return gParamsManager().getAttestLevel(); };
+  if (!s.playTimeLimit) s.playTimeLimit = [] { return gParamsManager().getPlayTimeLimit(); };
+  if (!s.showAttestAlert) s.showAttestAlert = [](std::optional<int> index) { printInfo("pet attest alert {}", index.value_or(0)); };
   return s;
 }
 

@@ -64,6 +64,29 @@ struct PetServices {
   std::function<std::optional<Value>(std::string_view name)> readConfig;
   std::function<std::string()> savePath;
   std::function<void(std::string_view tag)> resetSignConfigs;
+  // A plain-text toast, and the diamond-shortage alert.
+  std::function<void(std::string_view text)> showToast;
+  std::function<void(std::string_view text)> showDiamondNotenough;
+  // The controller's network test, which shows the network-error alert when it fails.
+  std::function<bool()> checkNetword;
+  // The sign manager: the wheel draw paid by diamonds, and the sign day of its information.
+  std::function<void(int)> signDrawSuccess;
+  std::function<void(std::int64_t day)> setSignDay;
+  // The ad manager's counts of the videos paid by diamonds, and its total of ads seen.
+  std::function<void()> receiptRelieve;
+  std::function<void(int adPosition, const Value& taskId)> addAwardedCountById;
+  std::function<void(int adPosition)> addCompletedCountById;
+  std::function<void(int adPosition, const Value& taskId)> setAdTaskComplete;
+  std::function<void(const Value& goodsId)> didGotDiamondFromStore;
+  std::function<void(std::int64_t count)> setAdTotal;
+  std::function<void()> setAllGuideComplete;
+  // The login manager's registration time (none before the first login) and register day.
+  std::function<std::optional<std::int64_t>()> registerTime;
+  std::function<std::int64_t()> registerDay;
+  // The real-name level and play-time limit of the online switches, and the real-name alert.
+  std::function<std::optional<int>()> attestLevel;
+  std::function<int()> playTimeLimit;
+  std::function<void(std::optional<int> index)> showAttestAlert;
 };
 
 class PetManager : public ManagerBase {
@@ -83,6 +106,25 @@ class PetManager : public ManagerBase {
   static constexpr int kCodeSearchFailed = 77;
   static constexpr int kMailRefreshSeconds = 300;
   static constexpr float kOnlineTickSeconds = 10;
+  // Actions a diamond change pays for (ours; no table gives them), beside the sign wheel's 98.
+  static constexpr int kDiamondAddFightRw = 1001;
+  static constexpr int kDiamondBuyGold = 1002;
+  static constexpr int kDiamondUseSkill = 1003;
+  static constexpr int kDiamondAddOfflineRw = 1004;
+  static constexpr int kDiamondExgGold = 1005;
+  static constexpr int kDiamondBuyEgg = 1006;
+  static constexpr int kDiamondBuyTrial = 1007;
+  static constexpr int kDiamondEndHatch = 1008;
+  // Ad positions of the economy's videos (ours, like the egg shop's).
+  static constexpr int kAdPosOffline = 121;
+  static constexpr int kAdPosFrog = 122;
+  static constexpr int kAdPosDiamondStore = 123;
+  // Reply codes of a diamond change.
+  static constexpr int kCodeReauthorised = 2;
+  static constexpr int kCodeDiamondMismatch = 94;
+  static constexpr int kCodeAlreadySigned = 100;
+  // A box or draw is refilled this long after it was last taken.
+  static constexpr std::int64_t kRdRefillSeconds = 7200;
 
   explicit PetManager(PetServices services = {});
   ~PetManager() override;
@@ -296,6 +338,83 @@ class PetManager : public ManagerBase {
   int getMailUnreadNum() const;
   void setMailsReaded(const Value& id);
 
+  // ---- diamonds with the player server ----
+  struct ChangeResult {
+    bool sent = false;
+    std::string reason;  // why it was refused; empty when it went out
+  };
+  ChangeResult requestChangeDiamond(int actId, double change, const Value& params = nullptr,
+                                    std::optional<std::string> stAdId = std::nullopt,
+                                    std::optional<int> adSubNo = std::nullopt);
+  void responseChangeDiamond(const PetReply& reply);
+  bool requestGetDiamond();
+  void responseGetDiamond(const PetReply& reply);
+  void setTotalData(const Value& total);
+  // Carries out the action that a confirmed change paid for.
+  void dealWithChangeDiamond(const Value& body);
+  bool getChangeDiamondRequesting() const { return pendingChange_.has_value(); }
+  bool isChangeDiamondSending() const { return changeSending_; }
+  const std::optional<Value>& getPendingChange() const { return pendingChange_; }
+  // Least forms of the operations the paid actions call.
+  void didPetByDiamond(std::int64_t level);
+  void startSkills(const Value& skillIds);
+  void buyTrialBuff(const Value& buffId, std::int64_t count);
+  void changePetProperty(Value& pet, const Value& buffId);
+  const Value& getFightBuffs() const { return fightBuffs_; }
+
+  // ---- red diamonds, fund, merge rewards, cash-out, boxes and draws ----
+  // The balance in yuan, rounded down to whole fen.
+  double getRmb() const;
+  const Value& getHongzuanInvestData() const { return investData_; }
+  void setHongzuanInvestData(const Value& data);
+  int getHongzuanInvestUnread() const;
+  bool requestHongzuanInvest();
+  void responseHongzuanInvest(const PetReply& reply);
+  bool requestGetHongzuanbonus(std::int64_t dayId);
+  void responseGetHongzuanbonus(const PetReply& reply);
+  bool requestRecvMergePetRw(std::int64_t level, double multiple, std::int64_t newPet);
+  void responseRecvMergePetRw(const PetReply& reply);
+  bool requestRecvMergePetReward(std::int64_t level, double redDiamonds);
+  void responseRecvMergePetReward(const PetReply& reply);
+  const Value& getRedPacketData() const { return redPacketData_; }
+  void setRedPacketData(const Value& data);
+  const Value& getAlipayData() const { return alipayData_; }
+  bool requestRedPacketPullData();
+  void responseRedPacketPullData(const PetReply& reply);
+  const Value& getRdBoxData() const { return rdBoxData_; }
+  void setRdBoxData(const Value& data);
+  const Value& getRdDrawData() const { return rdDrawData_; }
+  void setRdDrawData(const Value& data);
+  const Value& getHongzuanDrawData() const { return hongzuanDrawData_; }
+  void setHongzuanDrawData(const Value& data);
+  Value getDrawConfigs() const;
+  bool requestRotDrawOpenAd();
+  void responseRotDrawOpenAd(const PetReply& reply);
+  const Value& getVmcData() const { return vmcData_; }
+  void setVmcData(const Value& data);
+  bool isNeedShowVmc() const;
+  bool requestGetVmcCode();
+  void responseGetVmcCode(const PetReply& reply);
+  bool isVmcCodeRequesting() const { return vmcRequesting_; }
+  const Value& getRegisterRwFlag() const { return registerRwFlag_; }
+  void setRegisterRwFlag(Value flag) { registerRwFlag_ = std::move(flag); }
+  Value getNewRecvRdFlag() const;
+  void setNewRecvRdFlag(Value flag) { newRecvRdFlag_ = std::move(flag); }
+  // Keeps an ID number of 18 characters and whether its holder is an adult.
+  void setPlayerIDCard(const Value& idCard);
+  bool hasPlayerIDCard() const { return idCard_.has_value(); }
+  void checkPlayTimeLimit();
+
+  // ---- the server copy ----
+  Value getUploadData() const;
+  bool requestUpload();
+  void responseUpload(const PetReply& reply);
+  bool requestPullData();
+  void responsePullData(const PetReply& reply);
+  // Rebuilds the save table and the state from a downloaded copy; false when it is no table.
+  bool didDownloadComplete(const Value& copy);
+  void onPublishSurpassInfo(const PetReply& reply);
+
   // ---- stub operations the field calls ----
   void resetSignLevel() {}
   void removeErrPetBox() {}
@@ -313,6 +432,11 @@ class PetManager : public ManagerBase {
   std::int64_t nowSeconds() const;
   void statistic(int id, const std::vector<Value>& parts);
   void rebuildFacilities();
+  void clearPendingChange();
+  void takeRedDiamond(const Value& reply);
+  // The level's merge count raised to at least `atLeast`, on its table row and got-pet record.
+  void raiseMergeCount(std::int64_t level, std::int64_t atLeast);
+  Value boxOf(std::int64_t level, std::int64_t id, std::int64_t seat, std::int64_t quality) const;
 
   PetServices services_;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
@@ -368,6 +492,16 @@ class PetManager : public ManagerBase {
   std::int64_t npcLevel_ = 0;
   int collectByHand_ = 0;
   std::optional<std::int64_t> mailRequestTime_;
+
+  // diamonds and red diamonds
+  std::optional<Value> pendingChange_;
+  bool changeSending_ = false;
+  Value investData_ = Value::object(), redPacketData_ = Value::object(), alipayData_ = Value::object();
+  Value rdBoxData_ = Value::object(), rdDrawData_ = Value::object(), hongzuanDrawData_ = Value::object();
+  Value vmcData_ = Value::object();
+  bool vmcRequesting_ = false;
+  Value registerRwFlag_, newRecvRdFlag_;
+  std::optional<std::string> idCard_;
 
   // timers
   engine::TimerId landTimer_ = engine::kInvalidTimer;

@@ -71,8 +71,8 @@ void PetManager::resetPetDataDict(bool start, Value* newPet) {
     statistic(kLETopPetLevelUp, {gold_, top, getFeederLevel(), getStockmanLevel(), getHatcheryLevel()});
   if (newPet && intOf(*newPet, "level", 1) > oldTop) {
     (*newPet)["newFlag"] = 1;
-    // The upload of the server copy belongs to the copy's own operations; the least form
-    // sends nothing while they are not there.
+    // With the red packets on, the new-pet dialog uploads instead.
+    if (!s().isRdOpen()) requestUpload();
   }
   topLevel_ = top;
   if (!start) setValueForKey("petschangetp", nowSeconds());

@@ -257,21 +257,9 @@ void PetManager::setNPCWorkingPet(std::int64_t level, const Value& pets) {
 // ---- mails ----
 
 bool PetManager::requestPullMails() {
+  // The mails come with the pull data.
   mailRequestTime_ = nowSeconds();
-  return sendPlayer("pullData", Value::object(), [this](const PetReply& r) {
-    if (r.code == 200 && r.data.is_object() && r.data.contains("plunderMsgList") && r.data["plunderMsgList"].is_array()) {
-      mails_ = Value::array();
-      plunderMails_ = Value::array();
-      for (Value mail : r.data["plunderMsgList"]) {
-        if (!mail.is_object()) continue;
-        mail["status"] = 0;
-        plunderMails_.push_back(mail);
-        mails_.push_back(mail);
-      }
-      setMailStatus();
-    }
-    sendMsg("responsePullMails", Value{{"code", r.code}});
-  });
+  return requestPullData();
 }
 
 void PetManager::setMailStatus() {

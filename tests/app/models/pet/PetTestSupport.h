@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,23 @@ class PetFixture : public ::testing::Test, public MsgTarget {
       return it->second;
     };
     s.savePath = [this] { return dir.file("zq_pdenv.data"); };
+    s.showToast = [this](std::string_view text) { textToasts.emplace_back(text); };
+    s.showDiamondNotenough = [this](std::string_view text) { diamondAlerts.emplace_back(text); };
+    s.checkNetword = [this] { return network; };
+    s.signDrawSuccess = [this](int) { calls.push_back("signDrawSuccess"); };
+    s.setSignDay = [this](std::int64_t day) { calls.push_back("setSignDay " + std::to_string(day)); };
+    s.receiptRelieve = [this] { calls.push_back("receiptRelieve"); };
+    s.addAwardedCountById = [this](int pos, const Json& task) { calls.push_back("awarded " + std::to_string(pos) + " " + task.dump()); };
+    s.addCompletedCountById = [this](int pos) { calls.push_back("completed " + std::to_string(pos)); };
+    s.setAdTaskComplete = [this](int pos, const Json& task) { calls.push_back("taskComplete " + std::to_string(pos) + " " + task.dump()); };
+    s.didGotDiamondFromStore = [this](const Json& gid) { calls.push_back("store " + gid.dump()); };
+    s.setAdTotal = [this](std::int64_t n) { calls.push_back("adTotal " + std::to_string(n)); };
+    s.setAllGuideComplete = [this] { calls.push_back("allGuideComplete"); };
+    s.registerTime = [this] { return registerTime; };
+    s.registerDay = [this] { return registerDay; };
+    s.attestLevel = [this] { return attestLevel; };
+    s.playTimeLimit = [this] { return playTimeLimit; };
+    s.showAttestAlert = [this](std::optional<int> index) { attestAlerts.push_back(index); };
     return s;
   }
 
@@ -99,6 +117,32 @@ class PetFixture : public ::testing::Test, public MsgTarget {
   int count(std::string_view name) const {
     int n = 0;
     for (const auto& [msg, payload] : bus) n += msg == MsgManager::upperName(name);
+    return n;
+  }
+  void listen(std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names)
+      regMsg(*this, [this](const MsgEvent& e) { bus.emplace_back(std::string(e.name), e.msg()); }, name);
+  }
+  // The payload of the last message of that name; null when none came.
+  Json last(std::string_view name) const {
+    for (auto it = bus.rbegin(); it != bus.rend(); ++it)
+      if (it->first == MsgManager::upperName(name)) return it->second;
+    return nullptr;
+  }
+  // Answers the last request of that name with a reply; false when none was sent.
+  bool answer(std::string_view name, int code, Json data = Json::object()) {
+    for (auto it = sent.rbegin(); it != sent.rend(); ++it)
+      if (it->name == name) {
+        PetReply reply{code, std::move(data), it->body};
+        auto handler = it->handler;
+        handler(reply);
+        return true;
+      }
+    return false;
+  }
+  int sentCount(std::string_view name) const {
+    int n = 0;
+    for (const Sent& s : sent) n += s.name == name;
     return n;
   }
   // Numbers the random source gives, in order; then lo.
@@ -132,6 +176,12 @@ class PetFixture : public ::testing::Test, public MsgTarget {
   std::vector<int> toasts;
   std::vector<std::pair<int, std::string>> stats;
   std::vector<Sent> sent;
+  std::vector<std::string> textToasts, diamondAlerts, calls;
+  std::optional<std::int64_t> registerTime;
+  std::int64_t registerDay = 1;
+  std::optional<int> attestLevel;
+  int playTimeLimit = 0;
+  std::vector<std::optional<int>> attestAlerts;
   std::vector<std::pair<std::string, Json>> bus;
   std::deque<std::int64_t> queue;
   std::unique_ptr<PetManager> pets;
