@@ -47,7 +47,9 @@ HeroFightNode::HeroFightNode(const Value& args) {
   resetData(pet.is_object() ? std::optional<Value>(pet) : std::nullopt);
 }
 
-HeroFightNode::~HeroFightNode() = default;
+HeroFightNode::~HeroFightNode() {
+  if (skeleton_) skeleton_->setCompleteListener({});
+}
 
 HeroFightNode* HeroFightNode::getOpponentNode() const { return dynamic_cast<HeroFightNode*>(opponent_.get()); }
 
@@ -61,6 +63,7 @@ std::string HeroFightNode::soundPath(const char* kind, const Value& picId, int i
 void HeroFightNode::resetData(const std::optional<Value>& pet) {
   pet_ = pet.value_or(Value());
   if (skeleton_) {
+    skeleton_->setCompleteListener({});
     skeleton_->clearTracks();
     skeleton_->removeFromParent();
     skeleton_.reset();
@@ -106,11 +109,10 @@ void HeroFightNode::resetSkeleton() {
   skeleton_->setTimeScale(speed_);
   skeleton_->setMix("attack1", "idle", kAttackToIdleMix);
   skeleton_->setAnimation(0, "idle", true);
-  engine::WeakRef<engine::Node> self(this);
-  skeleton_->setCompleteListener([self](int, const std::string& animation) {
-    auto* node = dynamic_cast<HeroFightNode*>(self.get());
-    if (!node || animation.find("attack") == std::string::npos) return;
-    if (auto* target = dynamic_cast<HeroFightTarget*>(node->getTarget())) target->attackEnd(*node, node->getOpponentNode());
+  // The skeleton is this node's own and drops the listener before this node goes.
+  skeleton_->setCompleteListener([this](int, const std::string& animation) {
+    if (animation.find("attack") == std::string::npos) return;
+    if (auto* target = dynamic_cast<HeroFightTarget*>(getTarget())) target->attackEnd(*this, getOpponentNode());
   });
 }
 
