@@ -54,7 +54,8 @@ SkeletonAnimation::SkeletonAnimation(SkeletonData data) : data_(std::move(data))
     boneNodes_.push_back(std::move(n));
   }
   for (const SkeletonSlot& slot : data_.slots) {
-    auto sprite = Sprite::create(slot.frame);
+    auto sprite = Sprite::create();
+    sprite->setSpriteFrame(slot.frame);
     sprite->setName(slot.name);
     sprite->setPosition({slot.x, slot.y});
     boneNodes_[static_cast<std::size_t>(slot.bone)]->addChild(sprite);

@@ -34,6 +34,7 @@ HeroFightNode::HeroFightNode(const Value& args) {
     owner_ = static_cast<int>(red::intOf(args, "owner", 1));
   }
   ex::addPlist("texture/fight.plist");
+  loadPetDialogSheet();
   auto loaded = ex::getCcsViewByName(owner_ == 1 ? "ccs/app/pet/node_fight_hero_2" : "ccs/app/pet/node_fight_hero");
   layout_ = loaded.root;
   if (layout_) {
