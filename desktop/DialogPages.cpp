@@ -11,6 +11,7 @@
 
 #include "DebugPanelPages.h"
 #include "LobbyPages.h"
+#include "PetPages.h"
 #include "RewardPages.h"
 #include "SocialPages.h"
 #include "engine/art/SpriteFrameCache.h"
@@ -277,6 +278,7 @@ const std::vector<std::string>& dialogPageNames() {
     for (const std::string& page : rewardPageNames()) all.push_back(page);
     for (const std::string& page : debugPanelPageNames()) all.push_back(page);
     for (const std::string& page : socialPageNames()) all.push_back(page);
+    for (const std::string& page : petPageNames()) all.push_back(page);
     return all;
   }();
   return names;
@@ -289,6 +291,7 @@ std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   if (auto debug = makeDebugPanelPage(name)) return debug;
   if (it == pages().end() && !isLobby) {
     if (auto page = makeRewardPage(name)) return page;
+    if (auto page = makePetPage(name)) return page;
     return makeSocialPage(name);
   }
   loadSheets();
