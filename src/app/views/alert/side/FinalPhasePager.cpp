@@ -33,33 +33,41 @@ FinalPhasePager::Refill FinalPhasePager::drag(float dy) {
   }
   float ya = a.y + dy;
   float yb = ya > m ? ya - h : ya + h;
+  // The page the second background shows on the side it now takes; the clamps below judge it
+  // by that page, not by the one it showed on the other side of the first.
+  int pageB = yb > ya ? a.page + 1 : a.page - 1;
   if (a.page == 1 && ya > 0) {
     ya = 0;
     yb = h;
-  } else if (b.page == 1 && yb > 0) {
+    pageB = 2;
+  } else if (pageB == 1 && yb > 0) {
     yb = 0;
     ya = h;
   }
   if (a.page == P && ya <= H - h) {
     ya = H - h;
     yb = ya - h;
-  } else if (b.page == P && yb <= H - h) {
+    pageB = P - 1;
+  } else if (pageB == P && yb <= H - h) {
     yb = H - h;
     ya = yb - h;
   }
   b.y = yb;
   Refill refill;
-  if (ya < m - h) {
-    a = {yb + h, b.page + 1};
-    refill.a = true;
-  } else if (ya > H - m) {
-    a = {yb - h, b.page - 1};
-    refill.a = true;
+  // A background that has left the screen goes to the far side of the other one; it is
+  // refilled only when that gives it another page.
+  if (ya < m - h || ya > H - m) {
+    if (b.page != pageB) {
+      b.page = pageB;
+      refill.b = true;
+    }
+    const int page = ya < m - h ? pageB + 1 : pageB - 1;
+    refill.a = page != a.page;
+    a = {ya < m - h ? yb + h : yb - h, page};
   } else {
     a.y = ya;
-    const int want = ya < yb ? a.page + 1 : a.page - 1;
-    if (b.page != want) {
-      b.page = want;
+    if (b.page != pageB) {
+      b.page = pageB;
       refill.b = true;
     }
   }
