@@ -23,6 +23,7 @@
 #include "src/app/views/alert/side/RegisterHongzuanAlertLayer.h"
 #include "src/app/views/alert/side/RevoteBoxAlertLayer.h"
 #include "src/app/views/alert/side/SettleFPAlertLayer.h"
+#include "src/app/views/alert/side/SideDialogViews.h"
 #include "src/app/views/alert/side/SideServices.h"
 
 namespace desktop {
@@ -240,6 +241,8 @@ std::shared_ptr<engine::Scene> makeSidePage(std::string_view name) {
   auto it = pages().find(name);
   if (it == pages().end()) return nullptr;
   loadSheets();
+  // The panels and the test ad node are made by view name.
+  app::views::registerSideDialogViews();
   useSampleTables();
   usePageAdManager();
   return it->second();

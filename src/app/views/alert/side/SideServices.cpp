@@ -43,7 +43,7 @@ std::optional<Fractions> fractionsOf(const Value& panelInfo) {
 void hostLoadAndShow(int position, int adType, const Value& panelInfo) {
   const std::optional<Fractions> f = fractionsOf(panelInfo);
   if (!f) {
-    if (AdManager* ads = getAdManager()) ads->showVideoAd(position);
+    showVideoAd(position, Value::object());
     return;
   }
   AppMiddleManager& host = gAppMiddleMgr();
