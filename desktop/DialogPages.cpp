@@ -13,6 +13,7 @@
 #include "LobbyPages.h"
 #include "PetPages.h"
 #include "RewardPages.h"
+#include "SidePages.h"
 #include "SocialPages.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -279,6 +280,7 @@ const std::vector<std::string>& dialogPageNames() {
     for (const std::string& page : debugPanelPageNames()) all.push_back(page);
     for (const std::string& page : socialPageNames()) all.push_back(page);
     for (const std::string& page : petPageNames()) all.push_back(page);
+    for (const std::string& page : sidePageNames()) all.push_back(page);
     return all;
   }();
   return names;
@@ -289,6 +291,7 @@ std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   const auto& lobby = lobbyPageNames();
   const bool isLobby = std::find(lobby.begin(), lobby.end(), name) != lobby.end();
   if (auto debug = makeDebugPanelPage(name)) return debug;
+  if (auto page = makeSidePage(name)) return page;
   if (it == pages().end() && !isLobby) {
     if (auto page = makeRewardPage(name)) return page;
     if (auto page = makePetPage(name)) return page;

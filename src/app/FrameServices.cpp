@@ -33,6 +33,7 @@
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/alert/RewardDialogViews.h"
 #include "src/app/views/alert/SocialDialogs.h"
+#include "src/app/views/alert/side/SideDialogViews.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/PublicViews.h"
@@ -94,6 +95,7 @@ void registerAllViews() {
   views::registerRewardDialogViews();
   views::registerCashoutDialogViews();
   views::registerSocialDialogViews();
+  views::registerSideDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }

@@ -101,6 +101,13 @@ HostValue clearAd(HostBridge&, const OpRow& row, const Args& a) {
   return true;
 }
 
+// (adId, positionId, ...) or, for ad_showBanner, (positionId, ...); `row.data`: {"adType", "at"}.
+HostValue showTestAd(HostBridge&, const OpRow& row, const Args& a) {
+  const auto& show = bridge::bridgeServices().showTestAd;
+  if (show) show(HostValue{{"positionId", arg(a, static_cast<std::size_t>(row.data.value("at", 1)))}, {"adType", row.data.value("adType", 1)}});
+  return nullptr;
+}
+
 HostValue adVisible(HostBridge&, const OpRow&, const Args& a) {
   bridge::gameBus().sendMsg("e_middle_ad_visible", HostValue{{"positionId", arg(a, 0)}, {"visible", arg(a, 1)}});
   return nullptr;
@@ -194,6 +201,10 @@ HostValue showVideo(HostBridge&, const OpRow&, const Args& a) {
 OpRow notSupported(std::string_view op, std::string_view message) {
   return bridge::local(op, send,
                        {{"message", message}, {"payload", {{"code", 404}, {"msg", "设备不支持"}}}});
+}
+
+OpRow testAd(std::string_view op, int adType, int positionArg) {
+  return bridge::local(op, showTestAd, {{"adType", adType}, {"at", positionArg}});
 }
 
 OpRow clear(std::string_view op, int adType, bool withAdId) {
@@ -332,12 +343,12 @@ const bridge::Profile& profile() {
           fixed("ad_getSurportSdkIds", "1,2,3,4,5,6,7,8,9,99"),
           fixed("ad_isSpecifyPhone", true),
           fixed("ad_getIsHasSdk", true),
-          nothing("ad_loadAndShowNative"),
-          nothing("ad_showNative"),
-          nothing("ad_loadAndShowNativeExpress"),
-          nothing("ad_showNativeExpress"),
-          nothing("ad_loadAndShowBanner"),
-          nothing("ad_showBanner"),
+          testAd("ad_loadAndShowNative", 1, 1),
+          testAd("ad_showNative", 1, 1),
+          testAd("ad_loadAndShowNativeExpress", 4, 1),
+          testAd("ad_showNativeExpress", 4, 1),
+          testAd("ad_loadAndShowBanner", 3, 1),
+          testAd("ad_showBanner", 3, 0),
           nothing("ad_loadNative"),
           nothing("ad_loadNativeExpress"),
           nothing("ad_loadBanner"),

@@ -25,6 +25,9 @@ struct BridgeServices {
   // The simulated rewarded-video dialog (showAdAlertLayer of the alert root). Default: the
   // stand-in of SimulatedVideo.h, which reports the ad lines a dialog would.
   std::function<void(const Payload& request)> showAdAlertLayer;
+  // The desktop's stand-in for a native ad or banner {positionId, adType} (the test ad node).
+  // Default: none, so nothing shows, as on a desktop without it.
+  std::function<void(const Payload& request)> showTestAd;
   // A value of the user store, or none when absent. Default: always none.
   std::function<std::optional<Payload>(std::string_view key)> userValue;
   // A value of the launcher's store, or none. Default: always none.
