@@ -93,7 +93,11 @@ void TableMainLayer::dressTable() {
   auto* controls = ex::findViewByName(*layout_, "node_xq_table");
   auto* drop = ex::findViewByName<engine::ui::Button>(*layout_, "btn_drop");
   moveTo(drop, controls, {75, 62});
-  if (drop) drop->setTitleText("新局");
+  if (drop) {
+    // The size of its neighbours in the row.
+    drop->setContentSize({110, 64});
+    drop->setTitleText("新局");
+  }
   moveTo(ex::findViewByName(*layout_, "btn_return"), ex::findViewByName(*layout_, "pnl_top"), {62, 40});
   setShown("btn_drop", true);
   setShown("btn_return", true);
