@@ -5,6 +5,7 @@
 #include "DesktopHost.h"
 #include "GalleryScene.h"
 #include "OpenMatch.h"
+#include "OpenTable.h"
 #include "PanelPage.h"
 #include "ToolkitGallery.h"
 #include "src/app/AppMain.h"
@@ -51,6 +52,15 @@ int main(int argc, char** argv) {
         std::exit(2);  // nothing is running yet
       }
       return page;
+    });
+  }
+  if (!args.options.openTable.empty()) {
+    std::unique_ptr<app::GameApp> game;
+    desktop::OpenTableOptions open;
+    open.autoplay = args.options.autoplay;
+    return host.run([&]() -> std::shared_ptr<engine::Scene> {
+      game = desktop::openTable(open);
+      return nullptr;
     });
   }
   if (!args.options.openMatch.empty()) {

@@ -39,6 +39,7 @@
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
+#include "src/app/views/table/TableScreens.h"
 #if !JUNQI_IS_RELEASE
 #include "src/app/views/TestRootLayer.h"
 #endif
@@ -122,6 +123,8 @@ void installFrameServices() {
   hooks.initUiKit = registerAllViews;
   hooks.initNetworkLayer = initNetworkServices;
   installSceneHooks();
+  // The dormant table: only development options and tests enter it.
+  views::installTableScreens();
   installStatisticsHooks();
   installMatchServices(gMgr());
   UserManager::Hooks userHooks;
