@@ -31,6 +31,7 @@
 #include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/alert/RewardDialogViews.h"
+#include "src/app/views/alert/RummyDialogViews.h"
 #include "src/app/views/alert/SocialDialogs.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/match/MatchScreenManagers.h"
@@ -93,6 +94,7 @@ void registerAllViews() {
   views::registerRewardDialogViews();
   views::registerCashoutDialogViews();
   views::registerSocialDialogViews();
+  views::registerRummyDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }
