@@ -114,7 +114,8 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
       const std::string what = v ? v : "";
       if (what == "match" || what == "match-fanfanqi") o.openMatch = "fanfanqi_mode";
       else if (what == "match-anqi") o.openMatch = "anqi_mode";
-      else if (v) parsed.error = "--open knows match, match-fanfanqi and match-anqi, not " + what;
+      else if (what == "rummy") o.openTable = "rummy";
+      else if (v) parsed.error = "--open knows match, match-fanfanqi, match-anqi and rummy, not " + what;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--panel") {
@@ -164,6 +165,8 @@ std::string usage(const std::string& program) {
          "  --open match[-anqi]    the match screen in the flip (or hidden-piece) mode against the\n"
          "                         development game server (JUNQI_WS_URL, default\n"
          "                         ws://127.0.0.1:18081/), without the login (development builds)\n"
+         "  --open rummy           the rummy table (chips) against computer players and the\n"
+         "                         development game server, without the login (development builds)\n"
          "  --autoplay             with --open: the computer plays the player's turns as well\n"
          "  --panel NAME           one debug panel by its view name, e.g. TestDataLayer,\n"
          "                         TestNormalValueLayer, TestChangeTimeLayer (development builds)\n"

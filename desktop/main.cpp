@@ -5,6 +5,7 @@
 #include "DesktopHost.h"
 #include "GalleryScene.h"
 #include "OpenMatch.h"
+#include "OpenRummy.h"
 #include "PanelPage.h"
 #include "ToolkitGallery.h"
 #include "src/app/AppMain.h"
@@ -51,6 +52,21 @@ int main(int argc, char** argv) {
         std::exit(2);  // nothing is running yet
       }
       return page;
+    });
+  }
+  if (!args.options.openTable.empty()) {
+    std::unique_ptr<app::GameApp> game;
+    desktop::OpenRummyOptions open;
+    open.autoplay = args.options.autoplay;
+    std::string error;
+    return host.run([&]() -> std::shared_ptr<engine::Scene> {
+      std::shared_ptr<engine::Scene> scene;
+      game = desktop::openRummy(open, &scene, &error);
+      if (!game) {
+        std::cerr << argv[0] << ": " << error << "\n";
+        std::exit(1);  // nothing is running yet
+      }
+      return scene;
     });
   }
   if (!args.options.openMatch.empty()) {
