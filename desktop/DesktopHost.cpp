@@ -114,8 +114,8 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
       const std::string what = v ? v : "";
       if (what == "match" || what == "match-fanfanqi") o.openMatch = "fanfanqi_mode";
       else if (what == "match-anqi") o.openMatch = "anqi_mode";
-      else if (what == "rummy") o.openTable = "rummy";
-      else if (v) parsed.error = "--open knows match, match-fanfanqi, match-anqi and rummy, not " + what;
+      else if (what == "chess" || what == "rummy") o.openTable = what;
+      else if (v) parsed.error = "--open knows match, match-fanfanqi, match-anqi, chess and rummy, not " + what;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--panel") {
@@ -165,6 +165,8 @@ std::string usage(const std::string& program) {
          "  --open match[-anqi]    the match screen in the flip (or hidden-piece) mode against the\n"
          "                         development game server (JUNQI_WS_URL, default\n"
          "                         ws://127.0.0.1:18081/), without the login (development builds)\n"
+         "  --open chess           the Chinese-chess table against the computer, played with the\n"
+         "                         mouse; no server needed (development builds)\n"
          "  --open rummy           the rummy table (chips) against computer players and the\n"
          "                         development game server, without the login (development builds)\n"
          "  --autoplay             with --open: the computer plays the player's turns as well\n"

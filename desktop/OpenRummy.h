@@ -1,15 +1,12 @@
 #pragma once
 // Development builds: the rummy table opened straight from the command line ("--open rummy"):
-// a chip table against computer players, its matches opened and settled with the development
-// game server, without the launcher and the login screens.
+// a chip table against computer players in the table scene, its matches opened and settled
+// with the development game server, without the launcher and the login screens.
 #include <memory>
 #include <string>
 
 namespace app {
 class GameApp;
-}
-namespace engine {
-class Scene;
 }
 
 namespace desktop {
@@ -20,9 +17,8 @@ struct OpenRummyOptions {
   int computers = 3;
 };
 
-// Logs in as a new player and builds the table's scene; the game's application object, or null
-// with the reason when the server does not answer.
-std::unique_ptr<app::GameApp> openRummy(const OpenRummyOptions& options, std::shared_ptr<engine::Scene>* scene,
-                                        std::string* error);
+// Logs in as a new player, seats the table and enters the table scene; the game's application
+// object, or null with the reason when the server does not answer.
+std::unique_ptr<app::GameApp> openRummy(const OpenRummyOptions& options, std::string* error);
 
 }  // namespace desktop

@@ -6,6 +6,7 @@
 #include "GalleryScene.h"
 #include "OpenMatch.h"
 #include "OpenRummy.h"
+#include "OpenTable.h"
 #include "PanelPage.h"
 #include "ToolkitGallery.h"
 #include "src/app/AppMain.h"
@@ -56,17 +57,24 @@ int main(int argc, char** argv) {
   }
   if (!args.options.openTable.empty()) {
     std::unique_ptr<app::GameApp> game;
-    desktop::OpenRummyOptions open;
+    if (args.options.openTable == "rummy") {
+      desktop::OpenRummyOptions open;
+      open.autoplay = args.options.autoplay;
+      std::string error;
+      return host.run([&]() -> std::shared_ptr<engine::Scene> {
+        game = desktop::openRummy(open, &error);
+        if (!game) {
+          std::cerr << argv[0] << ": " << error << "\n";
+          std::exit(1);  // nothing is running yet
+        }
+        return nullptr;
+      });
+    }
+    desktop::OpenTableOptions open;
     open.autoplay = args.options.autoplay;
-    std::string error;
     return host.run([&]() -> std::shared_ptr<engine::Scene> {
-      std::shared_ptr<engine::Scene> scene;
-      game = desktop::openRummy(open, &scene, &error);
-      if (!game) {
-        std::cerr << argv[0] << ": " << error << "\n";
-        std::exit(1);  // nothing is running yet
-      }
-      return scene;
+      game = desktop::openTable(open);
+      return nullptr;
     });
   }
   if (!args.options.openMatch.empty()) {

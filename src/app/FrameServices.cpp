@@ -32,12 +32,14 @@
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/alert/RewardDialogViews.h"
 #include "src/app/views/alert/RummyDialogViews.h"
+#include "src/app/views/table/RummyTableHalf.h"
 #include "src/app/views/alert/SocialDialogs.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerViews.h"
+#include "src/app/views/table/TableScreens.h"
 #if !JUNQI_IS_RELEASE
 #include "src/app/views/TestRootLayer.h"
 #endif
@@ -95,6 +97,7 @@ void registerAllViews() {
   views::registerCashoutDialogViews();
   views::registerSocialDialogViews();
   views::registerRummyDialogViews();
+  views::installRummyTableHalf();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }
@@ -121,6 +124,8 @@ void installFrameServices() {
   hooks.initUiKit = registerAllViews;
   hooks.initNetworkLayer = initNetworkServices;
   installSceneHooks();
+  // The dormant table: only development options and tests enter it.
+  views::installTableScreens();
   installStatisticsHooks();
   installMatchServices(gMgr());
   UserManager::Hooks userHooks;

@@ -58,7 +58,9 @@ CardNode* RummyTableLayer::getTouchingCard(engine::Vec2 world) const {
 }
 
 bool RummyTableLayer::onTouchBegan(const engine::Touch& touch) {
-  if (!isVisible() || dealing_ || (pnlBack_ && pnlBack_->isVisible())) return false;
+  if (!isVisible()) return false;
+  // While shown the card table covers the screen: nothing under it takes a touch.
+  if (dealing_ || (pnlBack_ && pnlBack_->isVisible())) return true;
   const engine::Vec2 p = touch.getLocation();
   if (inPlay()) {
     if (CardNode* card = getTouchingCard(p)) {
@@ -75,7 +77,8 @@ bool RummyTableLayer::onTouchBegan(const engine::Touch& touch) {
       return true;
     }
   }
-  return false;
+  touching_ = {};
+  return true;
 }
 
 void RummyTableLayer::onTouchEnded(const engine::Touch& touch) {

@@ -125,14 +125,18 @@ void RummyTableLayer::onEnterTransitionDidFinish() {
 }
 
 void RummyTableLayer::registerMessages() {
+  // The table frame hands on the table's other messages; these two it does not know.
+  regMsg(*this, [this](const MsgEvent& e) {
+    setVisible(true);
+    handleStartTable(e.msg());
+  }, "event_start_table");
+  regMsg(*this, [this](const MsgEvent& e) { handleResponseCompleteMatch(e.msg()); }, "responseRummyCompleteMatch");
   if (!ownMessages_) return;
   regMsg(*this, [this](const MsgEvent& e) { handleStartGame(e.msg()); }, "event_start_game");
   regMsg(*this, [this](const MsgEvent& e) { handleGameAction(e.msg()); }, "event_game_action");
   regMsg(*this, [this](const MsgEvent& e) { handleConfirmFirst(e.msg()); }, "event_confirm_first");
   regMsg(*this, [this](const MsgEvent& e) { handleBackGame(e.msg()); }, "event_back_game");
   regMsg(*this, [this](const MsgEvent& e) { handleFinishConfirm(e.msg()); }, "event_game_ready");
-  regMsg(*this, [this](const MsgEvent& e) { handleResponseCompleteMatch(e.msg()); }, "responseRummyCompleteMatch");
-  regMsg(*this, [this](const MsgEvent& e) { handleStartTable(e.msg()); }, "event_start_table");
 }
 
 // ---- helpers ----
