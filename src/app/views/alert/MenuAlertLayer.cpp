@@ -8,7 +8,7 @@
 #include "src/app/models/chess/rummy/RummyTable.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/views/root/AlertRootLayer.h"
-#include "src/app/views/table/RummyTableServices.h"
+#include "src/app/views/alert/RummyTableServices.h"
 
 namespace app::views {
 

@@ -16,7 +16,7 @@
 #include "src/app/utils/JsonFields.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/public/CardNode.h"
-#include "src/app/views/table/RummyTableServices.h"
+#include "src/app/views/alert/RummyTableServices.h"
 
 namespace app::views {
 namespace {

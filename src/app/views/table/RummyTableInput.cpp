@@ -12,7 +12,7 @@
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/public/NormalAlertLayer.h"
 #include "src/app/views/table/RummyTableLayer.h"
-#include "src/app/views/table/RummyTableServices.h"
+#include "src/app/views/alert/RummyTableServices.h"
 
 namespace app::views {
 namespace {

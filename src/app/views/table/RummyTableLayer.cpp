@@ -26,7 +26,7 @@
 #include "src/app/views/public/CardNode.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
-#include "src/app/views/table/RummyTableServices.h"
+#include "src/app/views/alert/RummyTableServices.h"
 
 namespace app::views {
 namespace {

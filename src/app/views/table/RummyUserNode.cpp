@@ -15,7 +15,7 @@
 #include "src/app/models/user/UserManager.h"
 #include "src/app/views/public/CardNode.h"
 #include "src/app/views/public/GroupNode.h"
-#include "src/app/views/table/RummyTableServices.h"
+#include "src/app/views/alert/RummyTableServices.h"
 
 namespace app::views {
 namespace {

@@ -7,7 +7,7 @@
 #include "src/app/views/alert/MenuAlertLayer.h"
 #include "src/app/views/alert/ScoreAlertLayer.h"
 #include "src/app/views/public/NormalAlertLayer.h"
-#include "src/app/views/table/RummyTableServices.h"
+#include "src/app/views/alert/RummyTableServices.h"
 #include "tests/app/views/rummy/RummyTestSupport.h"
 
 namespace app::views::testing {

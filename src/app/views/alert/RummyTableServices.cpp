@@ -1,4 +1,4 @@
-#include "src/app/views/table/RummyTableServices.h"
+#include "src/app/views/alert/RummyTableServices.h"
 
 #include "src/app/GameApp.h"
 #include "src/app/controllers/ControllerBase.h"
