@@ -114,8 +114,8 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
       const std::string what = v ? v : "";
       if (what == "match" || what == "match-fanfanqi") o.openMatch = "fanfanqi_mode";
       else if (what == "match-anqi") o.openMatch = "anqi_mode";
-      else if (what == "chess") o.openTable = what;
-      else if (v) parsed.error = "--open knows match, match-fanfanqi, match-anqi and chess, not " + what;
+      else if (what == "chess" || what == "rummy") o.openTable = what;
+      else if (v) parsed.error = "--open knows match, match-fanfanqi, match-anqi, chess and rummy, not " + what;
     } else if (arg == "--autoplay") {
       o.autoplay = true;
     } else if (arg == "--panel") {
@@ -173,6 +173,8 @@ std::string usage(const std::string& program) {
          "                         ws://127.0.0.1:18081/), without the login (development builds)\n"
          "  --open chess           the Chinese-chess table against the computer, played with the\n"
          "                         mouse; no server needed (development builds)\n"
+         "  --open rummy           the rummy table (chips) against computer players and the\n"
+         "                         development game server, without the login (development builds)\n"
          "  --autoplay             with --open: the computer plays the player's turns as well\n"
          "  --panel NAME           one debug panel by its view name, e.g. TestDataLayer,\n"
          "                         TestNormalValueLayer, TestChangeTimeLayer (development builds)\n"

@@ -24,7 +24,7 @@ struct HostOptions {
   bool gallery = false;        // development builds: the widget gallery instead of the game
   std::string galleryPage;     // with gallery: one page of the game's views; empty: the widgets
   std::string openMatch;       // development builds: "fanfanqi_mode" or "anqi_mode" opens a match
-  std::string openTable;       // development builds: "chess" opens the Chinese-chess table
+  std::string openTable;       // development builds: "chess" or "rummy" opens that table
   bool autoplay = false;       // with openMatch or openTable: the computer plays the player's turns too
   std::string panel;           // development builds: a debug panel opened on its own, by view name
 };

@@ -68,13 +68,12 @@ class AutoPlayer : public app::MsgTarget {
 
 }  // namespace
 
-std::unique_ptr<app::GameApp> openMatch(const OpenMatchOptions& options, std::string* error) {
+std::unique_ptr<app::GameApp> loginForDevelopment(std::string url, const std::string& udidPrefix, std::string* error) {
   app::appServices();
   app::installFrameServices();
   app::initGame();
   auto game = app::GameApp::create();
 
-  std::string url = options.serverUrl;
   if (const char* env = std::getenv("JUNQI_WS_URL"); env && *env) url = env;
   bool opened = false;
   if (!app::gSocketClient().connect(url, [&] { opened = true; }) ||
@@ -83,7 +82,7 @@ std::unique_ptr<app::GameApp> openMatch(const OpenMatchOptions& options, std::st
     return nullptr;
   }
   // A new player each run, so no match of an earlier run is still open on the server.
-  const std::string udid = "desktop-open-match-" + std::to_string(static_cast<long long>(engine::Director::getInstance().now()));
+  const std::string udid = udidPrefix + std::to_string(static_cast<long long>(engine::Director::getInstance().now()));
   const json auth = {{"t", 0}, {"svr_ticket", ""}, {"udid", udid}, {"idfa", ""}, {"channel", 997},
                      {"ver", "t.1.0.1.100001"}, {"isp", 0}, {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
   if (ask("Auth", auth) != 200 || ask("Switch", json::object()) != 200) {
@@ -91,6 +90,12 @@ std::unique_ptr<app::GameApp> openMatch(const OpenMatchOptions& options, std::st
     return nullptr;
   }
   app::getLoginManager().didLoginSuccess();
+  return game;
+}
+
+std::unique_ptr<app::GameApp> openMatch(const OpenMatchOptions& options, std::string* error) {
+  auto game = loginForDevelopment(options.serverUrl, "desktop-open-match-", error);
+  if (!game) return nullptr;
 
   auto* manager = app::gMgr().getGameManager();
   manager->setGameMode(options.mode);

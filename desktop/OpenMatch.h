@@ -16,6 +16,11 @@ struct OpenMatchOptions {
   bool autoplay = false;                     // the player's turns played by the computer opponent
 };
 
+// Builds the game as its main module does and logs in to the development game server at `url`
+// (JUNQI_WS_URL overrides it) as a new player whose device id starts with `udidPrefix`; the
+// game's application object, or null with the reason.
+std::unique_ptr<app::GameApp> loginForDevelopment(std::string url, const std::string& udidPrefix, std::string* error);
+
 // Builds the game as its main module does, logs in to the server ("Auth", "Switch"), and enters
 // the match scene in the mode; the game's application object is handed back. Null with the
 // reason when the server does not answer.

@@ -5,6 +5,7 @@
 #include "DesktopHost.h"
 #include "GalleryScene.h"
 #include "OpenMatch.h"
+#include "OpenRummy.h"
 #include "OpenTable.h"
 #include "PanelPage.h"
 #include "ToolkitGallery.h"
@@ -56,6 +57,19 @@ int main(int argc, char** argv) {
   }
   if (!args.options.openTable.empty()) {
     std::unique_ptr<app::GameApp> game;
+    if (args.options.openTable == "rummy") {
+      desktop::OpenRummyOptions open;
+      open.autoplay = args.options.autoplay;
+      std::string error;
+      return host.run([&]() -> std::shared_ptr<engine::Scene> {
+        game = desktop::openRummy(open, &error);
+        if (!game) {
+          std::cerr << argv[0] << ": " << error << "\n";
+          std::exit(1);  // nothing is running yet
+        }
+        return nullptr;
+      });
+    }
     desktop::OpenTableOptions open;
     open.autoplay = args.options.autoplay;
     return host.run([&]() -> std::shared_ptr<engine::Scene> {

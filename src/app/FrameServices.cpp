@@ -32,6 +32,8 @@
 #include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/alert/RewardDialogViews.h"
+#include "src/app/views/alert/RummyDialogViews.h"
+#include "src/app/views/table/RummyTableHalf.h"
 #include "src/app/views/alert/SocialDialogs.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
@@ -97,6 +99,8 @@ void registerAllViews() {
   views::registerCashoutDialogViews();
   views::registerSocialDialogViews();
   views::registerSideDialogViews();
+  views::registerRummyDialogViews();
+  views::installRummyTableHalf();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }

@@ -8,6 +8,7 @@
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/controllers/LobbyController.h"
 #include "src/app/manager.h"
+#include "src/app/models/chess/ChessManager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/utils/AppLog.h"
@@ -21,6 +22,13 @@ namespace {
 
 // The share statistic carries the top pet level, and this game has no pets.
 constexpr std::string_view kShareStatValue = "0";
+
+bool atCardTable() {
+  GameApp* app = currentApp();
+  auto controller = app ? app->getController() : nullptr;
+  const auto* node = dynamic_cast<const engine::Node*>(controller.get());
+  return node && std::string_view(node->getClassName()) == "TableController";
+}
 
 RoutingServices defaultRoutingServices() {
   RoutingServices s;
@@ -44,11 +52,19 @@ RoutingServices defaultRoutingServices() {
     }
   };
   s.copyString = [](std::string_view text) { return gAppMiddleMgr().device_copyString(text); };
+  // At the card table leaving and dropping belong to the table-game manager, never to the
+  // army-chess match.
   s.didUserLeaveTable = [] {
-    if (auto* manager = gMgr().getGameManager()) manager->didUserLeaveTable();
+    if (atCardTable()) getChessManager().leaveTable();
+    else if (auto* manager = gMgr().getGameManager()) manager->didUserLeaveTable();
   };
   s.didUserDrop = [] {
-    if (auto* manager = gMgr().getGameManager()) manager->didUserDrop();
+    if (atCardTable()) {
+      rummy::RummyTable& table = getChessManager().table();
+      table.didUserDrop(table.myUserId());
+    } else if (auto* manager = gMgr().getGameManager()) {
+      manager->didUserDrop();
+    }
   };
   s.stShareGameAlertClicked = [](std::string_view value) { gKVSTMgr().stLEShareGameAlertClicked(value); };
   s.openUrl = [](std::string_view url) { return bridge::openUrl(url); };

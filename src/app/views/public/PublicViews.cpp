@@ -2,6 +2,7 @@
 
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/views/public/BlockLayer.h"
+#include "src/app/views/public/CardNode.h"
 #include "src/app/views/public/LoadingLayer.h"
 #include "src/app/views/public/NormalAlertLayer.h"
 #include "src/app/views/public/RedPointNode.h"
@@ -10,6 +11,7 @@ namespace app::views {
 
 void registerPublicViews() {
   mvc::registerView<BlockLayer>("public.BlockLayer");
+  mvc::registerView<CardNode>("public.CardNode");
   mvc::registerView<LoadingLayer>("public.LoadingLayer");
   mvc::registerView<NormalAlertLayer>("public.NormalAlertLayer");
   mvc::registerView<RedPointNode>("public.RedPointNode");

@@ -224,6 +224,7 @@ AlertLayerBase* AlertRootLayer::showSettingAlert(const json& data) {
   return showView("alert.SettingAlertLayer", data, true);
 }
 AlertLayerBase* AlertRootLayer::showMenuAlert() { return showView("alert.MenuAlertLayer", nullptr, true); }
+AlertLayerBase* AlertRootLayer::showScoreAlert() { return showView("alert.ScoreAlertLayer", nullptr, true); }
 AlertLayerBase* AlertRootLayer::showProfileAlert() { return showView("alert.ProfileAlertLayer", nullptr, true); }
 AlertLayerBase* AlertRootLayer::showLevelInfoAlert() { return showView("alert.LevelInfoAlertLayer", nullptr, true); }
 AlertLayerBase* AlertRootLayer::showBindPhoneAlert() { return showView("alert.BindPhoneAlertLayer", nullptr, true); }

@@ -96,6 +96,7 @@ class AlertRootLayer : public mvc::LayerBase, public AlertCloseObserver {
   AlertLayerBase* showHelpAlert(int index = 0);
   AlertLayerBase* showSettingAlert(const json& data = nullptr);
   AlertLayerBase* showMenuAlert();
+  AlertLayerBase* showScoreAlert();
   AlertLayerBase* showProfileAlert();
   AlertLayerBase* showLevelInfoAlert();
   AlertLayerBase* showBindPhoneAlert();
