@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CardTablePages.h"
 #include "DebugPanelPages.h"
 #include "LobbyPages.h"
 #include "RewardPages.h"
@@ -277,6 +278,7 @@ const std::vector<std::string>& dialogPageNames() {
     for (const std::string& page : rewardPageNames()) all.push_back(page);
     for (const std::string& page : debugPanelPageNames()) all.push_back(page);
     for (const std::string& page : socialPageNames()) all.push_back(page);
+    for (const std::string& page : cardTablePageNames()) all.push_back(page);
     return all;
   }();
   return names;
@@ -287,6 +289,7 @@ std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   const auto& lobby = lobbyPageNames();
   const bool isLobby = std::find(lobby.begin(), lobby.end(), name) != lobby.end();
   if (auto debug = makeDebugPanelPage(name)) return debug;
+  if (auto card = makeCardTablePage(name)) return card;
   if (it == pages().end() && !isLobby) {
     if (auto page = makeRewardPage(name)) return page;
     return makeSocialPage(name);
