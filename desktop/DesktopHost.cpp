@@ -158,6 +158,8 @@ std::string usage(const std::string& program) {
          "                         match-task, sign;\n"
          "                         the cash-out dialogs: cashout, partner, payout, payout-wx,\n"
          "                         history, activity, attest;\n"
+         "                         the card table's dialogs: phone-login, bind-phone, bank,\n"
+         "                         add-cash, withdraw;\n"
          "                         the debug menu: debug-menu; debug panels: debug-bezier,\n"
          "                         debug-weights, debug-ttf, debug-alerts, debug-buttons,\n"
          "                         debug-grids, debug-toasts, debug-ads;\n"

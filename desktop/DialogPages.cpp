@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CardTablePages.h"
 #include "DebugPanelPages.h"
 #include "LobbyPages.h"
 #include "PetPages.h"
@@ -281,6 +282,7 @@ const std::vector<std::string>& dialogPageNames() {
     for (const std::string& page : socialPageNames()) all.push_back(page);
     for (const std::string& page : petPageNames()) all.push_back(page);
     for (const std::string& page : sidePageNames()) all.push_back(page);
+    for (const std::string& page : cardTablePageNames()) all.push_back(page);
     return all;
   }();
   return names;
@@ -292,6 +294,7 @@ std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   const bool isLobby = std::find(lobby.begin(), lobby.end(), name) != lobby.end();
   if (auto debug = makeDebugPanelPage(name)) return debug;
   if (auto page = makeSidePage(name)) return page;
+  if (auto card = makeCardTablePage(name)) return card;
   if (it == pages().end() && !isLobby) {
     if (auto page = makeRewardPage(name)) return page;
     if (auto page = makePetPage(name)) return page;

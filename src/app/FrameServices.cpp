@@ -28,6 +28,7 @@
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
+#include "src/app/views/alert/CardTableDialogs.h"
 #include "src/app/views/alert/CashoutDialogs.h"
 #include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
@@ -101,6 +102,7 @@ void registerAllViews() {
   views::registerSideDialogViews();
   views::registerRummyDialogViews();
   views::installRummyTableHalf();
+  views::registerCardTableDialogViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }

@@ -32,6 +32,8 @@ namespace app {
   X(kLoginBlockNotice, 58) \
   X(kNewPetHongzuan, 60) \
   X(kRegisterHongzuan, 61) \
+  X(kLoginByPhone, 86) \
+  X(kroot, 87) \
   X(kADDidClosedWarming, 97) \
   X(kAdAlertLayer, 98) \
   X(kRestartGame, 99)
@@ -48,7 +50,6 @@ namespace app {
   X(kHatcheryUpConform) \
   X(kLoginAgain) \
   X(kLoginAgainNoSingle) \
-  X(kLoginByPhone) \
   X(kNetworkErrorNoHome) \
   X(kNetworkErrorNoSingle) \
   X(kNotice) \
@@ -58,8 +59,7 @@ namespace app {
   X(kSignADDidClosedWarming) \
   X(kSwitchAccount) \
   X(kSwitchLoseTable) \
-  X(kSyyUpConform) \
-  X(kroot)
+  X(kSyyUpConform)
 
 namespace AlertId {
 #define JUNQI_DEFINE(key, value) inline constexpr int key = value;

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/AlertIdConfig.h"
@@ -154,6 +155,13 @@ const std::map<int, ButtonAction>& rightButtonActions() {
        [](views::AlertLayerBase& alert, RoutingServices& s) {
          alert.hide();
          s.enterScene("LoginScene", nullptr, std::string());
+       }},
+      // The card table's phone prompt: a new login, on a closed connection.
+      {AlertId::kLoginByPhone,
+       [](views::AlertLayerBase& alert, RoutingServices& s) {
+         alert.hide();
+         if (const auto& close = appHooks().closeConnect) close();
+         s.enterScene("AuthorizeScene", nullptr, std::string());
        }},
       {AlertId::kShareGame,
        [](views::AlertLayerBase& alert, RoutingServices&) {

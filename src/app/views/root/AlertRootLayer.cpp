@@ -396,6 +396,8 @@ AlertLayerBase* AlertRootLayer::showPrivacyPolicyAlertLayer() {
 AlertLayerBase* AlertRootLayer::showVemoCashoutAlert(const json& data) {
   return showView("alert.VemoCashAlertLayer", data, true);
 }
+AlertLayerBase* AlertRootLayer::showAddCashAlert() { return showView("alert.AddCashAlertLayer", nullptr, true); }
+AlertLayerBase* AlertRootLayer::showWithdrawAlert() { return showView("alert.WithdrawAlertLayer", nullptr, true); }
 
 void registerAlertRootLayerView() { mvc::registerView<AlertRootLayer>("AlertRootLayer"); }
 

@@ -143,6 +143,9 @@ class AlertRootLayer : public mvc::LayerBase, public AlertCloseObserver {
   AlertLayerBase* showSelfAdAlertLayer(const json& data);
   AlertLayerBase* showPrivacyPolicyAlertLayer();
   AlertLayerBase* showVemoCashoutAlert(const json& data);
+  // The card table's cash dialogs.
+  AlertLayerBase* showAddCashAlert();
+  AlertLayerBase* showWithdrawAlert();
 
  private:
   // Makes the view by name, pushes it and shows it when asked; a refused view is dropped.
