@@ -1,5 +1,6 @@
 #include "src/app/models/pet/PetManager.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedValues.h"
+#include "src/app/network/HttpClient.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/GameState.h"
 #include "src/app/utils/GameStateConfig.h"
@@ -32,8 +34,18 @@ using red::intValue;
 namespace {
 
 PetServices withDefaults(PetServices s) {
-  // The player server is not part of this system: nothing goes out.
-  if (!s.send) s.send = [](const Value&, PetReplyHandler, std::string_view) { return false; };
+  // The player server is not part of this system: the client's send answers false.
+  if (!s.send)
+    s.send = [](const Value& body, PetReplyHandler handler, std::string_view name) {
+      return gHttpClient().sendPlayerServer(body, [body, handler = std::move(handler)](const Value& reply) {
+        PetReply r;
+        const std::int64_t code = intOf(reply, "E", 300);
+        r.code = code == 0 ? 200 : static_cast<int>(std::clamp<std::int64_t>(code, -99999, 99999));
+        r.data = reply.is_object() && reply.contains("D") ? reply["D"] : Value();
+        r.sent = body;
+        handler(r);
+      }, name);
+    };
   if (!s.deviceNow)
     s.deviceNow = [] {
       using namespace std::chrono;

@@ -32,6 +32,9 @@ double amountOf(const Value& table, std::string_view key) {
   return std::isfinite(v) && v >= 0 ? v : 0;
 }
 
+// Far above any field's count; keeps the boxes' ids, numbered on from the highest, in range.
+constexpr std::int64_t kHighestPetId = 1000000000;
+
 std::vector<std::string> splitWords(const std::string& text) {
   std::vector<std::string> words;
   std::size_t start = 0;
@@ -125,7 +128,7 @@ bool PetManager::didDownloadComplete(const Value& copy) {
     if (!hasNumber(entry, "id")) continue;
     const std::int64_t id = intOf(entry, "id", 0);
     const auto level = petLevel(fieldOf(entry, "level"));
-    if (id < 1 || !level || !ids.insert(id).second) {
+    if (id < 1 || id > kHighestPetId || !level || !ids.insert(id).second) {
       printInfo("pet: a restored pet is refused (id {})", id);
       continue;
     }

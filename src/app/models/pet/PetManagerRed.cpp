@@ -24,6 +24,13 @@ double numberField(const Value& table, std::string_view key) {
   return std::isfinite(v) ? v : 0;
 }
 
+const Value& fieldOf(const Value& table, std::string_view key) {
+  static const Value none;
+  if (!table.is_object()) return none;
+  auto it = table.find(key);
+  return it == table.end() ? none : *it;
+}
+
 Value rewardList(double count) { return Value::array({{{"id", kRedDiamondItem}, {"count", count}}}); }
 
 bool listHolds(const Value& list, std::int64_t id) {
@@ -38,7 +45,8 @@ void refill(Value& data, std::string_view countKey, std::string_view takenKey, s
   const std::int64_t count = intOf(data, countKey, 0);
   const std::int64_t taken = hasNumber(data, takenKey) ? intOf(data, takenKey, now) : now;
   const std::int64_t end = hasNumber(data, endKey) ? intOf(data, endKey, now) : now;
-  if (count == 0 && taken + PetManager::kRdRefillSeconds < now && now < end) data[std::string(countKey)] = 1;
+  // Compared on the side of now, which is in range whatever the server sent.
+  if (count == 0 && taken < now - PetManager::kRdRefillSeconds && now < end) data[std::string(countKey)] = 1;
 }
 
 }  // namespace
@@ -128,8 +136,11 @@ void PetManager::responseGetHongzuanbonus(const PetReply& reply) {
 // ---- merge rewards ----
 
 void PetManager::raiseMergeCount(std::int64_t level, std::int64_t atLeast) {
+  // Counts of merges stay far below what could overflow, whatever a reply says.
+  constexpr std::int64_t kMostMerges = 1000000000;
   Value* row = petConfigRow(level);
-  const std::int64_t count = std::max(atLeast, (row ? intOf(*row, "mergeRdCount", 0) : 0) + 1);
+  const std::int64_t old = std::clamp<std::int64_t>(row ? intOf(*row, "mergeRdCount", 0) : 0, 0, kMostMerges);
+  const std::int64_t count = std::clamp<std::int64_t>(std::max(atLeast, old + 1), 0, kMostMerges);
   if (row) (*row)["mergeRdCount"] = count;
   Value records = getValueForKey("gotpetdatas", Value::array());
   if (!records.is_array()) records = Value::array();
@@ -161,7 +172,7 @@ void PetManager::responseRecvMergePetRw(const PetReply& reply) {
   Value items = Value::array();
   if (reply.code == 200) {
     takeRedDiamond(reply.data);
-    double amount = numberField(reply.data.value("cfg", Value::object()), "baseRd");
+    double amount = numberField(fieldOf(reply.data, "cfg"), "baseRd");
     if (newPet == 1) amount *= numberField(reply.sent, "mt");
     else raiseMergeCount(intOf(reply.sent, "lv", 0), 0);
     items = rewardList(amount);
@@ -217,7 +228,7 @@ bool PetManager::requestRedPacketPullData() {
 void PetManager::responseRedPacketPullData(const PetReply& reply) {
   if (reply.code == 200) {
     setRedPacketData(reply.data);
-    alipayData_ = {{"account", reply.data.value("account", Value())}, {"name", reply.data.value("name", Value())}};
+    alipayData_ = {{"account", fieldOf(reply.data, "account")}, {"name", fieldOf(reply.data, "name")}};
   } else if (reply.code != 300) {
     s().showToast("网络处理异常，无法获取红钻信息");
   }
@@ -279,7 +290,7 @@ void PetManager::responseGetVmcCode(const PetReply& reply) {
   switch (reply.code) {
     case 200:
       if (!vmcData_.is_object()) vmcData_ = Value::object();
-      vmcData_["code"] = reply.data.is_object() ? reply.data.value("code", Value()) : Value();
+      vmcData_["code"] = fieldOf(reply.data, "code");
       break;
     case 300:
       break;

@@ -150,6 +150,11 @@ TEST_F(PetCopyTest, RestoredPetsStayWithinThePetTable) {
   EXPECT_LE(list[2]["property"].get<int>(), 3);
   EXPECT_EQ(list[3]["id"], 4);
   EXPECT_FALSE(m.didDownloadComplete(Json::array()));
+
+  // An id no field could reach is refused, so the boxes numbered after it stay in range.
+  ASSERT_TRUE(m.didDownloadComplete({{"pets", {{{"id", 9223372036854775807LL}, {"level", 2}}}}, {"dwnBoxCount", 1}}));
+  ASSERT_EQ(m.getPetDatas().size(), 1u);
+  EXPECT_EQ(m.getPetDatas()[0]["id"], 2);
 }
 
 TEST_F(PetCopyTest, PullTakesWhatOnlyTheServerHolds) {

@@ -125,6 +125,27 @@ TEST_F(PetRedTest, MergeRewardOfANewLevel) {
   }
 }
 
+TEST_F(PetRedTest, RepliesThatAreNoTablesChangeNothing) {
+  PetManager& m = make();
+  m.setRedDiamond(5);
+  for (const Json& data : {Json::array({1}), Json("x"), Json()}) {
+    m.requestRecvMergePetRw(6, 3, 1);
+    answer("recvMergePetRw", 200, data);
+    EXPECT_EQ(items(last("responseRecvMergePetRw")), (Json::array({{{"id", 202}, {"count", 0}}})));
+    m.requestRedPacketPullData();
+    answer("redPacketPullData", 200, data);
+    m.requestGetVmcCode();
+    answer("getVmcCode", 200, data);
+    EXPECT_EQ(m.getRedDiamond(), 5);
+  }
+  // A count beyond any merge is bounded, and the next merge still adds one.
+  m.requestRecvMergePetReward(4, 1);
+  answer("rcWtMergePetRw", 200, {{"count", 9223372036854775807LL}});
+  m.requestRecvMergePetReward(4, 1);
+  answer("rcWtMergePetRw", 200, Json::object());
+  EXPECT_EQ(m.getPetConfig(4)->value("mergeRdCount", 0), 1000000000);
+}
+
 TEST_F(PetRedTest, MergeRewardOfAWaitingPet) {
   PetManager& m = make();
   m.loadTableForTest({{"gotpetdatas", {{{"level", 4}, {"gotFlag", 1}, {"mergeRdCount", 2}}}}});
