@@ -107,6 +107,7 @@ class WumkAlertTest : public SideDialogTest {
 
 TEST_F(WumkAlertTest, OnTheRegistrationDayTwoDaysOpenAndTheRestAreLocked) {
   HongzuanWumkAlert& a = open();
+  EXPECT_EQ(a.getId(), HongzuanWumkAlert::kAlertId);
   EXPECT_EQ(a.getLastDay(), 5);
   EXPECT_EQ(a.getSelectedDay(), 1);
   ASSERT_EQ(a.getDayList()->getItems().size(), 5u);

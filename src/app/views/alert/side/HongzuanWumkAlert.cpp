@@ -85,6 +85,7 @@ std::string HongzuanWumkAlert::taskText(const json& row) {
 
 HongzuanWumkAlert::HongzuanWumkAlert(const json&) {
   setName("HongzuanWumkAlert");
+  setId(kAlertId);
   setEnableOutside(false);
   setEnableBackKeyToClose(true);
   RedManager& redManager = getRedManager();

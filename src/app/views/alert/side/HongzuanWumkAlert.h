@@ -28,6 +28,9 @@ class HongzuanWumkAlert : public AlertLayerBase {
  public:
   using json = nlohmann::ordered_json;
 
+  // An id of its own: the controllers route an alert without one to the registration packet's
+  // offer when it closes.
+  static constexpr int kAlertId = 70;
   static constexpr std::int64_t kDefaultPayoutSum = 2000;
   static constexpr int kShareGroup = 9;
   static constexpr const char* kShowedKey = "kWdAmountActShowed";
