@@ -28,6 +28,8 @@
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/alert/CashoutDialogs.h"
+#include "src/app/views/alert/SideDialogViews.h"
+#include "src/app/views/guide/GuideLayer.h"
 #include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/alert/RewardDialogViews.h"
@@ -93,6 +95,8 @@ void registerAllViews() {
   views::registerRewardDialogViews();
   views::registerCashoutDialogViews();
   views::registerSocialDialogViews();
+  views::registerSideViews();
+  views::registerGuideViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }
