@@ -112,6 +112,7 @@ MainGuideNode::MainGuideNode(const json& args) {
   guideLine_ = static_cast<int>(red::intOf(a, "guideLine", 1));
   type_ = static_cast<int>(red::intOf(a, "type", 0));
   ex::addPlist(kSheet);
+  ex::addPlist("texture/guide.plist");  // the dialog's board
   engine::LayoutResult loaded = ex::getCcsViewByName(kLayout);
   layout_ = loaded.root;
   if (!layout_) return;
