@@ -15,7 +15,13 @@ namespace {
 using json = nlohmann::ordered_json;
 
 void toast(std::string_view text) {
+  if (const auto& own = feedbackServices().toast) return own(text);
   if (const auto& add = appHooks().addToast) add(text);
+}
+
+bool copyString(std::string_view text) {
+  if (const auto& own = feedbackServices().copyString) return own(text);
+  return gAppMiddleMgr().device_copyString(text);
 }
 
 // The statistics manager queues nothing for the feedback dialog's buttons.
@@ -23,9 +29,9 @@ void stLEFeedbackAlertClicked(std::string_view label) { print_app("feedback: {}"
 
 }  // namespace
 
-FeedbackContacts& feedbackContacts() {
-  static FeedbackContacts contacts;
-  return contacts;
+FeedbackServices& feedbackServices() {
+  static FeedbackServices services;
+  return services;
 }
 
 FeedbackAlertLayer::FeedbackAlertLayer(const json&) {
@@ -40,7 +46,7 @@ FeedbackAlertLayer::FeedbackAlertLayer(const json&) {
     ex::setClickHandler(*b, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) { close(); }});
   if (auto* b = ex::findViewByName<engine::ui::Button>(root, "btnSubmit"))
     ex::setClickHandler(*b, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) { submitOnClicked(); }});
-  const std::string contacts[] = {feedbackContacts().qq, feedbackContacts().wechat};
+  const std::string contacts[] = {feedbackServices().qq, feedbackServices().wechat};
   for (int i = 1; i <= 2; ++i) {
     if (auto* b = ex::findViewByName<engine::ui::Button>(root, "btnCopy" + std::to_string(i)))
       ex::setClickHandler(*b, {{}, [this, i](engine::ui::Widget*, engine::ui::TouchEventType) { copyOnClicked(i); }});
@@ -68,8 +74,8 @@ FeedbackAlertLayer::FeedbackAlertLayer(const json&) {
 void FeedbackAlertLayer::copyOnClicked(int index) {
   if (index != 1 && index != 2) return;
   stLEFeedbackAlertClicked(index == 1 ? "复制客服QQ" : "复制客服微信");
-  const std::string& contact = index == 1 ? feedbackContacts().qq : feedbackContacts().wechat;
-  toast(gAppMiddleMgr().device_copyString(contact) ? "拷贝成功" : "拷贝失败");
+  const std::string& contact = index == 1 ? feedbackServices().qq : feedbackServices().wechat;
+  toast(copyString(contact) ? "拷贝成功" : "拷贝失败");
 }
 
 void FeedbackAlertLayer::submitOnClicked() {

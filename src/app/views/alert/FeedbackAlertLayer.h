@@ -1,6 +1,7 @@
 #pragma once
 // Customer-service contacts with copy buttons and a box for the player's question or suggestion.
 // There is no feedback service: a submitted text is not sent, and the dialog says so.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,11 +18,15 @@ namespace app::views {
 
 inline constexpr const char* kFeedbackLayout = "ccs/app/alert/layer_feedback";
 
-struct FeedbackContacts {
+// The contacts are configuration; the copy and the toast default to the host's clipboard and the
+// controller's toasts, and tests replace them.
+struct FeedbackServices {
   std::string qq = "800012345";
   std::string wechat = "junqikefu";
+  std::function<bool(std::string_view text)> copyString;
+  std::function<void(std::string_view text)> toast;
 };
-FeedbackContacts& feedbackContacts();
+FeedbackServices& feedbackServices();
 
 class FeedbackAlertLayer : public AlertLayerBase, public FrameCloseHandler {
  public:

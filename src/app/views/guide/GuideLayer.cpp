@@ -10,6 +10,7 @@
 #include "src/app/ex/HandAnim.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/models/guide/GuideManager.h"
+#include "src/app/models/user/RedValues.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerViews.h"
 #include "src/app/views/guide/GuideNode.h"
@@ -22,8 +23,7 @@ using json = nlohmann::ordered_json;
 std::optional<engine::Vec2> pointOf(const json& v) {
   if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number())
     return engine::Vec2(v[0].get<float>(), v[1].get<float>());
-  if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number())
-    return engine::Vec2(v["x"].get<float>(), v["y"].get<float>());
+  if (red::hasNumber(v, "x") && red::hasNumber(v, "y")) return engine::Vec2(v["x"].get<float>(), v["y"].get<float>());
   return std::nullopt;
 }
 
@@ -75,7 +75,7 @@ GuideLayer::GuideLayer(const json& args) {
   const json a = args.is_object() ? args : json::object();
   const engine::Vec2 pos = pointOf(a.value("pos", json())).value_or(engine::Vec2(0, 0));
   engine::Rect rect = rectOf(a.value("rect", json())).value_or(engine::Rect(0, 0, 0, 0));
-  const int growType = a.value("growType", json(1)).is_number_integer() ? a["growType"].get<int>() : 1;
+  const int growType = static_cast<int>(red::intOf(a, "growType", 1));
   const engine::Rect hole(pos.x + rect.origin.x, pos.y + rect.origin.y, rect.size.width, rect.size.height);
   holes_.holes = {hole};
   glow_ = glowAround(hole, glowMargin(growType), engine::Rect(34, 34, 1, 1));
@@ -91,7 +91,7 @@ MainGuideLayer::MainGuideLayer(int guideId, std::optional<engine::Rect> node, st
 MainGuideLayer::MainGuideLayer(const json& args) {
   const json a = args.is_object() ? args : json::object();
   const json in = a.value("inData", json::object());
-  const int id = a.value("guideId", json(0)).is_number_integer() ? a["guideId"].get<int>() : 0;
+  const int id = static_cast<int>(red::intOf(a, "guideId", 0));
   build(id, in.is_object() ? rectOf(in.value("node", json())) : std::nullopt,
         in.is_object() ? rectOf(in.value("fromNode", json())) : std::nullopt);
 }

@@ -8,7 +8,17 @@
 namespace app::views {
 namespace {
 using json = nlohmann::ordered_json;
+
+std::string textField(const json& p, const char* key, std::string fallback) {
+  auto it = p.find(key);
+  return it != p.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
+
+bool flag(const json& p, const char* key) {
+  auto it = p.find(key);
+  return it != p.end() && it->is_boolean() && it->get<bool>();
+}
+}  // namespace
 
 AlertFrameNode::AlertFrameNode(const json& params) {
   setName("AlertFrameNode");
@@ -20,13 +30,13 @@ AlertFrameNode::AlertFrameNode(const json& params) {
     h = (*it)[1].get<float>();
   }
   setContentSize({w, h});
-  const std::string bg = p.value("bgFile", json(kBody)).is_string() ? p["bgFile"].get<std::string>() : kBody;
+  const std::string bg = textField(p, "bgFile", kBody);
   auto body = engine::ui::Scale9Sprite::create(bg.empty() ? kBody : bg, engine::Rect(30, 30, 1, 1));
   body->setContentSize({w, std::max(0.0f, h - 150)});
   body->setAnchorPoint({0.5f, 0});
   body->setPosition(w / 2, 0);
   addChild(body, 0);
-  const std::string title = p.value("title", json("")).is_string() ? p["title"].get<std::string>() : "";
+  const std::string title = textField(p, "title", "");
   if (!title.empty()) {
     auto band = engine::ui::Scale9Sprite::create("#alert_title_bg_block.png");
     band->setContentSize({w, 150});
@@ -44,8 +54,7 @@ AlertFrameNode::AlertFrameNode(const json& params) {
     smallBand_ = band;
     addChild(band, 5);
   }
-  const bool close = (p.value("close", json(false)).is_boolean() && p["close"].get<bool>()) ||
-                     (p.value("showCloseNode", json(false)).is_boolean() && p["showCloseNode"].get<bool>());
+  const bool close = flag(p, "close") || flag(p, "showCloseNode");
   setShowCloseNode(close);
   setViewTouchEnabled(true);
 }
