@@ -12,6 +12,7 @@
 #include "DebugPanelPages.h"
 #include "LobbyPages.h"
 #include "RewardPages.h"
+#include "SidePages.h"
 #include "SocialPages.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
@@ -277,6 +278,7 @@ const std::vector<std::string>& dialogPageNames() {
     for (const std::string& page : rewardPageNames()) all.push_back(page);
     for (const std::string& page : debugPanelPageNames()) all.push_back(page);
     for (const std::string& page : socialPageNames()) all.push_back(page);
+    for (const std::string& page : sidePageNames()) all.push_back(page);
     return all;
   }();
   return names;
@@ -289,7 +291,8 @@ std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   if (auto debug = makeDebugPanelPage(name)) return debug;
   if (it == pages().end() && !isLobby) {
     if (auto page = makeRewardPage(name)) return page;
-    return makeSocialPage(name);
+    if (auto page = makeSocialPage(name)) return page;
+    return makeSidePage(name);
   }
   loadSheets();
   return isLobby ? makeLobbyPage(name) : it->second();

@@ -82,7 +82,9 @@ void MarqueeBox::addMsgLabel(std::string_view text) {
   label->setDefaultLabelType(RichLabel::DEFAULT_TYPE_DIV1);
   label->setString(text);
   label->setAnchorPoint({0, 0});
-  label->setPosition(perWidth_, 0);
+  // The rich label grows up from its bottom edge: lifted so its line sits in the middle of the
+  // strip, where the content's home height puts the text's baseline.
+  label->setPosition(perWidth_, kTextDrop - label->getSize().height / 2);
   content_->addChild(label);
   const float width = label->getSize().width;
   nextPosX_ = scrollWidth_ - width - perWidth_;

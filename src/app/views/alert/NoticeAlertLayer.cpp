@@ -1,5 +1,7 @@
 #include "src/app/views/alert/NoticeAlertLayer.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/scene/Director.h"
@@ -90,10 +92,17 @@ NoticeAlertLayer::NoticeAlertLayer(const json& record) {
   ex::setBlock(*root, true);
   setRootNode(root);
   addChild(root, 1);
+  // Made for a landscape screen: on a narrower one the board shrinks to fit its width.
+  auto board = std::make_shared<engine::Node>();
+  board->setContentSize({975, 592});
+  board->setAnchorPoint({0.5f, 0.5f});
+  board->setPosition(975 / 2.0f, 592 / 2.0f);
+  board->setScale(std::min(1.0f, (screen.width - 20) / 975.0f));
+  root->addChild(board);
 
   auto frame = std::make_shared<AlertFrameNode>(json{{"title", "公  告"}, {"close", true}, {"frameSize", {975, 592}}});
   frame->setTarget(this);
-  root->addChild(frame);
+  board->addChild(frame);
 
   const std::optional<std::string> title = record_.getBtnTitle();
   const bool withButton = title && !title->empty();
@@ -102,7 +111,7 @@ NoticeAlertLayer::NoticeAlertLayer(const json& record) {
   scroll_->setBounceEnabled(true);
   scroll_->setContentSize({kScrollWidth, withButton ? 396.0f : 496.0f});
   scroll_->setPosition(13.5f, withButton ? 129.0f : 20.0f);
-  root->addChild(scroll_, 2);
+  board->addChild(scroll_, 2);
 
   if (withButton) {
     const auto action = record_.getActionInfoTable();
@@ -115,7 +124,7 @@ NoticeAlertLayer::NoticeAlertLayer(const json& record) {
       button->setPosition(487.5f, 30);
       button->setClickedListener([this](uikit::KVButton&, bool) { buttonOnClicked(); });
       button_ = button;
-      root->addChild(button_, 3);
+      board->addChild(button_, 3);
     }
   }
   scheduleUpdate();

@@ -1,5 +1,7 @@
 #include "src/app/views/alert/ServiceProtocolAlertLayer.h"
 
+#include <algorithm>
+
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -39,17 +41,24 @@ ServiceProtocolAlertLayer::ServiceProtocolAlertLayer(const json&) {
   ex::setBlock(*root, true);
   setRootNode(root);
   addChild(root, 1);
+  // Made for a landscape screen: on a narrower one the board shrinks to fit its width.
+  auto board = std::make_shared<engine::Node>();
+  board->setContentSize({802, 535});
+  board->setAnchorPoint({0.5f, 0.5f});
+  board->setPosition(802 / 2.0f, 535 / 2.0f);
+  board->setScale(std::min(1.0f, (screen.width - 20) / 802.0f));
+  root->addChild(board);
   auto frame = std::make_shared<AlertFrameNode>(
       json{{"title", "使用条款和隐私政策"}, {"close", true}, {"frameSize", {802, 535}}});
   frame->setTarget(this);
-  root->addChild(frame);
+  board->addChild(frame);
 
   scroll_ = engine::ui::ScrollView::create();
   scroll_->setDirection(engine::ui::ScrollDirection::Vertical);
   scroll_->setBounceEnabled(true);
   scroll_->setContentSize({802, 450});
   scroll_->setPosition(30, 16);
-  root->addChild(scroll_, 2);
+  board->addChild(scroll_, 2);
   column_ = std::make_shared<engine::Node>();
   column_->setAnchorPoint({0, 0});
   scroll_->addContent(column_);
