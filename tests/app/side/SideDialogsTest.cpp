@@ -158,6 +158,13 @@ TEST_F(SideDialogsTest, TheTermsArePlacedFiveLinesAFrameReadingFromTheTop) {
   EXPECT_FLOAT_EQ(lines.back()->getPosition().y, 0);
   EXPECT_FLOAT_EQ(first->getPosition().y + first->getContentSize().height, terms->getColumn()->getContentSize().height);
   EXPECT_FLOAT_EQ(lines[1]->getContentSize().height, ServiceProtocolAlertLayer::kEmptyLine);
+  // The frame's close button hides the dialog, though the page reaches under it.
+  auto* close = dynamic_cast<engine::ui::Widget*>(terms->getFrame()->getCloseNode());
+  ASSERT_NE(close, nullptr);
+  const engine::Size size = close->getContentSize();
+  const engine::Vec2 w = close->convertToWorldSpace({size.width / 2, size.height / 2});
+  tap(w);
+  EXPECT_TRUE(terms->getHiding());
 }
 
 TEST_F(SideDialogsTest, TheLayoutsHoldTheWidgetsTheCodeFinds) {

@@ -101,7 +101,7 @@ NoticeAlertLayer::NoticeAlertLayer(const json& record) {
   root->addChild(board);
 
   auto frame = std::make_shared<AlertFrameNode>(json{{"title", "公  告"}, {"close", true}, {"frameSize", {975, 592}}});
-  frame->setTarget(this);
+  frame_ = frame;
   board->addChild(frame);
 
   const std::optional<std::string> title = record_.getBtnTitle();
@@ -112,6 +112,8 @@ NoticeAlertLayer::NoticeAlertLayer(const json& record) {
   scroll_->setContentSize({kScrollWidth, withButton ? 396.0f : 496.0f});
   scroll_->setPosition(13.5f, withButton ? 129.0f : 20.0f);
   board->addChild(scroll_, 2);
+  // The page reaches under the frame's close button.
+  frame_->raiseCloseNode(*board, 4);
 
   if (withButton) {
     const auto action = record_.getActionInfoTable();
@@ -128,6 +130,11 @@ NoticeAlertLayer::NoticeAlertLayer(const json& record) {
     }
   }
   scheduleUpdate();
+}
+
+void NoticeAlertLayer::onEnter() {
+  AlertLayerBase::onEnter();
+  frame_->setTarget(this);
 }
 
 void NoticeAlertLayer::update(float) {

@@ -47,8 +47,12 @@ class NoticeAlertLayer : public AlertLayerBase, public FrameCloseHandler {
   bool isLoaded() const { return next_ >= content_.size(); }
 
   void update(float dt) override;
+  // The frame reports to this dialog, which a weak handle reaches only once it is owned.
+  void onEnter() override;
+  AlertFrameNode* getFrame() const { return frame_.get(); }
 
  private:
+  std::shared_ptr<AlertFrameNode> frame_;
   void addItem(const nlohmann::ordered_json& item);
   void layoutItems();
 

@@ -50,7 +50,7 @@ ServiceProtocolAlertLayer::ServiceProtocolAlertLayer(const json&) {
   root->addChild(board);
   auto frame = std::make_shared<AlertFrameNode>(
       json{{"title", "使用条款和隐私政策"}, {"close", true}, {"frameSize", {802, 535}}});
-  frame->setTarget(this);
+  frame_ = frame;
   board->addChild(frame);
 
   scroll_ = engine::ui::ScrollView::create();
@@ -59,6 +59,8 @@ ServiceProtocolAlertLayer::ServiceProtocolAlertLayer(const json&) {
   scroll_->setContentSize({802, 450});
   scroll_->setPosition(30, 16);
   board->addChild(scroll_, 2);
+  // The page reaches under the frame's close button.
+  frame_->raiseCloseNode(*board, 4);
   column_ = std::make_shared<engine::Node>();
   column_->setAnchorPoint({0, 0});
   scroll_->addContent(column_);
@@ -68,6 +70,11 @@ ServiceProtocolAlertLayer::ServiceProtocolAlertLayer(const json&) {
   placeLines(kLinesPerFrame);
   scheduleUpdate();
   show();
+}
+
+void ServiceProtocolAlertLayer::onEnter() {
+  AlertLayerBase::onEnter();
+  frame_->setTarget(this);
 }
 
 void ServiceProtocolAlertLayer::update(float) {

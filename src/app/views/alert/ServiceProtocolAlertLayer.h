@@ -34,8 +34,12 @@ class ServiceProtocolAlertLayer : public AlertLayerBase, public FrameCloseHandle
   bool isLoaded() const { return rest_.find('\n') == std::string::npos; }
 
   void update(float dt) override;
+  // The frame reports to this dialog, which a weak handle reaches only once it is owned.
+  void onEnter() override;
+  AlertFrameNode* getFrame() const { return frame_.get(); }
 
  private:
+  std::shared_ptr<AlertFrameNode> frame_;
   void placeLines(int count);
 
   std::string rest_;

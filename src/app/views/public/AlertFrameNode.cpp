@@ -72,13 +72,19 @@ void AlertFrameNode::setShowCloseNode(bool on) {
   button->setAnchorPoint({1, 1});
   const engine::Size size = getContentSize();
   button->setPosition(size.width - 31, size.height - 80);
+  button->setTouchEnabled(true);
   ex::setClickHandler(*button, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) {
                         if (auto* t = dynamic_cast<FrameCloseHandler*>(getTarget())) t->frameNodeDidClickedClose(*this);
                       }},
                       -0.05f);
-  button->setTouchEnabled(true);
   close_ = button;
   addChild(close_, 10);
+}
+
+void AlertFrameNode::raiseCloseNode(engine::Node& parent, int z) {
+  if (!close_ || close_->getParent() == &parent) return;
+  close_->removeFromParentAndCleanup(false);
+  parent.addChild(close_, z);
 }
 
 void AlertFrameNode::showTopbg(bool on) {

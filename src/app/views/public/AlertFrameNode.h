@@ -31,6 +31,9 @@ class AlertFrameNode : public mvc::NodeBase {
   void setShowCloseNode(bool on);
   void showTopbg(bool on);
   void setTitle(const std::string& title);
+  // Moves the close button onto `parent` (which holds the frame at its origin) at z order `z`,
+  // so that a page drawn over the frame does not cover it.
+  void raiseCloseNode(engine::Node& parent, int z);
   engine::Node* getCloseNode() const { return close_.get(); }
   engine::Label* getTitleLabel() const { return title_.get(); }
 
