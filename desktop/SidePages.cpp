@@ -21,6 +21,13 @@
 #include "src/app/views/alert/ServiceProtocolAlertLayer.h"
 #include "src/app/views/guide/GuideLayer.h"
 #include "src/app/views/guide/GuideNode.h"
+#include "src/app/views/public/ClockNode.h"
+#include "src/app/views/public/DraggableProtocolEx.h"
+#include "src/app/views/public/GameEffect.h"
+#include "src/app/views/public/ScrollButtonNode.h"
+#include "src/app/views/public/SparkEffect.h"
+#include "src/app/views/public/TipsLabelNode.h"
+#include "src/app/views/public/TitleIconNode.h"
 #include "src/app/views/root/MarqueeStrip.h"
 
 namespace desktop {
@@ -155,6 +162,53 @@ std::shared_ptr<engine::Scene> stepGuidePage() {
   return scene;
 }
 
+std::shared_ptr<engine::Scene> widgetsPage() {
+  auto scene = backdrop();
+  auto clock = std::make_shared<app::views::ClockNode>();
+  clock->setPosition(120, kH - 140);
+  scene->addChild(clock);
+  auto badge = std::make_shared<app::views::TitleIconNode>(json{{"id", 101}});
+  badge->setPosition(320, kH - 140);
+  scene->addChild(badge);
+  auto tips = std::make_shared<app::views::TipsLabelNode>(
+      json{{"textArr", {"提示：工兵可以在铁路上拐弯", "提示：地雷不能移动", "提示：炸弹与任何棋子同归于尽"}}});
+  tips->setPosition(kW / 2, kH - 280);
+  scene->addChild(tips);
+  tips->showRandomTip();
+  auto column = std::make_shared<app::views::ScrollButtonNode>();
+  column->setPosition(120, 120);
+  scene->addChild(column);
+  column->setDataSource({{1, {}}, {3, {}}, {9, {}}, {10, {}}, {99, {}}});
+  column->reloadView();
+  // A draggable badge showing its position, the layout aid.
+  auto drag = sampleWidget("拖我", 430, 780, 160, 70);
+  scene->addChild(drag, 5);
+  app::views::DraggableProtocolEx::exportMethods(*drag);
+  return scene;
+}
+
+std::shared_ptr<engine::Scene> sparkPage() {
+  auto scene = backdrop();
+  app::views::SparkParams params;
+  params.lifeTime = -1;
+  params.emitTime = 0.3f;
+  params.particleSpeed = 400;
+  auto spark = std::make_shared<app::views::SparkEffect>(params);
+  spark->setPosition(kW / 2, kH / 2 + 100);
+  scene->addChild(spark, 2);
+  auto title = sampleWidget("移动缩放淡入", 220, 200, 200, 70);
+  scene->addChild(title);
+  app::views::GameEffect::Params effect;
+  effect.effectNode = title.get();
+  effect.actionTime = 1.5f;
+  effect.startPos = {220, 200};
+  effect.endPos = {220, 400};
+  effect.startScale = 0.5f;
+  effect.isForever = true;
+  title->runAction(app::views::GameEffect::getMoveToScaleToFadeToActionWithNode(effect));
+  return scene;
+}
+
 const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std::less<>>& pages() {
   static const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std::less<>> all = {
       {"marquee", marqueePage},
@@ -169,6 +223,8 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
       {"guide-home", [] { return homeGuidePage(9); }},
       {"guide-home-15", [] { return homeGuidePage(15); }},
       {"guide-step", stepGuidePage},
+      {"side-widgets", widgetsPage},
+      {"spark", sparkPage},
   };
   return all;
 }
@@ -187,7 +243,7 @@ const std::vector<std::string>& sidePageNames() {
 std::shared_ptr<engine::Scene> makeSidePage(std::string_view name) {
   auto it = pages().find(name);
   if (it == pages().end()) return nullptr;
-  for (const char* sheet : {"texture/public.plist", "texture/lobby.plist", "texture/guide.plist"})
+  for (const char* sheet : {"texture/public.plist", "texture/lobby.plist", "texture/guide.plist", "texture/home.plist"})
     engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
   return it->second();
 }

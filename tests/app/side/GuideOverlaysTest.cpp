@@ -109,6 +109,18 @@ TEST_F(GuideOverlaysTest, TwoWidgetsShareOneHoleExceptAtStep15) {
   // A touch in the second hole is taken by the overlay.
   EXPECT_TRUE(fifteen->getHoles().claims({330, 530}));
   EXPECT_TRUE(fifteen->getHoles().claims({250, 400}));
+
+  // The dimmer covers the screen but the two holes, the gap between them included.
+  auto dimmed = [&](engine::Vec2 p) {
+    for (const auto& cell : fifteen->getDimmer()->getChildren())
+      if (cell->getBoundingBox().containsPoint(p)) return true;
+    return false;
+  };
+  EXPECT_FALSE(dimmed({150, 225}));
+  EXPECT_FALSE(dimmed({330, 530}));
+  EXPECT_TRUE(dimmed({250, 400}));
+  EXPECT_TRUE(dimmed({20, 20}));
+  EXPECT_TRUE(dimmed({630, 1100}));
 }
 
 TEST_F(GuideOverlaysTest, TheOverlayTakesTouchesOutsideItsHoleOnScreen) {

@@ -1,10 +1,10 @@
 #include "src/app/views/guide/GuideLayer.h"
 
+#include <algorithm>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/actions/Actions.h"
-#include "engine/ui/ClippingNode.h"
-#include "engine/ui/DrawNode.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/HandAnim.h"
@@ -51,6 +51,33 @@ std::shared_ptr<engine::Node> pointerAt(engine::Node& parent, std::string_view p
   anim.node->setAnchorPoint({0, 1});
   anim.node->setPosition(point);
   return anim.node;
+}
+
+// The screen but the holes, as the cells of the grid their edges make that lie in no hole
+// (rectangles that do not overlap, so the dimmer's opacity is even everywhere).
+std::shared_ptr<engine::Node> dimmerAround(engine::Size screen, const std::vector<engine::Rect>& holes, uint8_t opacity) {
+  std::vector<float> xs = {0, screen.width}, ys = {0, screen.height};
+  for (const engine::Rect& h : holes) {
+    xs.push_back(std::clamp(h.getMinX(), 0.0f, screen.width));
+    xs.push_back(std::clamp(h.getMaxX(), 0.0f, screen.width));
+    ys.push_back(std::clamp(h.getMinY(), 0.0f, screen.height));
+    ys.push_back(std::clamp(h.getMaxY(), 0.0f, screen.height));
+  }
+  for (auto* edges : {&xs, &ys}) {
+    std::sort(edges->begin(), edges->end());
+    edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+  }
+  auto dimmer = std::make_shared<engine::Node>();
+  dimmer->setContentSize(screen);
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+    for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+      const engine::Vec2 mid((xs[i] + xs[i + 1]) / 2, (ys[j] + ys[j + 1]) / 2);
+      if (std::any_of(holes.begin(), holes.end(), [&](const engine::Rect& h) { return h.containsPoint(mid); })) continue;
+      auto cell = engine::LayerColor::create({0, 0, 0, opacity}, xs[i + 1] - xs[i], ys[j + 1] - ys[j]);
+      cell->setPosition(xs[i], ys[j]);
+      dimmer->addChild(cell);
+    }
+  return dimmer;
 }
 
 engine::Vec2 centre(engine::Rect r) { return {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2}; }
@@ -121,15 +148,8 @@ void MainGuideLayer::build(int guideId, std::optional<engine::Rect> node, std::o
   // At step 15 only the first widget takes the touch.
   holes_.holes = {highlights_.front()};
 
-  auto stencil = engine::ui::DrawNode::create();
-  for (const engine::Rect& r : highlights_)
-    stencil->drawSolidRect(r.origin, {r.getMaxX(), r.getMaxY()}, {255, 255, 255, 255});
-  auto clip = engine::ui::ClippingNode::create(stencil);
-  clip->setInverted(true);
-  clip->setContentSize(screen);
-  clip->addChild(engine::LayerColor::create({0, 0, 0, kDimOpacity}, screen.width, screen.height));
-  clip->setVisible(false);
-  dimmer_ = clip;
+  dimmer_ = dimmerAround(screen, highlights_, kDimOpacity);
+  dimmer_->setVisible(false);
   addChild(dimmer_, 0);
 
   for (const engine::Rect& r : highlights_) {

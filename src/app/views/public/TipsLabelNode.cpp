@@ -21,8 +21,11 @@ std::shared_ptr<engine::Node> TipsLabelNode::newTipLabel(const std::string& text
   label->setAnchorPoint({0, 0});
   label->setPosition(4, 2);
   const engine::Size size = label->getContentSize();
-  auto box = engine::LayerColor::create({0, 0, 0, 150}, size.width + 8, size.height + 4);
-  box->addChild(label);
+  // The black is a sibling of the text, so its colour does not cascade into it.
+  auto box = std::make_shared<engine::Node>();
+  box->setContentSize({size.width + 8, size.height + 4});
+  box->addChild(engine::LayerColor::create({0, 0, 0, 150}, size.width + 8, size.height + 4));
+  box->addChild(label, 1);
   return box;
 }
 
