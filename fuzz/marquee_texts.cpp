@@ -1,7 +1,7 @@
 // What the marquee reads of the game server: the `sys` and `cashout` fields of every shape, and
-// cash-out sources of any bytes. A notice built from relayed text must parse back to exactly
-// the template's two coloured runs and the text between them: no run, picture or colour of the
-// sender's own.
+// cash-out sources of any bytes. A notice built from relayed text must parse back to the
+// template's runs and the text between them: no picture, attribute or colour of the sender's own,
+// and no more than the template's two coloured runs (an empty field leaves its run empty).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,10 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int coloured = 0;
     for (const auto& seg : app::uikit::labelparser::parse(*notice)) {
       if (seg.labelname != "div" && seg.labelname != "div1") std::abort();
-      if (seg.attrs.count("fontcolor")) ++coloured;
       if (seg.attrs.size() > 1) std::abort();
+      if (seg.attrs.empty()) continue;
+      const auto colour = app::uikit::attrText(seg, "fontcolor");
+      if (!colour || (*colour != "#00ff00" && *colour != "#ff245d")) std::abort();
+      ++coloured;
     }
-    if (coloured != 2) std::abort();
+    if (coloured > 2) std::abort();
   }
 
   const auto reply = nlohmann::ordered_json::parse(text, nullptr, false);
