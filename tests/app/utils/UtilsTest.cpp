@@ -62,7 +62,7 @@ TEST(CheckIDCard, AcceptsExactlyTheReferenceCheckCharacterAndCatchesSingleDigitE
   for (const char* region : {"110105", "310104", "440305"}) {
     for (int year = 1900; year <= 2030; year += 7) {
       for (int seq = 0; seq < 1000; seq += 97, ++n) {
-        char birth[16], seqText[8];
+        char birth[40], seqText[16];  // room for any int, as the compiler checks
         std::snprintf(birth, sizeof birth, "%04d%02d%02d", year, 1 + n % 12, 1 + n % 28);
         std::snprintf(seqText, sizeof seqText, "%03d", seq);
         const std::string id = idNumber(region, birth, seqText);
