@@ -105,7 +105,10 @@ std::shared_ptr<engine::Scene> marqueePage() {
   auto title = engine::Label::create("跑马灯", {}, 28);
   title->setPosition(kW / 2, kH - 60);
   scene->addChild(title);
-  auto strip = std::make_shared<app::views::MarqueeStrip>(app::uikit::MarqueeBoxOptions{2.0f, {}});
+  // Made as the scene root layer makes it, through the marquee hooks.
+  app::views::installMarqueeHooks();
+  auto strip = std::dynamic_pointer_cast<app::views::MarqueeStrip>(
+      app::views::rootLayerHooks().createMarqueeBox(json{{"speed", 2}}));
   strip->setPosition(120, kH - 160);
   scene->addChild(strip, 5);
   std::weak_ptr<app::views::MarqueeStrip> weak = strip;
