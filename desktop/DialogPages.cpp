@@ -14,6 +14,7 @@
 #include "LobbyPages.h"
 #include "PetPages.h"
 #include "RewardPages.h"
+#include "SideModulePages.h"
 #include "SidePages.h"
 #include "SocialPages.h"
 #include "engine/art/SpriteFrameCache.h"
@@ -283,6 +284,7 @@ const std::vector<std::string>& dialogPageNames() {
     for (const std::string& page : petPageNames()) all.push_back(page);
     for (const std::string& page : sidePageNames()) all.push_back(page);
     for (const std::string& page : cardTablePageNames()) all.push_back(page);
+    for (const std::string& page : sideModulePageNames()) all.push_back(page);
     return all;
   }();
   return names;
@@ -298,7 +300,8 @@ std::shared_ptr<engine::Scene> makeDialogPage(std::string_view name) {
   if (it == pages().end() && !isLobby) {
     if (auto page = makeRewardPage(name)) return page;
     if (auto page = makePetPage(name)) return page;
-    return makeSocialPage(name);
+    if (auto page = makeSocialPage(name)) return page;
+    return makeSideModulePage(name);
   }
   loadSheets();
   return isLobby ? makeLobbyPage(name) : it->second();

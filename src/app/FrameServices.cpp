@@ -30,6 +30,8 @@
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/alert/CardTableDialogs.h"
 #include "src/app/views/alert/CashoutDialogs.h"
+#include "src/app/views/alert/SideDialogViews.h"
+#include "src/app/views/guide/GuideLayer.h"
 #include "src/app/views/alert/LobbyDialogViews.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/alert/RewardDialogViews.h"
@@ -103,6 +105,8 @@ void registerAllViews() {
   views::registerRummyDialogViews();
   views::installRummyTableHalf();
   views::registerCardTableDialogViews();
+  views::registerSideViews();
+  views::registerGuideViews();
   // Last: a placeholder never takes the name of a real view.
   views::registerStandinViews();
 }

@@ -1,0 +1,96 @@
+#include "src/app/views/alert/FeedbackAlertLayer.h"
+
+#include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/Text.h"
+#include "src/app/AppHooks.h"
+#include "src/app/ex/NodeEx.h"
+#include "src/app/utils/AppLog.h"
+#include "src/app/utils/AppMiddleManager.h"
+
+namespace app::views {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+void toast(std::string_view text) {
+  if (const auto& own = feedbackServices().toast) return own(text);
+  if (const auto& add = appHooks().addToast) add(text);
+}
+
+bool copyString(std::string_view text) {
+  if (const auto& own = feedbackServices().copyString) return own(text);
+  return gAppMiddleMgr().device_copyString(text);
+}
+
+// The statistics manager queues nothing for the feedback dialog's buttons.
+void stLEFeedbackAlertClicked(std::string_view label) { print_app("feedback: {}", label); }
+
+}  // namespace
+
+FeedbackServices& feedbackServices() {
+  static FeedbackServices services;
+  return services;
+}
+
+FeedbackAlertLayer::FeedbackAlertLayer(const json&) {
+  setName("FeedbackAlertLayer");
+  setEnableOutside(false);
+  setEnableBackKeyToClose(true);
+  addBlockLayer();
+  layout_ = addScreenLayout(kFeedbackLayout);
+  if (!layout_) return;
+  engine::Node& root = *layout_;
+  if (auto* b = ex::findViewByName<engine::ui::Button>(root, "btnClose"))
+    ex::setClickHandler(*b, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) { close(); }});
+  if (auto* b = ex::findViewByName<engine::ui::Button>(root, "btnSubmit"))
+    ex::setClickHandler(*b, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) { submitOnClicked(); }});
+  const std::string contacts[] = {feedbackServices().qq, feedbackServices().wechat};
+  for (int i = 1; i <= 2; ++i) {
+    if (auto* b = ex::findViewByName<engine::ui::Button>(root, "btnCopy" + std::to_string(i)))
+      ex::setClickHandler(*b, {{}, [this, i](engine::ui::Widget*, engine::ui::TouchEventType) { copyOnClicked(i); }});
+    if (auto* t = ex::findViewByName<engine::ui::Text>(root, "labNumber" + std::to_string(i))) t->setString(contacts[i - 1]);
+  }
+  if (auto* input = ex::findViewByName(root, "pnlInput")) {
+    const engine::Size size = input->getContentSize();
+    auto bg = engine::ui::Scale9Sprite::create("#alert_bg_block_14.png");
+    bg->setContentSize(size);
+    bg->setAnchorPoint({0, 0});
+    input->addChild(bg);
+    edit_ = engine::ui::EditBox::create(size);
+    edit_->setAnchorPoint({1, 0});
+    edit_->setPosition(size.width, 0);
+    edit_->setFont("Arial", 28);
+    edit_->setMaxLength(140);
+    edit_->setFontColor(engine::Color3B{0x40, 0x18, 0x00});
+    edit_->setPlaceHolder("请输入您的宝贵意见");
+    edit_->setPlaceholderFont("Arial", 30);
+    edit_->setPlaceholderFontColor(engine::Color4B{208, 179, 121, 89});
+    input->addChild(edit_, 1);
+  }
+}
+
+void FeedbackAlertLayer::copyOnClicked(int index) {
+  if (index != 1 && index != 2) return;
+  stLEFeedbackAlertClicked(index == 1 ? "复制客服QQ" : "复制客服微信");
+  const std::string& contact = index == 1 ? feedbackServices().qq : feedbackServices().wechat;
+  toast(copyString(contact) ? "拷贝成功" : "拷贝失败");
+}
+
+void FeedbackAlertLayer::submitOnClicked() {
+  stLEFeedbackAlertClicked("提交");
+  if (!edit_ || edit_->getText().empty()) {
+    toast("请写下您的问题或建议！");
+    return;
+  }
+  // Nothing would receive the text; the player is told instead of thinking it was sent.
+  toast(kNotSent);
+  hide(true);
+}
+
+void FeedbackAlertLayer::close() {
+  hide(true);
+}
+
+}  // namespace app::views

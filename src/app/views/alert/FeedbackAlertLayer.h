@@ -1,0 +1,50 @@
+#pragma once
+// Customer-service contacts with copy buttons and a box for the player's question or suggestion.
+// There is no feedback service: a submitted text is not sent, and the dialog says so.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "src/app/views/public/AlertFrameNode.h"
+#include "src/app/views/public/AlertLayerBase.h"
+
+namespace engine::ui {
+class EditBox;
+}
+
+namespace app::views {
+
+inline constexpr const char* kFeedbackLayout = "ccs/app/alert/layer_feedback";
+
+// The contacts are configuration; the copy and the toast default to the host's clipboard and the
+// controller's toasts, and tests replace them.
+struct FeedbackServices {
+  std::string qq = "800012345";
+  std::string wechat = "junqikefu";
+  std::function<bool(std::string_view text)> copyString;
+  std::function<void(std::string_view text)> toast;
+};
+FeedbackServices& feedbackServices();
+
+class FeedbackAlertLayer : public AlertLayerBase, public FrameCloseHandler {
+ public:
+  static constexpr const char* kNotSent = "反馈服务暂未开通，您的内容未发送";
+
+  explicit FeedbackAlertLayer(const nlohmann::ordered_json& args = nullptr);
+  const char* getClassName() const override { return "FeedbackAlertLayer"; }
+
+  void close() override;
+  void frameNodeDidClickedClose(AlertFrameNode&) override { close(); }
+  void copyOnClicked(int index);
+  void submitOnClicked();
+  engine::ui::EditBox* getEditBox() const { return edit_.get(); }
+  engine::Node* getLayout() const { return layout_.get(); }
+
+ private:
+  std::shared_ptr<engine::Node> layout_;
+  std::shared_ptr<engine::ui::EditBox> edit_;
+};
+
+}  // namespace app::views
