@@ -2,10 +2,13 @@
 
 #include "OpenMatch.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "src/app/GameApp.h"
+#include "src/app/ex/NodeEx.h"
 #include "src/app/models/chess/ChessManager.h"
 #include "src/app/models/chess/rummy/RummyTable.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/views/table/RummyTableLayer.h"
 
 namespace desktop {
 namespace {
@@ -19,9 +22,9 @@ class RummyAutoPlayer : public app::MsgTarget {
   RummyAutoPlayer() {
     app::regMsg(*this, [](const app::MsgEvent&) {
       engine::Director::getInstance().getScheduler().scheduleOnce([](float) {
-        rummy::RummyTable& table = app::getChessManager().table();
-        if (const rummy::Player* me = table.player(table.myUserId()); me && !me->autoPlay)
-          table.setAutoPlay(table.myUserId(), true);
+        engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+        auto* layer = scene ? app::ex::findViewByName<app::views::RummyTableLayer>(*scene, "RummyTableLayer") : nullptr;
+        if (layer && !layer->getAutoFlag()) layer->autoPlayOnClicked();
       }, kAutoPlayDelay);
     }, "event_start_game");
   }
