@@ -255,7 +255,7 @@ bool PetManager::isTriggerBox() {
 }
 
 bool PetManager::requestGotRdDpBox(const Value& pet) {
-  return sendPlayer("gotRdDpBox", Value{{"id", pet.value("id", Value())}}, [this](const PetReply& r) {
+  return sendPlayer("gotRdDpBox", Value{{"id", pet.value("id", Value())}}, [](const PetReply& r) {
     sendMsg("responseGotRdDpBox", Value{{"code", r.code}, {"data", r.data}});
   });
 }

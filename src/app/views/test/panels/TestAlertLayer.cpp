@@ -19,7 +19,6 @@ namespace app::views {
 namespace {
 
 constexpr float kBarHeight = 80;
-constexpr engine::Color4B kWhite{255, 255, 255, 255};
 
 std::string idText(const nlohmann::ordered_json& id) {
   if (id.is_string()) return id.get<std::string>();

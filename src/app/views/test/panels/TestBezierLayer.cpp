@@ -35,9 +35,9 @@ TestBezierLayer::TestBezierLayer(const mvc::ViewArgs& args) : TestLayerBase(args
   ex::addNodeEventListener(*touchLayer_, ex::NodeEvent::NODE_TOUCH_EVENT, [touchRef](const ex::TouchRecord& r) {
     auto* layer = testpanels::panelOf<TestBezierLayer>(touchRef.get());
     if (!layer) return false;
-    if (r.name == "began") return layer->onTouchBegan({r.x, r.y});
-    if (r.name == "moved") layer->onTouchMoved({r.x, r.y});
-    if (r.name == "ended") layer->onTouchEnded();
+    if (r.name == "began") return layer->dragBegan({r.x, r.y});
+    if (r.name == "moved") layer->dragMoved({r.x, r.y});
+    if (r.name == "ended") layer->dragEnded();
     return true;
   });
 
@@ -111,7 +111,7 @@ void TestBezierLayer::refresh() {
   }
 }
 
-bool TestBezierLayer::onTouchBegan(engine::Vec2 world) {
+bool TestBezierLayer::dragBegan(engine::Vec2 world) {
   // Topmost first.
   for (Handle h : {kControl2, kControl1, kEnd, kStart}) {
     if (ex::containsWorldPoint(*handles_[h], world)) {
@@ -123,13 +123,13 @@ bool TestBezierLayer::onTouchBegan(engine::Vec2 world) {
   return false;
 }
 
-void TestBezierLayer::onTouchMoved(engine::Vec2 world) {
+void TestBezierLayer::dragMoved(engine::Vec2 world) {
   if (!dragged_) return;
   dragged_->setPosition(dragged_->getPosition() + (world - last_));
   last_ = world;
 }
 
-void TestBezierLayer::onTouchEnded() {
+void TestBezierLayer::dragEnded() {
   dragged_ = nullptr;
   last_ = {};
   refresh();

@@ -35,9 +35,9 @@ class TestBezierLayer : public TestLayerBase {
   void refresh();
 
  private:
-  bool onTouchBegan(engine::Vec2 world);
-  void onTouchMoved(engine::Vec2 world);
-  void onTouchEnded();
+  bool dragBegan(engine::Vec2 world);
+  void dragMoved(engine::Vec2 world);
+  void dragEnded();
 
   std::array<std::shared_ptr<engine::Node>, 4> handles_;
   std::array<std::shared_ptr<engine::LayerColor>, kTracerCount> tracers_;
