@@ -53,7 +53,10 @@ std::optional<Value> PetViewSources::getPetRDRewardData(std::int64_t level) cons
   return copyOf(getPetManager().getPetRDRewardData(level));
 }
 
-bool PetViewSources::requestRecvMergePetRw(std::int64_t, int, int) { return false; }
+bool PetViewSources::requestRecvMergePetRw(std::int64_t level, int times, int newPet) {
+  return getPetManager().requestRecvMergePetRw(level, times, newPet);
+}
+void PetViewSources::requestUpload() { getPetManager().requestUpload(); }
 bool PetViewSources::requestGotRdDpBox(const Value& box) { return getPetManager().requestGotRdDpBox(box); }
 void PetViewSources::getAttackResult(const Value&, const Value&, const Value&, int) {}
 

@@ -49,12 +49,11 @@ class PetViewSources {
   virtual std::optional<Value> getPetRDRewardData(std::int64_t level) const;
 
   // Requests of the pet manager; false when nothing went out (no reply will come).
-  // The merge reward of a new level is asked through the pet manager's player server, which
-  // sends nothing here: false.
+  // Both go through the pet manager's player server.
   virtual bool requestRecvMergePetRw(std::int64_t level, int times, int newPet);
   virtual bool requestGotRdDpBox(const Value& box);
-  // The server copy of the pet state; nothing here.
-  virtual void requestUpload() {}
+  // The server copy of the pet state.
+  virtual void requestUpload();
   // The attack of one battle step; the battle node does not use the answer. Nothing here.
   virtual void getAttackResult(const Value& mode, const Value& attacker, const Value& defender, int owner);
 
