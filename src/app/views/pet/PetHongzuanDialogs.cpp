@@ -59,7 +59,9 @@ NewPetHongzuanAlertLayer::NewPetHongzuanAlertLayer(const Value& args) {
   if (engine::Node* recv = find("imgRecv")) recv->setVisible(!video_);
   if (engine::Node* node = find("nodeVideo")) node->setVisible(video_);
   const double base = reward_.contains("newPetRw") && reward_["newPetRw"].is_number() ? reward_["newPetRw"].get<double>() : 0;
-  setText(count_, "+" + getRmbStr(video_ ? base * static_cast<double>(adTimes_) : base, RmbUnit::RedDiamond));
+  std::string count = "+";
+  count += getRmbStr(video_ ? base * static_cast<double>(adTimes_) : base, RmbUnit::RedDiamond);
+  setText(count_, count);
   onTap(find("btnRecv"), [this] { recvOnClicked(); });
   onTap(find("btnOK"), [this] { okOnClicked(); });
   onTap(find("btnClose"), [this] { close(); });

@@ -71,7 +71,10 @@ std::optional<Value> PetViewSources::getAdInfoData(int, int) { return std::nullo
 
 void PetViewSources::statistic(int eventId, const std::vector<Value>& parts) {
   std::string label;
-  for (std::size_t i = 0; i < parts.size(); ++i) label += (i ? ";" : "") + labelText(parts[i]);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (i) label += ';';
+    label += labelText(parts[i]);
+  }
   gKVSTMgr().addEvent(eventId, std::move(label));
 }
 

@@ -39,7 +39,6 @@ using rummy::GameStatus;
 constexpr int kAutoStepTag = 7501;
 constexpr int kOpenMatchTag = 7502;
 constexpr int kCountDownTag = 7503;
-constexpr int kDealTag = 7504;
 constexpr float kSlide = 0.2f;
 constexpr float kFinishSlide = 0.4f;
 constexpr float kLaiziShift = 24;

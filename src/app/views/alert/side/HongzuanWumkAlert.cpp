@@ -261,7 +261,10 @@ void HongzuanWumkAlert::refreshTaskListView(int day) {
     const std::int64_t target = targetOf(row);
     const std::int64_t count = std::min(red::intOf(row, "finish"), target);
     cashout::setText(ex::findViewByName<Text>(*line, "Text_1"), taskText(row));
-    cashout::setText(ex::findViewByName<Text>(*line, "Text_3"), "+" + yuanText(red::intOf(row, "wd_act_amount")) + "元");
+    std::string amount = "+";
+    amount += yuanText(red::intOf(row, "wd_act_amount"));
+    amount += "元";
+    cashout::setText(ex::findViewByName<Text>(*line, "Text_3"), amount);
     auto* get = ex::findViewByName<Button>(*line, "Button_Get");
     auto* got = ex::findViewByName(*line, "Image_already_get");
     auto* cond = ex::findViewByName<Text>(*line, "Text_cond");

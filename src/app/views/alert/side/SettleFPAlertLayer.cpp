@@ -185,7 +185,9 @@ void SettleFPAlertLayer::handleReward(const json& msg) {
   showRedPackAnimate(false);
   cashout::setVisible(imgAmount_, true);
   if (labAmount_) {
-    labAmount_->setString("+" + ex::getCurrencyStr(red::intOf(data, "add_amount")));
+    std::string amount = "+";
+    amount += ex::getCurrencyStr(red::intOf(data, "add_amount"));
+    labAmount_->setString(amount);
     ex::scaleAndReverse(*labAmount_);
   }
   cashout::setVisible(btnVideo_, false);
