@@ -7,52 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.h"
+#include "fuzz/PetFuzzServices.h"
 #include "src/app/models/pet/PetManager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/MsgManager.h"
 
-namespace {
-
 using Json = nlohmann::ordered_json;
-
-app::pet::PetServices services() {
-  app::pet::PetServices s;
-  s.send = [](const Json&, app::pet::PetReplyHandler, std::string_view) { return false; };
-  s.deviceNow = [] { return std::int64_t{1798430400}; };
-  s.now = [] { return std::int64_t{1798430400}; };
-  s.isBeedChanged = [] { return 0; };
-  s.userValue = [](std::string_view, const Json& fallback) { return fallback; };
-  s.setUserValue = [](std::string_view, const Json&) {};
-  s.saveUserStore = [] {};
-  s.todayValue = [](std::string_view, const Json& fallback) { return fallback; };
-  s.setTodayValue = [](std::string_view, const Json&) {};
-  s.showDataErrorAlert = [](std::string_view) {};
-  s.showToastById = [](int) {};
-  s.statistic = [](int, std::string) {};
-  s.isRdOpen = [] { return true; };
-  s.isMainlineGuideFinish = [] { return false; };
-  s.videoStatus = [] { return 0; };
-  s.controllerClassName = [] { return std::string("LobbyController"); };
-  s.networkAvailable = [] { return true; };
-  s.adAllowed = [](int, int) { return false; };
-  s.readConfig = [](std::string_view name) -> std::optional<Json> {
-    if (name == "PetConfig") {
-      Json rows = Json::array();
-      for (int level = 1; level <= 12; ++level) rows.push_back({{"level", level}, {"type", 1}, {"blood", 5}, {"food", 2}});
-      return rows;
-    }
-    if (name == "FeederConfig" || name == "HatcheryConfig" || name == "StockmanConfig")
-      return Json::array({{{"level", 1}, {"speed", 2}, {"hTime", 3}}, {{"level", 2}}});
-    if (name == "SkillConfig") return Json::array({{{"id", 100}, {"level", 1}, {"cTime", 5}}});
-    if (name == "EggsConfig") return Json::array({{{"level", 1}, {"rwPercent", 50}}});
-    return std::nullopt;
-  };
-  s.savePath = [] { return std::string("/nonexistent/zq_fuzz.data"); };
-  s.resetSignConfigs = [](std::string_view) {};
-  return s;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static app::MsgManager* bus = [] {
@@ -65,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)bus;
   Json table = Json::parse(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size, nullptr, false);
   if (table.is_discarded()) return 0;
-  app::pet::PetManager pets(services());
+  app::pet::PetManager pets(fuzzing::petServices());
   pets.initConfig();
   pets.loadTableForTest(std::move(table));
   pets.calOfflineData(600, true);
