@@ -8,9 +8,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/Log.h"
 #include "src/app/models/pet/PetManager.h"
+#include "src/app/utils/AppLog.h"
+#include "src/app/utils/MsgManager.h"
 
 namespace fuzzing {
+
+// One bus for the whole run, with logging silenced and no log folder.
+inline void installQuietBus() {
+  static app::MsgManager* bus = [] {
+    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
+    app::AppLog::shared().setFolderProvider([] { return std::string(); });
+    auto* b = new app::MsgManager();
+    app::installService(b);
+    return b;
+  }();
+  (void)bus;
+}
 
 inline app::pet::PetServices petServices() {
   using Json = nlohmann::ordered_json;

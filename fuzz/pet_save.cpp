@@ -15,14 +15,7 @@
 using Json = nlohmann::ordered_json;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static app::MsgManager* bus = [] {
-    engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    app::AppLog::shared().setFolderProvider([] { return std::string(); });
-    auto* b = new app::MsgManager();
-    app::installService(b);
-    return b;
-  }();
-  (void)bus;
+  fuzzing::installQuietBus();
   Json table = Json::parse(reinterpret_cast<const char*>(data), reinterpret_cast<const char*>(data) + size, nullptr, false);
   if (table.is_discarded()) return 0;
   app::pet::PetManager pets(fuzzing::petServices());
