@@ -58,4 +58,22 @@ int smallIntOf(const Json& record, std::string_view key, int fallback = 0) {
   return it == record.end() ? fallback : smallIntValue(*it, fallback);
 }
 
+// A record's field, or null when the record is no object or has no such field.
+template <class Json>
+const Json& fieldOf(const Json& record, std::string_view key) {
+  static const Json none;
+  if (!record.is_object()) return none;
+  const auto it = record.find(key);
+  return it == record.end() ? none : *it;
+}
+
+// A number field that is finite, else the fallback.
+template <class Json>
+double finiteOf(const Json& record, std::string_view key, double fallback = 0) {
+  const Json& v = fieldOf(record, key);
+  if (!v.is_number()) return fallback;
+  const double d = v.template get<double>();
+  return std::isfinite(d) ? d : fallback;
+}
+
 }  // namespace app::fields

@@ -27,6 +27,7 @@ namespace app {
 namespace {
 
 using Value = LoginManager::Value;
+using fields::fieldOf;
 
 engine::Scheduler& scheduler() { return engine::Director::getInstance().getScheduler(); }
 
@@ -60,13 +61,6 @@ std::string textOf(const Value& data, std::string_view key) {
   auto it = data.find(key);
   if (it == data.end() || it->is_null()) return {};
   return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
-const Value& fieldOf(const Value& data, std::string_view key) {
-  static const Value none;
-  if (!data.is_object()) return none;
-  auto it = data.find(key);
-  return it == data.end() ? none : *it;
 }
 
 constexpr std::string_view kSvrTicket = "kSvrTicket";

@@ -15,16 +15,10 @@ namespace app::pet {
 
 using red::hasNumber;
 using red::intOf;
+using fields::fieldOf;
 using red::intValue;
 
 namespace {
-
-const Value& fieldOf(const Value& table, std::string_view key) {
-  static const Value none;
-  if (!table.is_object()) return none;
-  auto it = table.find(key);
-  return it == table.end() ? none : *it;
-}
 
 double amountOf(const Value& table, std::string_view key) {
   if (!hasNumber(table, key)) return 0;

@@ -14,23 +14,12 @@ namespace app::pet {
 
 using red::hasNumber;
 using red::intOf;
+using fields::fieldOf;
+using fields::finiteOf;
 
 namespace {
 
 constexpr std::string_view kChgDiamondKey = "kChgDiamondKey";
-
-double numberField(const Value& table, std::string_view key) {
-  if (!hasNumber(table, key)) return 0;
-  const double v = table.find(key)->get<double>();
-  return std::isfinite(v) ? v : 0;
-}
-
-const Value& fieldOf(const Value& table, std::string_view key) {
-  static const Value none;
-  if (!table.is_object()) return none;
-  auto it = table.find(key);
-  return it == table.end() ? none : *it;
-}
 
 std::string labelPart(const Value& v) {
   if (v.is_string()) return v.get<std::string>();
@@ -95,7 +84,7 @@ void PetManager::responseChangeDiamond(const PetReply& reply) {
     case 200: {
       const double before = diamond_;
       if (hasNumber(data, "diamond")) {
-        diamond_ = numberField(data, "diamond");
+        diamond_ = finiteOf(data, "diamond");
         recompute();
       }
       if (data.is_object()) data["diamondUp"] = diamond_ > before;
@@ -109,7 +98,7 @@ void PetManager::responseChangeDiamond(const PetReply& reply) {
       break;
     case kCodeDiamondMismatch:
       if (hasNumber(data, "diamond")) {
-        diamond_ = numberField(data, "diamond");
+        diamond_ = finiteOf(data, "diamond");
         recompute();
       }
       s().showToast("钻石数量异常，钻石不足");
@@ -139,7 +128,7 @@ void PetManager::responseGetDiamond(const PetReply& reply) {
 void PetManager::setTotalData(const Value& total) {
   if (!total.is_object()) return;
   if (hasNumber(total, "diamond")) {
-    diamond_ = numberField(total, "diamond");
+    diamond_ = finiteOf(total, "diamond");
     recompute();
   }
   const Value saved = getValueForKey(kChgDiamondKey, nullptr);
@@ -151,7 +140,7 @@ void PetManager::setTotalData(const Value& total) {
     if (!body.is_discarded() && body.is_object()) dealWithChangeDiamond(body);
     else printInfo("pet: the pending diamond change could not be read back");
   }
-  if (hasNumber(total, "rDiamond")) redDiamond_ = numberField(total, "rDiamond");
+  if (hasNumber(total, "rDiamond")) redDiamond_ = finiteOf(total, "rDiamond");
 }
 
 void PetManager::dealWithChangeDiamond(const Value& body) {
@@ -165,24 +154,24 @@ void PetManager::dealWithChangeDiamond(const Value& body) {
     case kDiamondAddFightRw:
       for (const Value& item : fieldOf(body, "items").is_array() ? fieldOf(body, "items") : Value::array()) {
         const std::int64_t id = intOf(item, "id", 0);
-        if (id == 101) goldReward(numberField(item, "count"));
-        else if (id == 301) addTrial(numberField(item, "count"));
+        if (id == 101) goldReward(finiteOf(item, "count"));
+        else if (id == 301) addTrial(finiteOf(item, "count"));
       }
       break;
     case kDiamondBuyGold:
-      goldReward(numberField(body, "gold"));
+      goldReward(finiteOf(body, "gold"));
       s().receiptRelieve();
       break;
     case kDiamondUseSkill:
       startSkills(fieldOf(body, "skillIds"));
       break;
     case kDiamondAddOfflineRw:
-      goldReward(numberField(body, "gold"));
+      goldReward(finiteOf(body, "gold"));
       s().addAwardedCountById(kAdPosOffline, nullptr);
       s().addCompletedCountById(kAdPosOffline);
       break;
     case kDiamondExgGold:
-      goldReward(numberField(fieldOf(body, "exgData"), "goldTotal"));
+      goldReward(finiteOf(fieldOf(body, "exgData"), "goldTotal"));
       break;
     case kDiamondBuyEgg: {
       const std::int64_t level = intOf(body, "level", 0);

@@ -12,24 +12,13 @@ namespace app::pet {
 
 using red::hasNumber;
 using red::intOf;
+using fields::fieldOf;
+using fields::finiteOf;
 using red::intValue;
 
 namespace {
 
 constexpr std::int64_t kRedDiamondItem = 202;
-
-double numberField(const Value& table, std::string_view key) {
-  if (!hasNumber(table, key)) return 0;
-  const double v = table.find(key)->get<double>();
-  return std::isfinite(v) ? v : 0;
-}
-
-const Value& fieldOf(const Value& table, std::string_view key) {
-  static const Value none;
-  if (!table.is_object()) return none;
-  auto it = table.find(key);
-  return it == table.end() ? none : *it;
-}
 
 Value rewardList(double count) { return Value::array({{{"id", kRedDiamondItem}, {"count", count}}}); }
 
@@ -52,7 +41,7 @@ void refill(Value& data, std::string_view countKey, std::string_view takenKey, s
 }  // namespace
 
 void PetManager::takeRedDiamond(const Value& reply) {
-  if (hasNumber(reply, "rDiamond")) redDiamond_ = numberField(reply, "rDiamond");
+  if (hasNumber(reply, "rDiamond")) redDiamond_ = finiteOf(reply, "rDiamond");
 }
 
 double PetManager::getRmb() const {
@@ -127,7 +116,7 @@ void PetManager::responseGetHongzuanbonus(const PetReply& reply) {
     if (dayId >= 1 && dayId <= static_cast<std::int64_t>(investConfigs_.size())) {
       Value& row = investConfigs_[static_cast<std::size_t>(dayId - 1)];
       row["status"] = 1;
-      items = rewardList(numberField(row, "reward"));
+      items = rewardList(finiteOf(row, "reward"));
     }
   }
   sendMsg("responseGetHongzuanbonus", Value{{"code", reply.code}, {"data", {{"items", items}}}});
@@ -172,8 +161,8 @@ void PetManager::responseRecvMergePetRw(const PetReply& reply) {
   Value items = Value::array();
   if (reply.code == 200) {
     takeRedDiamond(reply.data);
-    double amount = numberField(fieldOf(reply.data, "cfg"), "baseRd");
-    if (newPet == 1) amount *= numberField(reply.sent, "mt");
+    double amount = finiteOf(fieldOf(reply.data, "cfg"), "baseRd");
+    if (newPet == 1) amount *= finiteOf(reply.sent, "mt");
     else raiseMergeCount(intOf(reply.sent, "lv", 0), 0);
     items = rewardList(amount);
   }
@@ -194,7 +183,7 @@ void PetManager::responseRecvMergePetReward(const PetReply& reply) {
   if (reply.code == 200) {
     takeRedDiamond(reply.data);
     raiseMergeCount(intOf(reply.sent, "lv", 0), intOf(reply.data, "count", 0));
-    items = rewardList(numberField(reply.sent, "rd"));
+    items = rewardList(finiteOf(reply.sent, "rd"));
   }
   sendMsg("responseRecvMergePetReward", Value{{"code", reply.code}, {"data", {{"items", items}}}});
 }
@@ -272,7 +261,7 @@ void PetManager::setVmcData(const Value& data) { vmcData_ = data.is_object() ? d
 bool PetManager::isNeedShowVmc() const {
   const std::int64_t now = nowSeconds();
   const std::int64_t registered = s().registerTime().value_or(now);
-  const double hours = numberField(vmcData_, "dtHour");
+  const double hours = finiteOf(vmcData_, "dtHour");
   return static_cast<double>(now) < static_cast<double>(registered) + hours * 3600;
 }
 

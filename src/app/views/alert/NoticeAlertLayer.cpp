@@ -84,21 +84,7 @@ NoticeAlertLayer::NoticeAlertLayer(const json& record) {
   content_ = record_.getContentTable();
   setEnableBackKeyToClose(false);
   addBlockLayer();
-  const engine::Size screen = engine::Director::getInstance().getVisibleSize();
-  auto root = std::make_shared<engine::Node>();
-  root->setContentSize({975, 592});
-  root->setAnchorPoint({0.5f, 0.5f});
-  root->setPosition(screen.width / 2, screen.height / 2);
-  ex::setBlock(*root, true);
-  setRootNode(root);
-  addChild(root, 1);
-  // Made for a landscape screen: on a narrower one the board shrinks to fit its width.
-  auto board = std::make_shared<engine::Node>();
-  board->setContentSize({975, 592});
-  board->setAnchorPoint({0.5f, 0.5f});
-  board->setPosition(975 / 2.0f, 592 / 2.0f);
-  board->setScale(std::min(1.0f, (screen.width - 20) / 975.0f));
-  root->addChild(board);
+  auto board = addFittedBoard({975, 592});
 
   auto frame = std::make_shared<AlertFrameNode>(json{{"title", "公  告"}, {"close", true}, {"frameSize", {975, 592}}});
   frame_ = frame;

@@ -33,21 +33,7 @@ ServiceProtocolAlertLayer::ServiceProtocolAlertLayer(const json&) {
   setEnableBackKeyToClose(true);
   setEnableOutside(true);
   addBlockLayer(kAlertBgColor);
-  const engine::Size screen = engine::Director::getInstance().getVisibleSize();
-  auto root = std::make_shared<engine::Node>();
-  root->setContentSize({802, 535});
-  root->setAnchorPoint({0.5f, 0.5f});
-  root->setPosition(screen.width / 2, screen.height / 2);
-  ex::setBlock(*root, true);
-  setRootNode(root);
-  addChild(root, 1);
-  // Made for a landscape screen: on a narrower one the board shrinks to fit its width.
-  auto board = std::make_shared<engine::Node>();
-  board->setContentSize({802, 535});
-  board->setAnchorPoint({0.5f, 0.5f});
-  board->setPosition(802 / 2.0f, 535 / 2.0f);
-  board->setScale(std::min(1.0f, (screen.width - 20) / 802.0f));
-  root->addChild(board);
+  auto board = addFittedBoard({802, 535});
   auto frame = std::make_shared<AlertFrameNode>(
       json{{"title", "使用条款和隐私政策"}, {"close", true}, {"frameSize", {802, 535}}});
   frame_ = frame;

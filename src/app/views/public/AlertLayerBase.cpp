@@ -1,9 +1,12 @@
 #include "src/app/views/public/AlertLayerBase.h"
 
+#include <algorithm>
+
 #include "engine/layout/LayoutPass.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/actions/Actions.h"
 #include "src/app/ex/DisplayEx.h"
+#include "src/app/ex/NodeEx.h"
 
 namespace app::views {
 
@@ -37,6 +40,24 @@ std::shared_ptr<engine::Node> AlertLayerBase::addScreenLayout(std::string_view n
   engine::doLayout(*layout, screen);
   root->addChild(layout);
   return layout;
+}
+
+std::shared_ptr<engine::Node> AlertLayerBase::addFittedBoard(engine::Size size) {
+  const engine::Size screen = engine::Director::getInstance().getVisibleSize();
+  auto root = std::make_shared<engine::Node>();
+  root->setContentSize(size);
+  root->setAnchorPoint({0.5f, 0.5f});
+  root->setPosition(screen.width / 2, screen.height / 2);
+  ex::setBlock(*root, true);
+  setRootNode(root);
+  addChild(root, 1);
+  auto board = std::make_shared<engine::Node>();
+  board->setContentSize(size);
+  board->setAnchorPoint({0.5f, 0.5f});
+  board->setPosition(size.width / 2, size.height / 2);
+  board->setScale(std::min(1.0f, (screen.width - 20) / size.width));
+  root->addChild(board);
+  return board;
 }
 
 void AlertLayerBase::setCanBlockLayerLongClick(bool on) {

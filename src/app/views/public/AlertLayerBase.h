@@ -47,6 +47,9 @@ class AlertLayerBase : public mvc::LayerBase, public BlockLayerDelegate {
   // A screen-sized root node above the dimmer holding the layout `name`, fitted and laid out;
   // the layout, or null when it cannot be loaded (the loader logs why; the root stays).
   std::shared_ptr<engine::Node> addScreenLayout(std::string_view name);
+  // A centred root node of `size` above the dimmer, and inside it a board of the same size that
+  // is drawn for a landscape screen and shrinks to fit a narrower one; the board.
+  std::shared_ptr<engine::Node> addFittedBoard(engine::Size size);
   void setCanBlockLayerLongClick(bool on);
 
   virtual void close() { hide(true); }
