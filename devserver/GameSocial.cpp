@@ -162,8 +162,16 @@ Reply GameService::inviteTaskReward(Context& c) {
   if (row.is_null()) return fail(code::kNoTask);
   if (store_.childrenWithMatches(pid, static_cast<int>(*matchTotal)) < *childTotal)
     return fail(code::kInviteNotReached);
-  if (store_.mark(pid, "invite", *matchTotal).value_or(0) >= *childTotal) return fail(code::kInviteRewardTaken);
-  int64_t amount = row.value("amount", int64_t{0});
+  const int64_t paidUpTo = store_.mark(pid, "invite", *matchTotal).value_or(0);
+  if (paidUpTo >= *childTotal) return fail(code::kInviteRewardTaken);
+  // A match total is paid up to a child total: claiming a larger one first also pays the smaller
+  // ones not yet paid, which the reply's "rewarded up to" would otherwise mark paid for nothing.
+  int64_t amount = 0;
+  for (const json& r : data_.groupRows("invite_task", a->groupTag)) {
+    const int64_t children = r.value("child_total", int64_t{0});
+    if (r.value("match_total", 0) == *matchTotal && children > paidUpTo && children <= *childTotal)
+      amount += r.value("amount", int64_t{0});
+  }
   Transaction tx = store_.transaction();
   if (!store_.setMark(pid, "invite", *matchTotal, *childTotal, c.now) ||
       (amount != 0 && !store_.credit(pid, amount, "invite", c.now)) || !tx.commit())
