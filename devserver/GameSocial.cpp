@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 #include "devserver/GameService.h"
 #include "devserver/PlayerRules.h"
@@ -21,6 +22,7 @@ constexpr int kChildPage = 10;
 constexpr int kMaxInviteChain = 64;
 // The invite dialog takes codes of 8 to 20 bytes.
 constexpr std::size_t kInviteCodeLength = 8;
+constexpr std::size_t kMaxInviteCodeLength = 20;
 // A withdraw option's count of invited friends is asked for at most this often.
 constexpr int64_t kInviteCountSpacing = 300;
 
@@ -35,9 +37,13 @@ std::string inviteCodeOf(int64_t pid) {
 }
 
 std::optional<int64_t> pidOfInviteCode(const std::string& code) {
-  if (code.empty() || code.size() > 12) return std::nullopt;
+  // The dialog refuses codes outside 8 to 20 bytes; so does the server.
+  if (code.size() < kInviteCodeLength || code.size() > kMaxInviteCodeLength) return std::nullopt;
+  const std::string_view digits = std::string_view(code).substr(std::min(code.find_first_not_of('0'), code.size()));
+  // Twelve base-36 digits stay within a player id.
+  if (digits.size() > 12) return std::nullopt;
   int64_t v = 0;
-  for (char ch : code) {
+  for (char ch : digits) {
     int d = ch >= '0' && ch <= '9'   ? ch - '0'
             : ch >= 'A' && ch <= 'Z' ? ch - 'A' + 10
             : ch >= 'a' && ch <= 'z' ? ch - 'a' + 10

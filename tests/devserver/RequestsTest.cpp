@@ -372,6 +372,18 @@ TEST_F(RequestsTest, InvitationsRefuseLateCircularAndRepeatedAccepts) {
   EXPECT_EQ(list[0]["idx"], 1);
   EXPECT_EQ(list[0]["match_total"], 0);
 
+  // The dialog sends codes of 8 to 20 bytes only; a shorter or longer one names nobody, even
+  // when its digits would (before, "1" was player 1).
+  auto stranger = loggedIn("stranger");
+  const std::string shortCode = parentCode.substr(parentCode.find_first_not_of('0'));
+  for (const std::string& code : {shortCode, std::string(21 - parentCode.size(), '0') + parentCode,
+                                  std::string(13, 'Z')}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(stranger->request("AcceptInvite", {{"invite_code", code}})->code, 305);
+  }
+  // Leading zeros within the length are the same code.
+  EXPECT_EQ(stranger->request("AcceptInvite", {{"invite_code", "00" + parentCode}})->code, 0);
+
   now += 172801;
   auto late = loggedIn("late");
   now += 172801;
