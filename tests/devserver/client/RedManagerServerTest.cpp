@@ -302,6 +302,14 @@ TEST_F(RedServerTest, WithdrawalsAreRefusedBelowEachRequirementAndPaidAboveIt) {
   ASSERT_EQ(pulled["code"], 200);
   EXPECT_EQ(getUserManager().getUserData().onceOpt, 1);
   EXPECT_EQ(clientBalance(), serverBalance());
+  // The centre shows it no more, and the server pays it no more, though the table has more rows
+  // for it.
+  const std::int64_t paidOnce = clientBalance();
+  toasts.clear();
+  EXPECT_EQ(await([&] { return red->requestVemoCashout(99, 20001); })["code"], 202);
+  EXPECT_EQ(toasts, std::vector<std::string>{"提现失败(code=202)"});
+  EXPECT_EQ(clientBalance(), paidOnce);
+  EXPECT_EQ(serverBalance(), paidOnce);
 
   Value orders = await([&] { return red->requestRedPacketOrders(); });
   EXPECT_EQ(orders["data"]["orders"].size(), 7u);
