@@ -16,6 +16,7 @@ using nlohmann::json;
 
 // Options 97 and 98 are the sums of the no-threshold activity, not tiers of their own.
 bool isActivityOption(int64_t opt) { return opt == 97 || opt == 98; }
+constexpr int64_t kNewUserOpt = 99;
 constexpr int64_t kRealNameFreeAmount = 100;  // fen
 
 constexpr int kCodeWeChat = 1;
@@ -53,6 +54,9 @@ Reply GameService::withdrawTier(Context& c, const char* method, int t, const std
   if (!a) return fail(code::kServerError);
   if (isActivityOption(*opt)) return fail(code::kNoWithdrawTier);
   int done = store_.withdrawalCount(pid, static_cast<int>(*opt));
+  // The new-user tier pays once: after it the cash-out centre shows tier 1 in its place, whatever
+  // further rows the table has for it.
+  if (*opt == kNewUserOpt && done > 0) return Reply{code::kNoWithdrawTier, {{"opt", optJson(*opt, done)}}};
   json row;
   for (const json& r : data_.groupRows("withdraw_opt", a->groupTag))
     if (r.value("opt_id", 0) == *opt && r.value("wd_total", 0) == done + 1) row = r;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <set>
+#include <string_view>
 
 #include "devserver/GameService.h"
 #include "devserver/PlayerRules.h"
@@ -21,6 +22,7 @@ constexpr int kChildPage = 10;
 constexpr int kMaxInviteChain = 64;
 // The invite dialog takes codes of 8 to 20 bytes.
 constexpr std::size_t kInviteCodeLength = 8;
+constexpr std::size_t kMaxInviteCodeLength = 20;
 // A withdraw option's count of invited friends is asked for at most this often.
 constexpr int64_t kInviteCountSpacing = 300;
 
@@ -35,9 +37,13 @@ std::string inviteCodeOf(int64_t pid) {
 }
 
 std::optional<int64_t> pidOfInviteCode(const std::string& code) {
-  if (code.empty() || code.size() > 12) return std::nullopt;
+  // The dialog refuses codes outside 8 to 20 bytes; so does the server.
+  if (code.size() < kInviteCodeLength || code.size() > kMaxInviteCodeLength) return std::nullopt;
+  const std::string_view digits = std::string_view(code).substr(std::min(code.find_first_not_of('0'), code.size()));
+  // Twelve base-36 digits stay within a player id.
+  if (digits.size() > 12) return std::nullopt;
   int64_t v = 0;
-  for (char ch : code) {
+  for (char ch : digits) {
     int d = ch >= '0' && ch <= '9'   ? ch - '0'
             : ch >= 'A' && ch <= 'Z' ? ch - 'A' + 10
             : ch >= 'a' && ch <= 'z' ? ch - 'a' + 10
@@ -162,8 +168,16 @@ Reply GameService::inviteTaskReward(Context& c) {
   if (row.is_null()) return fail(code::kNoTask);
   if (store_.childrenWithMatches(pid, static_cast<int>(*matchTotal)) < *childTotal)
     return fail(code::kInviteNotReached);
-  if (store_.mark(pid, "invite", *matchTotal).value_or(0) >= *childTotal) return fail(code::kInviteRewardTaken);
-  int64_t amount = row.value("amount", int64_t{0});
+  const int64_t paidUpTo = store_.mark(pid, "invite", *matchTotal).value_or(0);
+  if (paidUpTo >= *childTotal) return fail(code::kInviteRewardTaken);
+  // A match total is paid up to a child total: claiming a larger one first also pays the smaller
+  // ones not yet paid, which the reply's "rewarded up to" would otherwise mark paid for nothing.
+  int64_t amount = 0;
+  for (const json& r : data_.groupRows("invite_task", a->groupTag)) {
+    const int64_t children = r.value("child_total", int64_t{0});
+    if (r.value("match_total", 0) == *matchTotal && children > paidUpTo && children <= *childTotal)
+      amount += r.value("amount", int64_t{0});
+  }
   Transaction tx = store_.transaction();
   if (!store_.setMark(pid, "invite", *matchTotal, *childTotal, c.now) ||
       (amount != 0 && !store_.credit(pid, amount, "invite", c.now)) || !tx.commit())

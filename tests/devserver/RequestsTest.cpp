@@ -64,9 +64,11 @@ TEST_F(RequestsTest, EveryRequestAnswersItsFieldsForAGoodCall) {
       {"RcNewPlayerAmount", fixed(json::object()), 92, {"amount", "add_amount"}},
       {"FetchWithdrawData", fixed(json::object()), 0, {"opts", "ap_account", "ap_name"}},
       {"WxWithdraw", fixed({{"opt_id", 99}}), 0, {"amount", "opt", "ex_code"}},
-      {"AliPayWithdraw", fixed({{"ap_name", "张三"}, {"ap_account", "zs@example.com"}, {"opt_id", 99}}), 0,
-       {"amount", "opt"}},
-      {"VemoWithdraw", fixed({{"opt_id", 99}, {"tk", "tk"}, {"tuid", "tuid"}, {"wd_type", "20000"}}), 0,
+      // The new-user tier pays once; the other two ways pay tier 1, whose level and matches the
+      // player reaches first.
+      {"AliPayWithdraw", fixed({{"ap_name", "张三"}, {"ap_account", "zs@example.com"}, {"opt_id", 1}}), 0,
+       {"amount", "opt"}, [&] { for (int i = 0; i < 13; ++i) playMatch(*c, 1); }},
+      {"VemoWithdraw", fixed({{"opt_id", 1}, {"tk", "tk"}, {"tuid", "tuid"}, {"wd_type", "20000"}}), 0,
        {"amount", "opt"}},
       {"FetchWithdrawOrders", fixed(json::object()), 0, {"orders"}},
       {"GetAmountBoxData", fixed(json::object()), 0,
@@ -137,7 +139,7 @@ TEST_F(RequestsTest, EveryRequestAnswersItsFieldsForAGoodCall) {
     EXPECT_EQ(answer->name, k.name);
     for (const char* field : k.fields) EXPECT_TRUE(answer->data.contains(field)) << field;
   }
-  // Three withdrawals of option 99 were made, each recorded once.
+  // Three withdrawals were made, each recorded once.
   auto orders = c->request("FetchWithdrawOrders")->data["orders"];
   EXPECT_EQ(orders.size(), 3u);
   auto fetch = c->request("FetchData")->data;
@@ -371,6 +373,18 @@ TEST_F(RequestsTest, InvitationsRefuseLateCircularAndRepeatedAccepts) {
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0]["idx"], 1);
   EXPECT_EQ(list[0]["match_total"], 0);
+
+  // The dialog sends codes of 8 to 20 bytes only; a shorter or longer one names nobody, even
+  // when its digits would (before, "1" was player 1).
+  auto stranger = loggedIn("stranger");
+  const std::string shortCode = parentCode.substr(parentCode.find_first_not_of('0'));
+  for (const std::string& code : {shortCode, std::string(21 - parentCode.size(), '0') + parentCode,
+                                  std::string(13, 'Z')}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(stranger->request("AcceptInvite", {{"invite_code", code}})->code, 305);
+  }
+  // Leading zeros within the length are the same code.
+  EXPECT_EQ(stranger->request("AcceptInvite", {{"invite_code", "00" + parentCode}})->code, 0);
 
   now += 172801;
   auto late = loggedIn("late");

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,6 +58,7 @@ Value withdrawRows() {
       row(6, 1, 10, {{"invite_limit", {{"child_total", 1}, {"match_total", 1}}}}),
       row(99, 1, 10),
       row(99, 2, 10),  // a second row the new-user tier never reaches
+      row(97, 1, 300),  // the no-threshold activity's cash-out amount
   });
 }
 
@@ -183,7 +186,8 @@ class RedServerTest : public ::testing::Test, public MsgTarget {
   void listenAll() {
     for (const char* name : {"responseVemoCashout", "responseRecvRegRw", "responseRecRdBoxRw", "responseRecRdDrawRw",
                              "responseGetRdBoxData", "responseRecMatchDelayAmount", "responseRecAmountChessRw",
-                             "responseRedPacketPullData", "responseRedPacketOrders"})
+                             "responseRedPacketPullData", "responseRedPacketOrders", "responseFetchWumkSecondTask",
+                             "responseGetWumkSecondReward", "responseWxCashout"})
       regMsg(*this, [this](const MsgEvent& e) { bus.emplace_back(std::string(e.name), e.msg()); }, name);
   }
 
@@ -302,6 +306,14 @@ TEST_F(RedServerTest, WithdrawalsAreRefusedBelowEachRequirementAndPaidAboveIt) {
   ASSERT_EQ(pulled["code"], 200);
   EXPECT_EQ(getUserManager().getUserData().onceOpt, 1);
   EXPECT_EQ(clientBalance(), serverBalance());
+  // The centre shows it no more, and the server pays it no more, though the table has more rows
+  // for it.
+  const std::int64_t paidOnce = clientBalance();
+  toasts.clear();
+  EXPECT_EQ(await([&] { return red->requestVemoCashout(99, 20001); })["code"], 202);
+  EXPECT_EQ(toasts, std::vector<std::string>{"提现失败(code=202)"});
+  EXPECT_EQ(clientBalance(), paidOnce);
+  EXPECT_EQ(serverBalance(), paidOnce);
 
   Value orders = await([&] { return red->requestRedPacketOrders(); });
   EXPECT_EQ(orders["data"]["orders"].size(), 7u);
@@ -505,6 +517,108 @@ TEST_F(RedServerTest, CompensationAndPiecePacketsStopAtTheServersDayLimits) {
   login();
   EXPECT_EQ(TodayManager::shared().getValueForKey(RedManager::kAmountRedGotCount, 0), pieceLimit);
   EXPECT_EQ(TodayManager::shared().getValueForKey(RedManager::kDelayRedGotCount, 0), delayLimit);
+}
+
+// The no-threshold activity on the server's clock and tables: each group shows its next step,
+// a claim raises the activity's own amount and never the balance, and the cash-out is refused
+// below the amount of tier 97 and paid once above it.
+TEST_F(RedServerTest, TheNoThresholdActivityRaisesItsOwnAmountAndPaysOutOnce) {
+  login();
+  const std::int64_t registered = now;
+  const std::int64_t length = gMgr().getSettingParam("wd_free_task", "activity_tger_expire_sec", 0);
+  ASSERT_GT(length, 0);
+  // Before the first reply the setting's value is the end, long past.
+  EXPECT_EQ(red->getLeftTimeOfActivity(), 0);
+  EXPECT_EQ(red->getWumkSecondRdUnreadNum(), 0);
+  ASSERT_EQ(await([&] { return red->requestFetchWumkSecondModelTaskPro(); })["code"], 200);
+  EXPECT_EQ(red->getEndTimeOfActivity(), registered + length);
+  EXPECT_EQ(red->getLeftTimeOfActivity(), length);
+  EXPECT_EQ(red->getWumkSecondRdMaxTX(), 300);
+  auto shownSteps = [&] {
+    std::map<int, int> steps;
+    for (const Value& row : red->loadWumkSecondRdConfi()) steps[row["group"]] = row["lv"];
+    return steps;
+  };
+  EXPECT_EQ(shownSteps(), (std::map<int, int>{{2, 1}, {3, 1}, {5, 1}}));
+  EXPECT_EQ(red->getWumkSecondRdUnreadNum(), 0);
+
+  auto claim = [&](int group) { return await([&] { return red->requestGetWumkTaskReward(group); }); };
+  auto videos = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      auto a = ask("OpenAd", {{"positionId", 1}});
+      ASSERT_TRUE(a && a->code == NetCode::OK);
+      getUserManager().updUserProperty({{"ad_total", a->data["ad_total"]}});
+    }
+  };
+  // A step not reached is refused by the server; the dialog shows its own toast, this side none.
+  Value early = claim(2);
+  EXPECT_EQ(early["code"], 602);
+  EXPECT_EQ(early["data"], Value::object());
+  EXPECT_TRUE(toasts.empty());
+  EXPECT_EQ(red->getWumkSecondRdAmount(), 0);
+
+  struct Step {
+    int group;
+    std::function<void()> reach;
+    int lv;
+    std::int64_t amount;  // the activity's amount after the claim
+  };
+  const Step steps[] = {
+      {2, [&] { videos(5); }, 1, 50},
+      {3, [&] { for (int i = 0; i < 3; ++i) winMatch(socket()); }, 1, 100},
+      {5, [&] {
+         video(98);
+         auto signed_ = ask("GetSignReward");
+         ASSERT_TRUE(signed_ && signed_->code == NetCode::OK);
+         getUserManager().updUserProperty({{"amount", signed_->data["amount"]}, {"sign_total", signed_->data["sign_total"]}});
+       }, 1, 150},
+      {2, [&] { videos(10); }, 2, 230},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.group);
+    // Cashed out below the amount: refused with its toast, nothing moves.
+    toasts.clear();
+    Value refused = await([&] { return red->requestActivityWxCashout(); });
+    EXPECT_EQ(refused["code"], 104);
+    EXPECT_EQ(toasts, std::vector<std::string>{"微信提现失败(code=104)"});
+    EXPECT_EQ(red->getWumkSecondRdState(), 0);
+    toasts.clear();
+
+    step.reach();
+    const std::int64_t cash = clientBalance();
+    EXPECT_EQ(red->getWumkSecondRdUnreadNum(), 1);
+    Value paid = claim(step.group);
+    ASSERT_EQ(paid["code"], 200);
+    EXPECT_EQ(paid["data"]["group"], step.group);
+    EXPECT_EQ(red->getWumkSecondRdAmount(), step.amount);
+    EXPECT_EQ(red->getWumkSecondRdLevelWith(step.group), step.lv);
+    EXPECT_EQ(shownSteps().count(step.group) ? shownSteps()[step.group] : 0, step.lv + 1);
+    // The activity's amount is not cash.
+    EXPECT_EQ(clientBalance(), cash);
+    EXPECT_EQ(clientBalance(), serverBalance());
+  }
+  // Ten matches in all reach the second step of group 3, and the amount reaches the cash-out.
+  for (int i = 0; i < 7; ++i) winMatch(socket());
+  ASSERT_EQ(claim(3)["code"], 200);
+  ASSERT_GE(red->getWumkSecondRdAmount(), red->getWumkSecondRdMaxTX());
+
+  const std::int64_t cash = clientBalance();
+  Value out = await([&] { return red->requestActivityWxCashout(); });
+  ASSERT_EQ(out["code"], 200);
+  EXPECT_FALSE(out["data"].value("ex_code", std::string()).empty());
+  EXPECT_EQ(red->getWumkSecondRdState(), 1);
+  EXPECT_EQ(clientBalance(), cash);
+  EXPECT_EQ(serverBalance(), cash);
+  // Once only, and the activity takes no claims after it.
+  toasts.clear();
+  EXPECT_EQ(await([&] { return red->requestActivityWxCashout(); })["code"], 15003);
+  EXPECT_EQ(toasts, std::vector<std::string>{"微信提现失败(code=15003)"});
+  videos(25);
+  EXPECT_EQ(claim(2)["code"], 530);
+  ASSERT_EQ(await([&] { return red->requestFetchWumkSecondModelTaskPro(); })["code"], 200);
+  EXPECT_EQ(red->getWumkSecondRdState(), 1);
+  EXPECT_EQ(clientBalance(), serverBalance());
+  EXPECT_EQ(server->store().ledgerSum(pid), serverBalance());
 }
 
 TEST_F(RedServerTest, ARewardWithoutAFinishedVideoIsRefusedAndChangesNothing) {

@@ -133,6 +133,38 @@ TEST_F(ShareServerTest, InviteTasksArePaidOnceWhenTheirFriendsHavePlayed) {
   EXPECT_EQ(row(1, 3)["rwed_total"], 1);
 }
 
+TEST_F(ShareServerTest, ALargerTaskClaimedFirstAlsoPaysTheSmallerOnesOfItsMatchTotal) {
+  start();
+  // Three friends of 3 matches reach both tasks of that match total: one friend (100 fen) and
+  // three friends (300). The server keeps a match total paid "up to" a child total, so paying
+  // the three-friend task alone would mark the one-friend task paid without a fen for it.
+  for (int i = 0; i < 3; ++i) {
+    SocketClient& f = invitee("share-order-" + std::to_string(i), myCode);
+    for (int m = 0; m < 3; ++m) playMatch(1, &f);
+  }
+  ASSERT_EQ(await([&] { return sh->requestGetInviteTaskData().value_or(false); })["code"], 200);
+  ASSERT_EQ(row(1, 3)["status"], 1);
+  ASSERT_EQ(row(3, 3)["status"], 1);
+
+  const std::int64_t before = clientBalance();
+  Value paid = await([&] { return sh->requestRecInviteAchieve(3, 3).value_or(false); });
+  ASSERT_EQ(paid["code"], 200);
+  EXPECT_EQ(paid["data"]["items"][0]["count"], 100 + 300);
+  EXPECT_EQ(clientBalance(), before + 400);
+  EXPECT_EQ(clientBalance(), serverBalance());
+  EXPECT_EQ(server->store().ledgerSum(pid), serverBalance());
+
+  // The smaller one is paid with it: asked for now, it is refused and nothing moves.
+  toasts.clear();
+  EXPECT_EQ(await([&] { return sh->requestRecInviteAchieve(3, 1).value_or(false); })["code"], 312);
+  EXPECT_EQ(toasts, std::vector<std::string>{"该奖励已经领取"});
+  EXPECT_EQ(clientBalance(), before + 400);
+  now += 60;
+  ASSERT_EQ(await([&] { return sh->requestGetInviteTaskData().value_or(false); })["code"], 200);
+  EXPECT_EQ(row(1, 3)["status"], 2);
+  EXPECT_EQ(row(3, 3)["status"], 2);
+}
+
 TEST_F(ShareServerTest, FriendsComePageByPage) {
   start();
   for (int i = 0; i < 11; ++i) invitee("share-page-" + std::to_string(i), myCode);
