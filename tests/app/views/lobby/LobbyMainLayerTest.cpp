@@ -316,9 +316,18 @@ TEST_F(LobbyMainLayerTest, MenuEntriesOpenTheirDialogsAndReportTheirBadge) {
   main->menuOnClicked(LobbyMainLayer::kMenuShiming);
   EXPECT_TRUE(openViews().empty());
   EXPECT_EQ(toasts.back(), "您已经进行过实名认证");
+  const std::size_t toastsBefore = toasts.size();
   main->menuOnClicked(LobbyMainLayer::kMenuCall);
   EXPECT_EQ(bridge->serviceCalls, std::vector<std::string>{"0:"});
+  EXPECT_EQ(toasts.size(), toastsBefore) << "the host opened customer service";
   EXPECT_EQ(fake->clicks, (std::vector<std::pair<std::string, bool>>{{"实名认证", false}})) << "no statistic for the call";
+  // A host without customer service (the desktop's) still answers the tap.
+  bridge->serviceAnswer = false;
+  main->menuOnClicked(LobbyMainLayer::kMenuCall);
+  EXPECT_EQ(bridge->serviceCalls.size(), 2u);
+  ASSERT_EQ(toasts.size(), toastsBefore + 1);
+  EXPECT_EQ(toasts.back(), LobbyMainLayer::kToastNoService);
+  EXPECT_TRUE(openViews().empty());
 }
 
 TEST_F(LobbyMainLayerTest, TapsReachTheirEntriesAndTheMorePanelOpensAndCloses) {
