@@ -352,6 +352,71 @@ TEST_F(LobbyMainLayerTest, TapsReachTheirEntriesAndTheMorePanelOpensAndCloses) {
   EXPECT_EQ(openViews(), std::vector<std::string>{"alert.HongzuanAlertLayer"});
 }
 
+// Every button of the lobby, tapped where it is drawn (inside the more panel once that is open),
+// answers: a dialog, a toast, a video or the host's customer service. A button covered by
+// another, or laid outside the screen, fails here.
+TEST_F(LobbyMainLayerTest, EveryButtonAnswersATapWhereItIsDrawn) {
+  fake->box = json{{"endTp", -1}, {"rcEndTp", 0}, {"count", 1}};
+  fake->draw = json{{"endTp", -1}, {"rcEndTp", 0}, {"count", 1}};
+  fake->tasksFetched = true;
+  fake->matchGroup = readyGroup(5, 5);
+  fake->activityLeft = 3600;
+  bridge->serviceAnswer = false;
+  auto* main = enterLobby();
+  ASSERT_NE(main, nullptr);
+  struct Row {
+    const char* button;
+    bool inMore;
+    const char* answer;  // the dialog opened, or "toast", "video", "service"
+  };
+  const Row rows[] = {
+      {"btn_profile", false, "ProfileAlertLayer"},
+      {"btn_sign", false, "alert.SignAlertLayer"},
+      {"btn_invite", false, "alert.ShareAlertLayer"},
+      {"btn_task", false, "alert.TaskAlertLayer"},
+      {"btn_cashout", false, "alert.HongzuanAlertLayer"},
+      {"img_rmb", false, "alert.HongzuanAlertLayer"},
+      {"btn_draw", false, "alert.HongzuanDrawAlertLayer"},
+      {"btn_rdbox", false, "alert.HongzuanBoxAlertLayer"},
+      {"btn_rdround", false, "video"},
+      {"btn_activity", false, "alert.HongzuanWumkexAlert"},
+      {"btn_start", false, "ModeSelectAlertLayer"},
+      {"btn_start_1", false, "ModeSelectAlertLayer"},
+      {"icon_start_1", false, "ModeSelectAlertLayer"},
+      {"icon_start_2", false, "ModeSelectAlertLayer"},
+      {"btn_mail", true, "alert.MailAlertLayer"},
+      {"btn_shiming", true, "alert.AttestAlertLayer"},
+      {"btn_setting", true, "SettingAlertLayer"},
+      {"btn_call", true, "toast"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.button);
+    engine::Node* button = widget(r.button);
+    ASSERT_NE(button, nullptr);
+    if (r.inMore) {
+      tapNode(*widget("btn_more"));
+      ASSERT_TRUE(main->getShowMore());
+    }
+    ASSERT_TRUE(ex::isRealVisible(*button));
+    const std::size_t toastsBefore = toasts.size(), videosBefore = fake->videos.size();
+    tapNode(*button);
+    const std::string answer = r.answer;
+    if (answer == "toast") {
+      EXPECT_EQ(toasts.size(), toastsBefore + 1);
+      EXPECT_TRUE(openViews().empty());
+    } else if (answer == "video") {
+      ASSERT_EQ(fake->videos.size(), videosBefore + 1);
+      EXPECT_EQ(fake->videos.back().position, LobbyMainLayer::kAdPosDailyTask);
+      sendMsg("event_mgr_ad_closed", json{{"code", 200}, {"positionId", LobbyMainLayer::kAdPosDailyTask}});
+    } else {
+      EXPECT_EQ(openViews(), std::vector<std::string>{answer});
+    }
+    alerts()->popAllAlertLayer(true);
+    step(0.1);
+    main->nodeUiOnClicked();
+  }
+}
+
 TEST_F(LobbyMainLayerTest, ModeButtonsOpenTheModeDialogOnTheirTabOnce) {
   auto* main = enterLobby();
   struct Row {
