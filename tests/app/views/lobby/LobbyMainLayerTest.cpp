@@ -15,6 +15,7 @@
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/scenes/LobbyScene.h"
 #include "src/app/views/alert/ModeSelectAlertLayer.h"
+#include "src/app/views/alert/RewardDialogViews.h"
 #include "src/app/views/public/RedPointNode.h"
 #include "tests/app/views/lobby/LobbyTestSupport.h"
 
@@ -414,6 +415,68 @@ TEST_F(LobbyMainLayerTest, EveryButtonAnswersATapWhereItIsDrawn) {
     alerts()->popAllAlertLayer(true);
     step(0.1);
     main->nodeUiOnClicked();
+  }
+}
+
+// No dialog of the lobby traps the player: each one it opens, and each one those open, closes by
+// its close button and by the back key, and the lobby is there again.
+TEST_F(LobbyMainLayerTest, EveryDialogItOpensClosesByItsButtonAndByTheBackKey) {
+  views::registerRewardDialogViews();
+  fake->box = json{{"endTp", -1}, {"rcEndTp", 0}, {"count", 1}};
+  fake->draw = json{{"endTp", -1}, {"rcEndTp", 0}, {"count", 1}};
+  auto* main = enterLobby();
+  ASSERT_NE(main, nullptr);
+  struct Row {
+    int entry;
+    const char* inner;  // a button of that dialog opening another one, or null
+    const char* view;   // the class of the dialog to close
+  };
+  const Row rows[] = {
+      {LobbyMainLayer::kMenuProfile, nullptr, "ProfileAlertLayer"},
+      {LobbyMainLayer::kMenuProfile, "btnInfo", "LevelInfoAlertLayer"},
+      {LobbyMainLayer::kMenuProfile, "btnChange", "ChangeNameAlertLayer"},
+      {LobbyMainLayer::kMenuSetting, nullptr, "SettingAlertLayer"},
+      {LobbyMainLayer::kMenuSign, nullptr, "SignAlertLayer"},
+      {LobbyMainLayer::kMenuTask, nullptr, "TaskAlertLayer"},
+      {LobbyMainLayer::kMenuRdBox, nullptr, "HongzuanBoxAlertLayer"},
+      {LobbyMainLayer::kMenuDraw, nullptr, "HongzuanDrawAlertLayer"},
+  };
+  auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+  auto open = [&](const Row& r) -> views::AlertLayerBase* {
+    main->menuOnClicked(r.entry);
+    step(0.1);
+    if (r.inner) {
+      if (alerts()->getAlertArr().empty()) return nullptr;
+      auto* button = ex::findViewByName(*alerts()->getAlertArr().back(), r.inner);
+      if (!button) return nullptr;
+      tapNode(*button);
+    }
+    const auto& open = alerts()->getAlertArr();
+    return open.empty() ? nullptr : open.back();
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.view);
+    for (const bool byKey : {false, true}) {
+      SCOPED_TRACE(byKey ? "back key" : "close button");
+      views::AlertLayerBase* dialog = open(r);
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(std::string(dialog->getClassName()), r.view);
+      const int below = alerts()->getAlertCount() - 1;
+      if (byKey) {
+        dispatcher.dispatchKey(engine::KeyCode::Back, true);
+        dispatcher.dispatchKey(engine::KeyCode::Back, false);
+        step(0.25);
+      } else {
+        auto* close = ex::findViewByName(*dialog, "btnClose");
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(ex::isRealVisible(*close));
+        tapNode(*close);
+      }
+      EXPECT_EQ(alerts()->getAlertCount(), below) << "closed, and only it";
+      alerts()->popAllAlertLayer(true);
+      step(0.1);
+      EXPECT_EQ(lobby(), main);
+    }
   }
 }
 
