@@ -199,6 +199,17 @@ TEST_F(SignDialogTest, SectorsShowTwoDecimalsAndTheLevelsWholeYuanOnABarOfDays) 
   EXPECT_EQ(labelText(w(sign, "labSignInfo")).rfind("该活动在", 0), 0u);
 }
 
+TEST_F(SignDialogTest, AWheelTableShorterThanTheWheelShowsZeroOnTheSpareSectors) {
+  json wheel = json::array();
+  for (int i = 1; i <= 8; ++i)
+    wheel.push_back({{"group_tag", "a"}, {"index", i}, {"gte_total", 0},
+                     {"reward_list", json::array({{{"id", 202}, {"count", 11 * i}}})}});
+  setTables({{"sign", wheel}});
+  SignAlertLayer& sign = open<SignAlertLayer>();
+  for (int i = 1; i <= 10; ++i)
+    EXPECT_EQ(labelText(sign.getSectorLabel(i)), ex::getCurrencyStr(i <= 8 ? 11 * i : 0)) << i;
+}
+
 TEST_F(SignDialogTest, TheDrawSpinsToTheWonSectorAndEndsDrawnWithThePopup) {
   SignAlertLayer& sign = open<SignAlertLayer>();
   EXPECT_EQ(sign.getDrawStatus(), SignAlertLayer::kReady);
