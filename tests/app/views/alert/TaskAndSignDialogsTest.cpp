@@ -269,6 +269,28 @@ TEST_F(SignDialogTest, AFailedDrawReplyGivesTheControlsBackAndALostOneIsReleased
   EXPECT_TRUE(w<engine::ui::Button>(sign, "btnClose")->isEnabled());
 }
 
+// A sector the wheel does not have: no spin, the controls come back and the credited amount shows.
+TEST_F(SignDialogTest, AWonSectorOutOfRangeSkipsTheSpinButShowsTheAmount) {
+  for (const int pos : {0, 11, -3}) {
+    SCOPED_TRACE(pos);
+    SignAlertLayer& sign = open<SignAlertLayer>();
+    tapOn(*sign.getPointer());
+    step(0.1);
+    TodayManager::shared().setValueForKey(SignManager::kTodayDrawed, true);
+    reply(SignManager::kResponseDraw, 200, {{"pos", pos}, {"index", pos}, {"items", cash(77)}});
+    EXPECT_FALSE(sign.isSpinning());
+    EXPECT_EQ(sign.getDrawStatus(), SignAlertLayer::kDrawn);
+    EXPECT_TRUE(sign.getEnableBackKeyToClose());
+    EXPECT_TRUE(w<engine::ui::Button>(sign, "btnClose")->isEnabled());
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(labelText(ex::findViewByName(*popup()->getLayout(), "labAmount")), ex::getCurrencyStr(77));
+    popup()->removeFromParent();
+    dialog->removeFromParent();
+    TodayManager::shared().setValueForKey(SignManager::kTodayDrawed, false);
+    step(0.3);
+  }
+}
+
 TEST_F(SignDialogTest, ALevelIsClaimedByItsVideoAndItsReplyOpensThePopup) {
   SignAlertLayer& sign = open<SignAlertLayer>();
   auto* get = ex::findViewByName<engine::ui::Button>(*w(sign, "node_c1"), "btnGet");
