@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devserver/DevServer.h"
@@ -48,6 +49,7 @@
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/match/MatchScreenServices.h"
+#include "src/app/views/public/RedPointNode.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "junqi_source_dir.h"
@@ -567,6 +569,15 @@ TEST_P(RewardScenarioTest, ThreeDaysOfSignInReachTheThreeSevenDayLevelsInTurn) {
     auto* child = level ? ex::findViewByName(*level, name) : nullptr;
     return child && child->isVisible();
   };
+  // The lobby's sign-in badge and bubble follow the day: lit with an offer before the draw, and
+  // once the day's draw and level are taken, dark and pointing at tomorrow.
+  auto lobbySign = [] {
+    auto* sign = ex::findViewByName(*lobby()->getLayout(), "btn_sign");
+    auto* point = sign ? ex::findViewByName(*sign, "icon_redpoint") : nullptr;
+    auto* bubble = lobby()->getSignBadge();
+    const bool bubbleShown = bubble && bubble->isVisible() && bubble->getContentLabel();
+    return std::pair{point && point->isVisible(), bubbleShown ? bubble->getContentLabel()->getString() : std::string()};
+  };
   for (int day = 1; day <= 3; ++day) {
     SCOPED_TRACE("day " + std::to_string(day));
     if (day > 1) {
@@ -574,7 +585,10 @@ TEST_P(RewardScenarioTest, ThreeDaysOfSignInReachTheThreeSevenDayLevelsInTurn) {
       const auto now = static_cast<std::int64_t>(clock->now());
       clock->set(static_cast<double>(((now + 28800) / 86400 + 1) * 86400 - 28800 + 60));
       step(1.1);
+      lobby()->reloadView();  // as the next lobby would draw it
     }
+    EXPECT_TRUE(lobbySign().first) << "the day's draw to take";
+    EXPECT_EQ(lobbySign().second.rfind("签到立即领", 0), 0u) << lobbySign().second;
     replies.clear();
     ASSERT_NE(alerts()->showSignAlertLayer(json::object()), nullptr);
     step(0.05);
@@ -622,6 +636,8 @@ TEST_P(RewardScenarioTest, ThreeDaysOfSignInReachTheThreeSevenDayLevelsInTurn) {
     EXPECT_FALSE(shown(node(*sign, day), "btnGet"));
     alerts()->popAllAlertLayer(true);
     step(0.1);
+    EXPECT_FALSE(lobbySign().first) << "nothing left to take today";
+    EXPECT_EQ(lobbySign().second.rfind("明日签到可领", 0), 0u) << lobbySign().second;
     pastVideoPause();
   }
 }
