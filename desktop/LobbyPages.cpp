@@ -77,6 +77,15 @@ std::shared_ptr<engine::Scene> lobbyPage() {
   return scene;
 }
 
+// The lobby with its more panel open.
+std::shared_ptr<engine::Scene> lobbyMorePage() {
+  auto scene = lobbyPage();
+  for (const auto& child : scene->getChildren())
+    if (auto* root = dynamic_cast<app::views::LobbyRootLayer*>(child.get()))
+      if (auto* main = root->getLobbyMainLayer()) main->moreOnClicked();
+  return scene;
+}
+
 // What lies under a dialog: the lobby's colour.
 template <class T>
 std::shared_ptr<engine::Scene> dialogPage(const json& args = nullptr, std::function<void(T&)> then = {}) {
@@ -94,6 +103,7 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
   using namespace app::views;
   static const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std::less<>> all = {
       {"lobby", lobbyPage},
+      {"lobby-more", lobbyMorePage},
       {"settings", [] { return dialogPage<SettingAlertLayer>(); }},
       {"profile", [] { return dialogPage<ProfileAlertLayer>(); }},
       {"nickname",
@@ -111,7 +121,7 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
 }  // namespace
 
 const std::vector<std::string>& lobbyPageNames() {
-  static const std::vector<std::string> names = {"lobby", "settings", "profile", "nickname", "rank"};
+  static const std::vector<std::string> names = {"lobby", "lobby-more", "settings", "profile", "nickname", "rank"};
   return names;
 }
 

@@ -58,7 +58,7 @@ class RecordingBridge : public AppMiddleManager {
   }
   bool device_callService(int uid, std::string_view phone) override {
     serviceCalls.push_back(std::to_string(uid) + ":" + std::string(phone));
-    return true;
+    return serviceAnswer;
   }
   void report_vemo_info(std::string_view event, std::string_view value) override {
     reports.push_back(std::string(event) + ":" + std::string(value));
@@ -69,6 +69,7 @@ class RecordingBridge : public AppMiddleManager {
   }
 
   bool answerAuthorize = false;
+  bool serviceAnswer = true;  // whether the host could open customer service
   std::vector<int> authorizeTypes;
   std::vector<std::string> serviceCalls;
   std::vector<std::string> reports;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devserver/DevServer.h"
@@ -48,6 +49,7 @@
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/match/MatchScreenServices.h"
+#include "src/app/views/public/RedPointNode.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "junqi_source_dir.h"
@@ -553,6 +555,91 @@ TEST_P(RewardScenarioTest, TheSignInDrawSpinsToItsSectorAndTheFirstSevenDayLevel
   EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*popup->getLayout(), "labAmount")->getString(),
             ex::getCurrencyStr(levelAmount));
   expectLobbyShowsBalance();
+}
+
+// Each day's draw counts one more day of the seven-day activity: on the first three days the
+// level node of that day becomes claimable, its claim pays the server's row, and the nodes
+// claimed before stay claimed.
+TEST_P(RewardScenarioTest, ThreeDaysOfSignInReachTheThreeSevenDayLevelsInTurn) {
+  views::SignAlertLayer::setOffsetSource([] { return 0; });
+  const std::vector<json> rows = getSignManager().getSignActRwDatas();
+  ASSERT_GE(rows.size(), 3u);
+  auto node = [](views::SignAlertLayer& sign, int k) { return ex::findViewByName(*sign.getLayout(), "node_c" + std::to_string(k)); };
+  auto shown = [](engine::Node* level, const char* name) {
+    auto* child = level ? ex::findViewByName(*level, name) : nullptr;
+    return child && child->isVisible();
+  };
+  // The lobby's sign-in badge and bubble follow the day: lit with an offer before the draw, and
+  // once the day's draw and level are taken, dark and pointing at tomorrow.
+  auto lobbySign = [] {
+    auto* sign = ex::findViewByName(*lobby()->getLayout(), "btn_sign");
+    auto* point = sign ? ex::findViewByName(*sign, "icon_redpoint") : nullptr;
+    auto* bubble = lobby()->getSignBadge();
+    const bool bubbleShown = bubble && bubble->isVisible() && bubble->getContentLabel();
+    return std::pair{point && point->isVisible(), bubbleShown ? bubble->getContentLabel()->getString() : std::string()};
+  };
+  for (int day = 1; day <= 3; ++day) {
+    SCOPED_TRACE("day " + std::to_string(day));
+    if (day > 1) {
+      // A minute past the next midnight at UTC+8, the day the server and the client count in.
+      const auto now = static_cast<std::int64_t>(clock->now());
+      clock->set(static_cast<double>(((now + 28800) / 86400 + 1) * 86400 - 28800 + 60));
+      step(1.1);
+      lobby()->reloadView();  // as the next lobby would draw it
+    }
+    EXPECT_TRUE(lobbySign().first) << "the day's draw to take";
+    EXPECT_EQ(lobbySign().second.rfind("签到立即领", 0), 0u) << lobbySign().second;
+    replies.clear();
+    ASSERT_NE(alerts()->showSignAlertLayer(json::object()), nullptr);
+    step(0.05);
+    auto* sign = topAlert<views::SignAlertLayer>();
+    ASSERT_NE(sign, nullptr);
+    ASSERT_EQ(sign->getDrawStatus(), views::SignAlertLayer::kReady) << "a new day's draw";
+    EXPECT_FALSE(shown(node(*sign, day), "btnGet")) << "not reached before the day's draw";
+    tapNode(*sign->getPointer());
+    watchVideo(kAdPosSignDraw);
+    ASSERT_TRUE(waitReply("responseGetSignDrawAward"));
+    ASSERT_EQ((*reply("responseGetSignDrawAward"))["code"], 200) << reply("responseGetSignDrawAward")->dump();
+    EXPECT_EQ(getSignManager().getSignCount(), day);
+    step(sign->getSpin()->duration() + 0.1);
+    ASSERT_EQ(sign->getDrawStatus(), views::SignAlertLayer::kDrawn);
+    auto* popup = topAlert<views::GotAmountAlertLayer>();
+    ASSERT_NE(popup, nullptr);
+    popup->closeOnClicked();
+    pastVideoPause();
+
+    for (int k = 1; k <= 3; ++k) {
+      SCOPED_TRACE("level " + std::to_string(k));
+      engine::Node* level = node(*sign, k);
+      ASSERT_NE(level, nullptr);
+      EXPECT_EQ(shown(level, "imgYlq"), k < day) << "claimed on an earlier day";
+      EXPECT_EQ(shown(level, "btnGet"), k == day) << "claimable from its day on";
+      EXPECT_EQ(shown(level, "labInfo"), k > day) << "its condition until it is reached";
+    }
+    auto* get = ex::findViewByName<engine::ui::Button>(*node(*sign, day), "btnGet");
+    ASSERT_NE(get, nullptr);
+    const std::int64_t before = credited();
+    tapNode(*get);
+    watchVideo(kAdPosSignAct);
+    ASSERT_TRUE(waitReply("responseRecSignActReward"));
+    ASSERT_EQ((*reply("responseRecSignActReward"))["code"], 200) << reply("responseRecSignActReward")->dump();
+    step(0.05);
+    const std::int64_t amount = addAmount(*reply("responseRecSignActReward"));
+    EXPECT_EQ(amount, rows[static_cast<std::size_t>(day - 1)]["amount"].get<std::int64_t>()) << "the day's row";
+    EXPECT_EQ(credited() - before, amount);
+    popup = topAlert<views::GotAmountAlertLayer>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*popup->getLayout(), "labAmount")->getString(),
+              ex::getCurrencyStr(amount));
+    expectLobbyShowsBalance();
+    EXPECT_TRUE(shown(node(*sign, day), "imgYlq")) << "the claimed mark";
+    EXPECT_FALSE(shown(node(*sign, day), "btnGet"));
+    alerts()->popAllAlertLayer(true);
+    step(0.1);
+    EXPECT_FALSE(lobbySign().first) << "nothing left to take today";
+    EXPECT_EQ(lobbySign().second.rfind("明日签到可领", 0), 0u) << lobbySign().second;
+    pastVideoPause();
+  }
 }
 
 TEST_P(RewardScenarioTest, AMatchTaskIsClaimedFromTheMatchScreensTaskControlAndEndsInThePopup) {

@@ -383,7 +383,7 @@ void LobbyMainLayer::menuOnClicked(int index) {
       if (stack) stack->showHongzuanDrawAlert();
       break;
     case kMenuCall:
-      gAppMiddleMgr().device_callService(0, "");
+      if (!gAppMiddleMgr().device_callService(0, "")) toast(kToastNoService);
       break;
     default:
       return;

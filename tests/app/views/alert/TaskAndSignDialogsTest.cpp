@@ -199,6 +199,17 @@ TEST_F(SignDialogTest, SectorsShowTwoDecimalsAndTheLevelsWholeYuanOnABarOfDays) 
   EXPECT_EQ(labelText(w(sign, "labSignInfo")).rfind("该活动在", 0), 0u);
 }
 
+TEST_F(SignDialogTest, AWheelTableShorterThanTheWheelShowsZeroOnTheSpareSectors) {
+  json wheel = json::array();
+  for (int i = 1; i <= 8; ++i)
+    wheel.push_back({{"group_tag", "a"}, {"index", i}, {"gte_total", 0},
+                     {"reward_list", json::array({{{"id", 202}, {"count", 11 * i}}})}});
+  setTables({{"sign", wheel}});
+  SignAlertLayer& sign = open<SignAlertLayer>();
+  for (int i = 1; i <= 10; ++i)
+    EXPECT_EQ(labelText(sign.getSectorLabel(i)), ex::getCurrencyStr(i <= 8 ? 11 * i : 0)) << i;
+}
+
 TEST_F(SignDialogTest, TheDrawSpinsToTheWonSectorAndEndsDrawnWithThePopup) {
   SignAlertLayer& sign = open<SignAlertLayer>();
   EXPECT_EQ(sign.getDrawStatus(), SignAlertLayer::kReady);
@@ -256,6 +267,28 @@ TEST_F(SignDialogTest, AFailedDrawReplyGivesTheControlsBackAndALostOneIsReleased
   sendMsg("didSocketClose", json::object());
   EXPECT_TRUE(sign.getEnableBackKeyToClose());
   EXPECT_TRUE(w<engine::ui::Button>(sign, "btnClose")->isEnabled());
+}
+
+// A sector the wheel does not have: no spin, the controls come back and the credited amount shows.
+TEST_F(SignDialogTest, AWonSectorOutOfRangeSkipsTheSpinButShowsTheAmount) {
+  for (const int pos : {0, 11, -3}) {
+    SCOPED_TRACE(pos);
+    SignAlertLayer& sign = open<SignAlertLayer>();
+    tapOn(*sign.getPointer());
+    step(0.1);
+    TodayManager::shared().setValueForKey(SignManager::kTodayDrawed, true);
+    reply(SignManager::kResponseDraw, 200, {{"pos", pos}, {"index", pos}, {"items", cash(77)}});
+    EXPECT_FALSE(sign.isSpinning());
+    EXPECT_EQ(sign.getDrawStatus(), SignAlertLayer::kDrawn);
+    EXPECT_TRUE(sign.getEnableBackKeyToClose());
+    EXPECT_TRUE(w<engine::ui::Button>(sign, "btnClose")->isEnabled());
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(labelText(ex::findViewByName(*popup()->getLayout(), "labAmount")), ex::getCurrencyStr(77));
+    popup()->removeFromParent();
+    dialog->removeFromParent();
+    TodayManager::shared().setValueForKey(SignManager::kTodayDrawed, false);
+    step(0.3);
+  }
 }
 
 TEST_F(SignDialogTest, ALevelIsClaimedByItsVideoAndItsReplyOpensThePopup) {

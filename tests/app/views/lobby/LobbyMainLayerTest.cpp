@@ -15,6 +15,7 @@
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/scenes/LobbyScene.h"
 #include "src/app/views/alert/ModeSelectAlertLayer.h"
+#include "src/app/views/alert/RewardDialogViews.h"
 #include "src/app/views/public/RedPointNode.h"
 #include "tests/app/views/lobby/LobbyTestSupport.h"
 
@@ -316,9 +317,18 @@ TEST_F(LobbyMainLayerTest, MenuEntriesOpenTheirDialogsAndReportTheirBadge) {
   main->menuOnClicked(LobbyMainLayer::kMenuShiming);
   EXPECT_TRUE(openViews().empty());
   EXPECT_EQ(toasts.back(), "您已经进行过实名认证");
+  const std::size_t toastsBefore = toasts.size();
   main->menuOnClicked(LobbyMainLayer::kMenuCall);
   EXPECT_EQ(bridge->serviceCalls, std::vector<std::string>{"0:"});
+  EXPECT_EQ(toasts.size(), toastsBefore) << "the host opened customer service";
   EXPECT_EQ(fake->clicks, (std::vector<std::pair<std::string, bool>>{{"实名认证", false}})) << "no statistic for the call";
+  // A host without customer service (the desktop's) still answers the tap.
+  bridge->serviceAnswer = false;
+  main->menuOnClicked(LobbyMainLayer::kMenuCall);
+  EXPECT_EQ(bridge->serviceCalls.size(), 2u);
+  ASSERT_EQ(toasts.size(), toastsBefore + 1);
+  EXPECT_EQ(toasts.back(), LobbyMainLayer::kToastNoService);
+  EXPECT_TRUE(openViews().empty());
 }
 
 TEST_F(LobbyMainLayerTest, TapsReachTheirEntriesAndTheMorePanelOpensAndCloses) {
@@ -341,6 +351,133 @@ TEST_F(LobbyMainLayerTest, TapsReachTheirEntriesAndTheMorePanelOpensAndCloses) {
 
   tapNode(*widget("img_rmb"));
   EXPECT_EQ(openViews(), std::vector<std::string>{"alert.HongzuanAlertLayer"});
+}
+
+// Every button of the lobby, tapped where it is drawn (inside the more panel once that is open),
+// answers: a dialog, a toast, a video or the host's customer service. A button covered by
+// another, or laid outside the screen, fails here.
+TEST_F(LobbyMainLayerTest, EveryButtonAnswersATapWhereItIsDrawn) {
+  fake->box = json{{"endTp", -1}, {"rcEndTp", 0}, {"count", 1}};
+  fake->draw = json{{"endTp", -1}, {"rcEndTp", 0}, {"count", 1}};
+  fake->tasksFetched = true;
+  fake->matchGroup = readyGroup(5, 5);
+  fake->activityLeft = 3600;
+  bridge->serviceAnswer = false;
+  auto* main = enterLobby();
+  ASSERT_NE(main, nullptr);
+  struct Row {
+    const char* button;
+    bool inMore;
+    const char* answer;  // the dialog opened, or "toast", "video", "service"
+  };
+  const Row rows[] = {
+      {"btn_profile", false, "ProfileAlertLayer"},
+      {"btn_sign", false, "alert.SignAlertLayer"},
+      {"btn_invite", false, "alert.ShareAlertLayer"},
+      {"btn_task", false, "alert.TaskAlertLayer"},
+      {"btn_cashout", false, "alert.HongzuanAlertLayer"},
+      {"img_rmb", false, "alert.HongzuanAlertLayer"},
+      {"btn_draw", false, "alert.HongzuanDrawAlertLayer"},
+      {"btn_rdbox", false, "alert.HongzuanBoxAlertLayer"},
+      {"btn_rdround", false, "video"},
+      {"btn_activity", false, "alert.HongzuanWumkexAlert"},
+      {"btn_start", false, "ModeSelectAlertLayer"},
+      {"btn_start_1", false, "ModeSelectAlertLayer"},
+      {"icon_start_1", false, "ModeSelectAlertLayer"},
+      {"icon_start_2", false, "ModeSelectAlertLayer"},
+      {"btn_mail", true, "alert.MailAlertLayer"},
+      {"btn_shiming", true, "alert.AttestAlertLayer"},
+      {"btn_setting", true, "SettingAlertLayer"},
+      {"btn_call", true, "toast"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.button);
+    engine::Node* button = widget(r.button);
+    ASSERT_NE(button, nullptr);
+    if (r.inMore) {
+      tapNode(*widget("btn_more"));
+      ASSERT_TRUE(main->getShowMore());
+    }
+    ASSERT_TRUE(ex::isRealVisible(*button));
+    const std::size_t toastsBefore = toasts.size(), videosBefore = fake->videos.size();
+    tapNode(*button);
+    const std::string answer = r.answer;
+    if (answer == "toast") {
+      EXPECT_EQ(toasts.size(), toastsBefore + 1);
+      EXPECT_TRUE(openViews().empty());
+    } else if (answer == "video") {
+      ASSERT_EQ(fake->videos.size(), videosBefore + 1);
+      EXPECT_EQ(fake->videos.back().position, LobbyMainLayer::kAdPosDailyTask);
+      sendMsg("event_mgr_ad_closed", json{{"code", 200}, {"positionId", LobbyMainLayer::kAdPosDailyTask}});
+    } else {
+      EXPECT_EQ(openViews(), std::vector<std::string>{answer});
+    }
+    alerts()->popAllAlertLayer(true);
+    step(0.1);
+    main->nodeUiOnClicked();
+  }
+}
+
+// No dialog of the lobby traps the player: each one it opens, and each one those open, closes by
+// its close button and by the back key, and the lobby is there again.
+TEST_F(LobbyMainLayerTest, EveryDialogItOpensClosesByItsButtonAndByTheBackKey) {
+  views::registerRewardDialogViews();
+  fake->box = json{{"endTp", -1}, {"rcEndTp", 0}, {"count", 1}};
+  fake->draw = json{{"endTp", -1}, {"rcEndTp", 0}, {"count", 1}};
+  auto* main = enterLobby();
+  ASSERT_NE(main, nullptr);
+  struct Row {
+    int entry;
+    const char* inner;  // a button of that dialog opening another one, or null
+    const char* view;   // the class of the dialog to close
+  };
+  const Row rows[] = {
+      {LobbyMainLayer::kMenuProfile, nullptr, "ProfileAlertLayer"},
+      {LobbyMainLayer::kMenuProfile, "btnInfo", "LevelInfoAlertLayer"},
+      {LobbyMainLayer::kMenuProfile, "btnChange", "ChangeNameAlertLayer"},
+      {LobbyMainLayer::kMenuSetting, nullptr, "SettingAlertLayer"},
+      {LobbyMainLayer::kMenuSign, nullptr, "SignAlertLayer"},
+      {LobbyMainLayer::kMenuTask, nullptr, "TaskAlertLayer"},
+      {LobbyMainLayer::kMenuRdBox, nullptr, "HongzuanBoxAlertLayer"},
+      {LobbyMainLayer::kMenuDraw, nullptr, "HongzuanDrawAlertLayer"},
+  };
+  auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+  auto open = [&](const Row& r) -> views::AlertLayerBase* {
+    main->menuOnClicked(r.entry);
+    step(0.1);
+    if (r.inner) {
+      if (alerts()->getAlertArr().empty()) return nullptr;
+      auto* button = ex::findViewByName(*alerts()->getAlertArr().back(), r.inner);
+      if (!button) return nullptr;
+      tapNode(*button);
+    }
+    const auto& open = alerts()->getAlertArr();
+    return open.empty() ? nullptr : open.back();
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.view);
+    for (const bool byKey : {false, true}) {
+      SCOPED_TRACE(byKey ? "back key" : "close button");
+      views::AlertLayerBase* dialog = open(r);
+      ASSERT_NE(dialog, nullptr);
+      ASSERT_EQ(std::string(dialog->getClassName()), r.view);
+      const int below = alerts()->getAlertCount() - 1;
+      if (byKey) {
+        dispatcher.dispatchKey(engine::KeyCode::Back, true);
+        dispatcher.dispatchKey(engine::KeyCode::Back, false);
+        step(0.25);
+      } else {
+        auto* close = ex::findViewByName(*dialog, "btnClose");
+        ASSERT_NE(close, nullptr);
+        ASSERT_TRUE(ex::isRealVisible(*close));
+        tapNode(*close);
+      }
+      EXPECT_EQ(alerts()->getAlertCount(), below) << "closed, and only it";
+      alerts()->popAllAlertLayer(true);
+      step(0.1);
+      EXPECT_EQ(lobby(), main);
+    }
+  }
 }
 
 TEST_F(LobbyMainLayerTest, ModeButtonsOpenTheModeDialogOnTheirTabOnce) {
