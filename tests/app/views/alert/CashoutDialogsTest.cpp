@@ -75,6 +75,7 @@ class CashoutDialogsTest : public ViewsTest {
     UserManager::Hooks hooks;
     hooks.toast = [this](std::string_view t) { toasts.emplace_back(t); };
     hooks.send = [this](const json& data, std::function<void(RequestBase&)> reply, std::string_view name) {
+      if (offline) return false;
       sent.push_back({std::string(name), data, std::move(reply)});
       return true;
     };
@@ -163,6 +164,7 @@ class CashoutDialogsTest : public ViewsTest {
   std::vector<std::string> loading;
   int hides = 0;
   std::int64_t now = 1700000000;
+  bool offline = false;  // the player record's requests cannot go out
 };
 
 enum class Kind { Any, Button, Text, Bar, List };
@@ -257,6 +259,39 @@ TEST_F(CashoutDialogsTest, CentreShowsTheTiersAndAsksAgainForAFailedPartnerInfor
   EXPECT_EQ(partner->getWay(), UserManager::kVemoAuthZFB);
   EXPECT_EQ(partner->getCommitKind(), VemoCashoutAlertLayer::CommitKind::Bind);
   EXPECT_EQ(partner->getTexts().account, "未绑定支付宝");
+}
+
+TEST_F(CashoutDialogsTest, ALostConnectionFailsTheWaitingTapAndTheNextTapAsksAgain) {
+  auto* centre = open<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
+  ASSERT_NE(centre, nullptr);
+  centre->cashoutOnClicked(HongzuanAlertLayer::kWayWechat);
+  ASSERT_EQ(count("GetVemoWithdrawData"), 1);
+  // The socket closes with the request unanswered: the tap hears why at once.
+  app::sendMsg("didSocketClose", json{{"isLogin", true}});
+  EXPECT_EQ(toasts.back(), "获取提现信息失败");
+  EXPECT_EQ(hides, 1);
+  EXPECT_FALSE(centre->getSelType());
+  // The request that was lost is not waited for: the next tap asks again.
+  centre->cashoutOnClicked(HongzuanAlertLayer::kWayWechat);
+  EXPECT_EQ(count("GetVemoWithdrawData"), 2);
+  answer("GetVemoWithdrawData", 200, {{"is_bind_wx", 1}, {"pay_method", json::array({20000})}});
+  step(0.05);
+  ASSERT_NE(top<VemoCashoutAlertLayer>(), nullptr);
+  EXPECT_EQ(top<VemoCashoutAlertLayer>()->getWay(), UserManager::kVemoAuthWX);
+}
+
+TEST_F(CashoutDialogsTest, ATapWhoseRequestCannotGoOutSaysSo) {
+  auto* centre = open<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
+  ASSERT_NE(centre, nullptr);
+  offline = true;
+  centre->cashoutOnClicked(HongzuanAlertLayer::kWayAlipay);
+  EXPECT_EQ(count("GetVemoWithdrawData"), 0);
+  EXPECT_EQ(toasts.back(), "获取提现信息失败");
+  EXPECT_EQ(hides, 1);
+  EXPECT_FALSE(centre->getSelType());
+  offline = false;
+  centre->cashoutOnClicked(HongzuanAlertLayer::kWayAlipay);
+  EXPECT_EQ(count("GetVemoWithdrawData"), 1);
 }
 
 TEST_F(CashoutDialogsTest, CentreRemembersARequirementRefusalPerTier) {
