@@ -27,6 +27,7 @@
 #include "src/app/views/alert/TXHisAlertLayer.h"
 #include "src/app/views/alert/VemoCashoutAlertLayer.h"
 #include "src/app/views/alert/WXCashoutAlertLayer.h"
+#include "src/app/views/public/NormalAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
 #include "tests/app/utils/StoreTestSupport.h"
@@ -280,6 +281,23 @@ TEST_F(CashoutDialogsTest, ALostConnectionFailsTheWaitingTapAndTheNextTapAsksAga
   EXPECT_EQ(top<VemoCashoutAlertLayer>()->getWay(), UserManager::kVemoAuthWX);
 }
 
+TEST_F(CashoutDialogsTest, PartnerNoteIsAStandardAlertThatOnlyItsButtonsClose) {
+  auto* centre = open<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
+  ASSERT_NE(centre, nullptr);
+  tapNode(ex::findViewByName(*centre->getLayout(), "btnVemoHelp"));
+  step(0.05);
+  auto* note = top<NormalAlertLayer>();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->getMessage(), "提现到账需要1-3个工作日。");
+  ASSERT_NE(note->getSingleButton(), nullptr);
+  ASSERT_NE(note->getCloseButton(), nullptr);
+  EXPECT_FALSE(note->getEnableBackKeyToClose());
+  EXPECT_FALSE(note->getEnableOutside());
+  tapNode(note->getSingleButton());
+  step(0.3);
+  EXPECT_EQ(top<HongzuanAlertLayer>(), centre);
+}
+
 TEST_F(CashoutDialogsTest, ATapWhoseRequestCannotGoOutSaysSo) {
   auto* centre = open<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
   ASSERT_NE(centre, nullptr);
@@ -383,6 +401,55 @@ TEST_F(CashoutDialogsTest, AlipayFormChecksTheInputAndLocksCommitUntilTheReply) 
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->isLocked());
   EXPECT_EQ(again->getNameBox()->getText(), "张三");
+}
+
+TEST_F(CashoutDialogsTest, WeChatFormFetchesOneCodeAndCopiesIt) {
+  auto* form = open<WXCashoutAlertLayer>("alert.WXCashoutAlertLayer",
+                                         json{{"amount", 300}, {"opt_id", 97}, {"act_model", true}});
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->getCodeLabel()->getString(), "尚未获取");
+  EXPECT_FALSE(form->getCopyButton()->isVisible());
+  form->copyOnClicked();
+  EXPECT_EQ(toasts.back(), "尚未获取到红包码");
+
+  // The button waits for its reply: two taps, one request.
+  form->getOnClicked();
+  form->getOnClicked();
+  ASSERT_EQ(count("RcWxTaskFreeWithdraw"), 1);
+  EXPECT_FALSE(form->getGetButton()->isEnabled());
+  EXPECT_EQ(form->getCodeLabel()->getString(), "获取中……");
+  answer("RcWxTaskFreeWithdraw", 709);
+  EXPECT_EQ(form->getCodeLabel()->getString(), "获取失败");
+  EXPECT_TRUE(form->getGetButton()->isEnabled());
+  EXPECT_EQ(toasts.back(), "微信提现失败(code=709)");
+  // A success without a code is a failure too.
+  form->getOnClicked();
+  answer("RcWxTaskFreeWithdraw", 200);
+  EXPECT_EQ(form->getCodeLabel()->getString(), "获取失败");
+  EXPECT_FALSE(form->getCode());
+
+  form->getOnClicked();
+  ASSERT_EQ(count("RcWxTaskFreeWithdraw"), 3);
+  answer("RcWxTaskFreeWithdraw", 200, {{"wd_total", 1}, {"ex_code", "K7QX2M9P"}});
+  EXPECT_EQ(form->getCodeLabel()->getString(), "K7QX2M9P");
+  EXPECT_TRUE(form->getCopyButton()->isVisible());
+  EXPECT_FALSE(form->getGetButton()->isVisible());
+  // The code is had: the get button never sends again.
+  form->getOnClicked();
+  EXPECT_EQ(count("RcWxTaskFreeWithdraw"), 3);
+  // The desktop host has no clipboard: both copies say so.
+  form->copyOnClicked();
+  EXPECT_EQ(toasts.back(), "拷贝失败");
+  toasts.clear();
+  form->gzhOnClicked();
+  EXPECT_EQ(toasts, (std::vector<std::string>{"拷贝失败"}));
+
+  // In tier mode the tier's own payout goes, with its option.
+  auto* tier = open<WXCashoutAlertLayer>("alert.WXCashoutAlertLayer", json{{"amount", 100}, {"opt_id", 1}});
+  ASSERT_NE(tier, nullptr);
+  tier->getOnClicked();
+  ASSERT_EQ(count("WxWithdraw"), 1);
+  EXPECT_EQ(sent.back().data, (json{{"opt_id", 1}}));
 }
 
 TEST_F(CashoutDialogsTest, HistoryListsTheOrdersNewestFirst) {
