@@ -310,6 +310,33 @@ TEST_F(CashoutScenarioTest, TheServerEnforcesTheTierRequirementsItself) {
   EXPECT_EQ(*code, 715);
   EXPECT_EQ(data.at("opt").at("opt_id"), 1);
   EXPECT_EQ(withdrawals(), 0);
+
+  // With the level and the matches of tiers 1 and 2, only the real-name gate above 1 yuan is left:
+  // 100 fen needs no verified ID, 500 fen does.
+  const auto now = static_cast<std::int64_t>(clock->now());
+  for (int i = 0; i < 12; ++i) {
+    std::optional<std::int64_t> match = server->store().createMatch(pid, 1, now);
+    ASSERT_TRUE(match);
+    devserver::Settlement won;
+    won.result = 1;
+    won.newLevel = 6;
+    ASSERT_TRUE(server->store().settleMatch(*match, won, now));
+  }
+  auto payout = [&](int opt) {
+    std::optional<int> answer;
+    EXPECT_TRUE(gSocketClient().sendGameServer(
+        json{{"opt_id", opt}, {"tk", "000"}, {"tuid", "000"}, {"wd_type", "20000"}},
+        [&](RequestBase& r) { answer = r.getCode(); }, "VemoWithdraw"));
+    EXPECT_TRUE(engine::net::runUntil([&] { return answer.has_value(); }, kWait));
+    return answer.value_or(0);
+  };
+  EXPECT_EQ(payout(1), 200);
+  ASSERT_TRUE(server->store().credit(pid, 100, "test", now));  // 500 fen again
+  EXPECT_EQ(payout(2), 715);
+  EXPECT_EQ(withdrawals(), 1);
+  ASSERT_TRUE(server->store().setIdentity(pid, "张三", "11010519491231002X"));
+  EXPECT_EQ(payout(2), 200);
+  EXPECT_EQ(withdrawals(), 2);
 }
 
 }  // namespace
