@@ -21,8 +21,8 @@ constexpr std::array<std::string_view, 12> kSecretParts = {
     "ticket", "session", "token",   "password", "passwd",   "secret",
     "signature", "idcard", "idnumber", "realname", "truename", "account"};
 // Keys that are secret only as a whole ("sign" is a signature; "design" is not).
-constexpr std::array<std::string_view, 9> kSecretWords = {
-    "sign", "sig", "pwd", "name", "apname", "wxname", "alipaynickname", "openid", "unionid"};
+constexpr std::array<std::string_view, 10> kSecretWords = {
+    "sign", "sig", "pwd", "name", "apname", "wxname", "wxnickname", "alipaynickname", "openid", "unionid"};
 
 bool isWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

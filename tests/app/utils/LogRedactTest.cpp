@@ -10,6 +10,7 @@ TEST(LogRedact, SecretKeys) {
       {"svr_ticket", true}, {"kSvrTicket", true}, {"session", true},  {"token", true},
       {"password", true},   {"sign", true},       {"SIGN", true},     {"id_card", true},
       {"IDCard", true},     {"name", true},       {"ap_account", true}, {"realName", true},
+      {"wx_nickname", true}, {"alipay_nick_name", true}, {"alipay_nickname", true},
       {"pid", false},       {"design", false},    {"signCount", false}, {"nickname", false},
       {"level", false},     {"filename", false},
   };

@@ -136,6 +136,8 @@ class UserManager : public ManagerBase, public LoginDataTaker {
   void setUserData(const Value& player);
   // The login's "player" record.
   void takeLoginData(const Value& data) override;
+  // A closed socket drops its requests unanswered: the partner information is asked anew.
+  void didDisconnectedSocket() override { vemoInfoPending_ = false; }
   // Applies amount, sign_total, ad_total, exp and level (with its tier); saves when one applied.
   void updUserProperty(const Value& props);
   void setOnceOpt(int value);
@@ -176,6 +178,7 @@ class UserManager : public ManagerBase, public LoginDataTaker {
   const VemoBindInfo& getVemoBindInfo() const { return vemoBindInfo_; }
   std::string getVemoDescInfo() const;
   bool getVemoInfoBoolRequest() const { return vemoInfoRequested_; }
+  bool isVemoInfoPending() const { return vemoInfoPending_; }
   // {tuid, tk}, asked of the host once.
   const Value& getVemoDeviceInfo();
   bool getVemoBoolSupportPayMethod(int way) const;

@@ -190,7 +190,8 @@ void HongzuanAlertLayer::cashoutOnClicked(int way) {
     return;
   }
   cashout::showLoading("正在验证数据...", 0.5f, 8);
-  user.requestVemoCashInfo(0);
+  // A request already on its way answers this tap too; one that could not go out fails it now.
+  if (!user.requestVemoCashInfo(0) && !user.isVemoInfoPending()) onVemoCashInfo(json{{"code", 300}});
 }
 
 void HongzuanAlertLayer::startOpenCashoutLayer() {
@@ -231,6 +232,11 @@ void HongzuanAlertLayer::registerMessages() {
     regMsg(*this, [this](const MsgEvent& e) { onCashoutReply(e.msg()); }, name);
   regMsg(*this, [this](const MsgEvent&) { reloadView(); }, "responseRedPacketPullData");
   regMsg(*this, [this](const MsgEvent& e) { onVemoCashInfo(e.msg()); }, UserManager::kEventVemoCashInfo);
+  // A lost connection drops the request unanswered: a waiting tap hears so at once.
+  for (const char* name : {"didSocketClose", "didSocketConnectError"})
+    regMsg(*this, [this](const MsgEvent&) {
+      if (selType_) onVemoCashInfo(json{{"code", 300}});
+    }, name);
   getRedManager().requestRedPacketPullData();
 }
 

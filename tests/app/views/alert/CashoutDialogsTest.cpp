@@ -27,6 +27,7 @@
 #include "src/app/views/alert/TXHisAlertLayer.h"
 #include "src/app/views/alert/VemoCashoutAlertLayer.h"
 #include "src/app/views/alert/WXCashoutAlertLayer.h"
+#include "src/app/views/public/NormalAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
 #include "tests/app/utils/StoreTestSupport.h"
@@ -75,6 +76,7 @@ class CashoutDialogsTest : public ViewsTest {
     UserManager::Hooks hooks;
     hooks.toast = [this](std::string_view t) { toasts.emplace_back(t); };
     hooks.send = [this](const json& data, std::function<void(RequestBase&)> reply, std::string_view name) {
+      if (offline) return false;
       sent.push_back({std::string(name), data, std::move(reply)});
       return true;
     };
@@ -163,6 +165,7 @@ class CashoutDialogsTest : public ViewsTest {
   std::vector<std::string> loading;
   int hides = 0;
   std::int64_t now = 1700000000;
+  bool offline = false;  // the player record's requests cannot go out
 };
 
 enum class Kind { Any, Button, Text, Bar, List };
@@ -259,6 +262,56 @@ TEST_F(CashoutDialogsTest, CentreShowsTheTiersAndAsksAgainForAFailedPartnerInfor
   EXPECT_EQ(partner->getTexts().account, "未绑定支付宝");
 }
 
+TEST_F(CashoutDialogsTest, ALostConnectionFailsTheWaitingTapAndTheNextTapAsksAgain) {
+  auto* centre = open<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
+  ASSERT_NE(centre, nullptr);
+  centre->cashoutOnClicked(HongzuanAlertLayer::kWayWechat);
+  ASSERT_EQ(count("GetVemoWithdrawData"), 1);
+  // The socket closes with the request unanswered: the tap hears why at once.
+  app::sendMsg("didSocketClose", json{{"isLogin", true}});
+  EXPECT_EQ(toasts.back(), "获取提现信息失败");
+  EXPECT_EQ(hides, 1);
+  EXPECT_FALSE(centre->getSelType());
+  // The request that was lost is not waited for: the next tap asks again.
+  centre->cashoutOnClicked(HongzuanAlertLayer::kWayWechat);
+  EXPECT_EQ(count("GetVemoWithdrawData"), 2);
+  answer("GetVemoWithdrawData", 200, {{"is_bind_wx", 1}, {"pay_method", json::array({20000})}});
+  step(0.05);
+  ASSERT_NE(top<VemoCashoutAlertLayer>(), nullptr);
+  EXPECT_EQ(top<VemoCashoutAlertLayer>()->getWay(), UserManager::kVemoAuthWX);
+}
+
+TEST_F(CashoutDialogsTest, PartnerNoteIsAStandardAlertThatOnlyItsButtonsClose) {
+  auto* centre = open<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
+  ASSERT_NE(centre, nullptr);
+  tapNode(ex::findViewByName(*centre->getLayout(), "btnVemoHelp"));
+  step(0.05);
+  auto* note = top<NormalAlertLayer>();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->getMessage(), "提现到账需要1-3个工作日。");
+  ASSERT_NE(note->getSingleButton(), nullptr);
+  ASSERT_NE(note->getCloseButton(), nullptr);
+  EXPECT_FALSE(note->getEnableBackKeyToClose());
+  EXPECT_FALSE(note->getEnableOutside());
+  tapNode(note->getSingleButton());
+  step(0.3);
+  EXPECT_EQ(top<HongzuanAlertLayer>(), centre);
+}
+
+TEST_F(CashoutDialogsTest, ATapWhoseRequestCannotGoOutSaysSo) {
+  auto* centre = open<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
+  ASSERT_NE(centre, nullptr);
+  offline = true;
+  centre->cashoutOnClicked(HongzuanAlertLayer::kWayAlipay);
+  EXPECT_EQ(count("GetVemoWithdrawData"), 0);
+  EXPECT_EQ(toasts.back(), "获取提现信息失败");
+  EXPECT_EQ(hides, 1);
+  EXPECT_FALSE(centre->getSelType());
+  offline = false;
+  centre->cashoutOnClicked(HongzuanAlertLayer::kWayAlipay);
+  EXPECT_EQ(count("GetVemoWithdrawData"), 1);
+}
+
 TEST_F(CashoutDialogsTest, CentreRemembersARequirementRefusalPerTier) {
   getUserManager().getUserData().onceOpt = 1;
   auto* centre = open<HongzuanAlertLayer>("alert.HongzuanAlertLayer");
@@ -348,6 +401,55 @@ TEST_F(CashoutDialogsTest, AlipayFormChecksTheInputAndLocksCommitUntilTheReply) 
   ASSERT_NE(again, nullptr);
   EXPECT_TRUE(again->isLocked());
   EXPECT_EQ(again->getNameBox()->getText(), "张三");
+}
+
+TEST_F(CashoutDialogsTest, WeChatFormFetchesOneCodeAndCopiesIt) {
+  auto* form = open<WXCashoutAlertLayer>("alert.WXCashoutAlertLayer",
+                                         json{{"amount", 300}, {"opt_id", 97}, {"act_model", true}});
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->getCodeLabel()->getString(), "尚未获取");
+  EXPECT_FALSE(form->getCopyButton()->isVisible());
+  form->copyOnClicked();
+  EXPECT_EQ(toasts.back(), "尚未获取到红包码");
+
+  // The button waits for its reply: two taps, one request.
+  form->getOnClicked();
+  form->getOnClicked();
+  ASSERT_EQ(count("RcWxTaskFreeWithdraw"), 1);
+  EXPECT_FALSE(form->getGetButton()->isEnabled());
+  EXPECT_EQ(form->getCodeLabel()->getString(), "获取中……");
+  answer("RcWxTaskFreeWithdraw", 709);
+  EXPECT_EQ(form->getCodeLabel()->getString(), "获取失败");
+  EXPECT_TRUE(form->getGetButton()->isEnabled());
+  EXPECT_EQ(toasts.back(), "微信提现失败(code=709)");
+  // A success without a code is a failure too.
+  form->getOnClicked();
+  answer("RcWxTaskFreeWithdraw", 200);
+  EXPECT_EQ(form->getCodeLabel()->getString(), "获取失败");
+  EXPECT_FALSE(form->getCode());
+
+  form->getOnClicked();
+  ASSERT_EQ(count("RcWxTaskFreeWithdraw"), 3);
+  answer("RcWxTaskFreeWithdraw", 200, {{"wd_total", 1}, {"ex_code", "K7QX2M9P"}});
+  EXPECT_EQ(form->getCodeLabel()->getString(), "K7QX2M9P");
+  EXPECT_TRUE(form->getCopyButton()->isVisible());
+  EXPECT_FALSE(form->getGetButton()->isVisible());
+  // The code is had: the get button never sends again.
+  form->getOnClicked();
+  EXPECT_EQ(count("RcWxTaskFreeWithdraw"), 3);
+  // The desktop host has no clipboard: both copies say so.
+  form->copyOnClicked();
+  EXPECT_EQ(toasts.back(), "拷贝失败");
+  toasts.clear();
+  form->gzhOnClicked();
+  EXPECT_EQ(toasts, (std::vector<std::string>{"拷贝失败"}));
+
+  // In tier mode the tier's own payout goes, with its option.
+  auto* tier = open<WXCashoutAlertLayer>("alert.WXCashoutAlertLayer", json{{"amount", 100}, {"opt_id", 1}});
+  ASSERT_NE(tier, nullptr);
+  tier->getOnClicked();
+  ASSERT_EQ(count("WxWithdraw"), 1);
+  EXPECT_EQ(sent.back().data, (json{{"opt_id", 1}}));
 }
 
 TEST_F(CashoutDialogsTest, HistoryListsTheOrdersNewestFirst) {
