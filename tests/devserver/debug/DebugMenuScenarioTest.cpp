@@ -242,8 +242,11 @@ TEST_F(DebugMenuScenarioTest, TheBoardEntriesActOnTheModelOfTheMatch) {
   EXPECT_EQ(count(fresh, "{0,") - count(fresh, "{0,0}"), 50);
 }
 
-TEST_F(DebugMenuScenarioTest, TheDialogEntriesOpenOverTheMenu) {
+TEST_F(DebugMenuScenarioTest, TheHostAndDialogEntriesActOverTheMenu) {
   openMatch();
+  // The partner authorisation goes to the host, whose answer only its own screen hears.
+  tapMenuEntry("Vemo登录");
+  EXPECT_EQ(bridge->authorizeTypes, std::vector<int>{1});
   tapMenuEntry("补偿红包");
   step(0.5);
   ASSERT_NE(shownAlert("GotAmountAlertLayer"), nullptr);
