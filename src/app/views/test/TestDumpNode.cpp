@@ -91,7 +91,11 @@ TestDumpNode::TestDumpNode(const mvc::ViewArgs& args) {
   addChild(engine::LayerColor::create({211, 211, 211, 255}, size.width, size.height), 0);
 
   ex::TTFLabelParams p;
-  p.text = testDumpText(data, labels) + "\n";
+  // The font has no tab: each level is indented by spaces on screen.
+  for (char c : testDumpText(data, labels) + "\n") {
+    if (c == '\t') p.text += "    ";
+    else p.text += c;
+  }
   p.size = 16;
   p.color = ex::rgb(0, 0, 0);
   p.align = engine::TextHAlign::Left;

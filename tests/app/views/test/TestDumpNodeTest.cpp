@@ -59,6 +59,12 @@ TEST_F(TestDumpNodeTest, TheViewShowsTheDumpAndALineBreakAtTheTopOfItsScroll) {
   const engine::Vec2 top = node->getLabel()->convertToWorldSpace({0, node->getLabel()->getContentSize().height});
   EXPECT_NEAR(top.y, node->convertToWorldSpace({0, 300}).y, 0.5);
 
+  // Levels are indented by spaces on screen, the font having no tab.
+  auto nested = std::make_shared<TestDumpNode>(Json{{"size", {400, 300}},
+                                                    {"data", {{"speed", {{"speed", 1}}}}},
+                                                    {"labels", {{"speed", "速度"}}}});
+  EXPECT_EQ(nested->getLabel()->getString(), "\n速度 = \n    速度 = 1\n");
+
   auto empty = std::make_shared<TestDumpNode>(Json{{"size", {400, 300}}, {"data", {{"hidden", 1}}}});
   EXPECT_EQ(empty->getLabel()->getString(), "\n");
 }
