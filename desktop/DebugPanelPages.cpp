@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/views/test/TestDumpNode.h"
 #include "src/app/views/test/panels/TestAdPanels.h"
 #include "src/app/views/test/panels/TestAlertLayer.h"
 #include "src/app/views/test/panels/TestBezierLayer.h"
@@ -49,6 +50,20 @@ std::shared_ptr<engine::Scene> panelPage(const char* view, json extra = json::ob
   return scene;
 }
 
+// The dump view over a sample of the computer player's settings, one table of them met twice.
+std::shared_ptr<engine::Scene> dumpPage() {
+  const json level = {{"depth", 3}, {"think", 1.5}, {"name", "中级\"稳健\""}};
+  const json data = {{"mode", "fanfan"}, {"level", level}, {"lastLevel", level}, {"seat", 2}, {"skip", true}};
+  const json labels = {{"mode", "玩法"}, {"level", "难度"}, {"lastLevel", "上次难度"}, {"depth", "搜索层数"},
+                       {"think", "思考秒数"}, {"name", "名称"}, {"seat", "座位"}};
+  auto scene = engine::Scene::create();
+  scene->addChild(engine::LayerColor::create({46, 74, 52, 255}, 640, 1138));
+  auto node = std::make_shared<app::views::TestDumpNode>(json{{"size", {600, 400}}, {"data", data}, {"labels", labels}});
+  node->setPosition(20, 600);
+  scene->addChild(node, 10);
+  return scene;
+}
+
 const json& sampleAlertRows() {
   static const json rows = json::parse(R"([
     {"id": 1, "name": "退出", "titleImg": "提示", "msg": "确定要退出游戏吗？", "leftBtnIcon": "取消",
@@ -69,6 +84,7 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
       {"debug-grids", [] { return panelPage<TestGridLayer>("TestGridLayer"); }},
       {"debug-toasts", [] { return panelPage<TestToastLayer>("TestToastLayer"); }},
       {"debug-ads", [] { return panelPage<TestAdLayer>("TestAdLayer"); }},
+      {"debug-dump", [] { return dumpPage(); }},
   };
   return all;
 }
@@ -79,7 +95,8 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
 const std::vector<std::string>& debugPanelPageNames() {
 #if !JUNQI_IS_RELEASE
   static const std::vector<std::string> names = {"debug-bezier", "debug-weights", "debug-ttf",   "debug-alerts",
-                                                 "debug-buttons", "debug-grids",  "debug-toasts", "debug-ads"};
+                                                 "debug-buttons", "debug-grids",  "debug-toasts", "debug-ads",
+                                                 "debug-dump"};
 #else
   static const std::vector<std::string> names;
 #endif

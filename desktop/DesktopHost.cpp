@@ -162,7 +162,7 @@ std::string usage(const std::string& program) {
          "                         add-cash, withdraw;\n"
          "                         the debug menu: debug-menu; debug panels: debug-bezier,\n"
          "                         debug-weights, debug-ttf, debug-alerts, debug-buttons,\n"
-         "                         debug-grids, debug-toasts, debug-ads;\n"
+         "                         debug-grids, debug-toasts, debug-ads, debug-dump;\n"
          "                         the pet dialogs from fixtures: pet-items, pet-shop, pet-newpet,\n"
          "                         pet-dpbox, pet-gold, pet-fight (a battle of two pets);\n"
          "                         the dormant reward, endgame and ad dialogs: round-force,\n"

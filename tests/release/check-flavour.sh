@@ -1,8 +1,8 @@
 #!/bin/sh
 # Runs the game off-screen from its real start to the lobby against a development server, with
 # a fresh data folder, and checks what the flavour must (not) carry:
-#   release      no debug button or menu in any scene, no debug toast text and no debug panel
-#                code in the binary, and no log file in the data folder;
+#   release      no debug button or menu in the lobby, no debug toast or debug menu text and no
+#                debug panel code in the binary, and no log file in the data folder;
 #   development  all of those present (so the checks above can see them when they are there).
 #   check-flavour.sh JUNQI DEVSERVER RES_DIR WORK_DIR release|development
 set -u
@@ -14,7 +14,11 @@ fail() { echo "FAIL ($flavour): $*" >&2; failures=$((failures + 1)); }
 
 # What the binary carries: the debug panels' classes and the debug toast's text.
 panel_symbols=$(nm -C "$junqi" 2>/dev/null | grep -c 'app::views::Test[A-Za-z]*Layer::' || true)
+# A binary without symbols would pass the check above in either flavour: the lobby's must be seen.
+lobby_symbols=$(nm -C "$junqi" 2>/dev/null | grep -c 'app::views::Lobby[A-Za-z]*::' || true)
 debug_toast_text=$(grep -c -a '调试错误码' "$junqi" || true)
+debug_menu_text=$(grep -c -a '调试功能点击' "$junqi" || true)
+[ "$lobby_symbols" -gt 0 ] || { echo "nm finds no symbols in $junqi: the code checks cannot see" >&2; exit 1; }
 
 "$devserver" --http-port 0 --ws-port 0 --memory >"$work/ports" 2>"$work/server.log" &
 server=$!
@@ -51,11 +55,13 @@ if [ "$flavour" = release ]; then
   [ "$log_files" -eq 0 ] || fail "log files were written: $(find "$work/data" -type f \( -name 'app_*' -o -name 'st_*' \))"
   [ "$panel_symbols" -eq 0 ] || fail "the binary has $panel_symbols debug panel functions"
   [ "$debug_toast_text" -eq 0 ] || fail "the binary carries the debug toast text"
+  [ "$debug_menu_text" -eq 0 ] || fail "the binary carries the debug menu's text"
 else
   [ "$debug_nodes" -gt 0 ] || fail "no debug button in the lobby"
   [ "$log_files" -gt 0 ] || fail "no log file was written"
   [ "$panel_symbols" -gt 0 ] || fail "no debug panel functions in the binary (is nm there?)"
   [ "$debug_toast_text" -gt 0 ] || fail "no debug toast text in the binary"
+  [ "$debug_menu_text" -gt 0 ] || fail "no debug menu text in the binary"
 fi
 [ $failures -eq 0 ] || exit 1
 echo "$flavour flavour: debug nodes $debug_nodes, log files $log_files, debug panel functions $panel_symbols"

@@ -29,10 +29,10 @@ HostValue writablePathWhenEmpty(HostBridge& b, HostValue path) {
 }
 
 // The simulated dialog grants rewards without a video, so only builds that are not release
-// builds let the online switch choose it.
+// builds let the online switch choose it, and only against the development server.
 std::optional<HostValue> testAdDialog(HostBridge&, const Args& args) {
   auto& online = bridge::bridgeServices().onlineSwitch;
-  if (kIsRelease || !online || !online("showTestAd")) return std::nullopt;
+  if (kIsRelease || !bridge::onDevServerPath() || !online || !online("showTestAd")) return std::nullopt;
   desktop::showSimulatedVideo(args);
   return HostValue();
 }

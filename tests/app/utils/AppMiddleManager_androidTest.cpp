@@ -346,6 +346,12 @@ TEST_F(AndroidBridge, SharesWithoutTheAppReport404AndCallNothing) {
 TEST_F(AndroidBridge, TestAdSwitchShowsTheSimulatedDialogInstead) {
   const HostValue request = {{"adType", 5}, {"positionId", 3}, {"adId", "v"}, {"taskId", 4}, {"sdkId", 5}};
   switches.insert("showTestAd");
+  // Away from the development server a real video plays whatever the switch says.
+  bridge.ad_loadAndShowVideo(request);
+  EXPECT_TRUE(adDialogs.empty());
+  EXPECT_EQ(host.count("ad_loadAndShowVideo"), 1);
+  host.calls.clear();
+  srvPath = "dev";
   bridge.ad_loadAndShowVideo(request);
   EXPECT_EQ(adDialogs.size(), 1u);
   EXPECT_TRUE(toasts.empty());

@@ -17,6 +17,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/game/GameConst.h"
 #include "src/app/models/game/GameManager.h"
+#include "src/app/models/login/LoginManager.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/uikit/grid/GridView.h"
@@ -27,6 +28,7 @@
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/test/TestEnterNode.h"
 #include "src/app/views/test/TestHomeLayer.h"
+#include "src/app/views/test/TestMenuActions.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -121,6 +123,15 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
     ASSERT_NE(cell, nullptr);
     tapNode(*cell);
   }
+  // The alert on the stack of that class (or the placeholder standing for it), or none.
+  views::AlertLayerBase* shownAlert(const std::string& className) {
+    for (auto* alert : alerts()->getAlertArr()) {
+      if (std::string(alert->getClassName()) == className) return alert;
+      if (auto* p = dynamic_cast<views::PlaceholderAlertLayer*>(alert); p && p->getViewName() == "alert." + className)
+        return alert;
+    }
+    return nullptr;
+  }
   bool settleDialogShown() {
     for (auto* alert : alerts()->getAlertArr()) {
       if (std::string(alert->getClassName()) == "SettleAlertLayer") return true;
@@ -128,6 +139,18 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
         return true;
     }
     return false;
+  }
+
+  std::string board() { return views::testBoardText(); }
+  // Closes the alert of that class (a dialog over the menu takes the taps meant for it).
+  void closeAlert(const std::string& className) {
+    if (auto* alert = shownAlert(className)) alert->close();
+    step(0.1);
+  }
+  static int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
   }
 
   std::unique_ptr<devserver::DevServer> server;
@@ -192,6 +215,56 @@ TEST_F(DebugMenuScenarioTest, AwayFromTheDevelopmentServerTheResultEntriesSendNo
   EXPECT_TRUE(settlements.empty());
   EXPECT_TRUE(gm().getSettleHis().empty());
   EXPECT_EQ(gm().getGameStatus(), 1);
+}
+
+TEST_F(DebugMenuScenarioTest, TheBoardEntriesActOnTheModelOfTheMatch) {
+  openMatch();
+  // The board as the loader reads it: twelve rows of five {flag,id} cells.
+  const std::string dealt = board();
+  EXPECT_TRUE(dealt.starts_with("\n当前棋盘格式\n{\n\t{")) << dealt;
+  EXPECT_TRUE(dealt.ends_with("}\n}")) << dealt;
+  EXPECT_EQ(count(dealt, "},\n\t{"), 11);
+  EXPECT_EQ(count(dealt, "{0,") + count(dealt, "{1,"), 60);
+  // The opponent's pieces are not hidden in the flip mode: nothing to show.
+  tapMenuEntry("查看对手棋子");
+  EXPECT_EQ(board(), dealt);
+
+  // A new deal after the match ended: all 50 pieces face down, and the game playing again.
+  tapMenuEntry("立即获胜");
+  ASSERT_TRUE(engine::net::runUntil([&] { return !settlements.empty(); }, kWait));
+  step(1.1);
+  ASSERT_EQ(gm().getGameStatus(), 3);
+  closeAlert("SettleAlertLayer");
+  tapMenuEntry("重置开局");
+  const std::string fresh = board();
+  EXPECT_EQ(gm().getGameStatus(), 1);
+  EXPECT_EQ(count(fresh, "{1,"), 0);
+  EXPECT_EQ(count(fresh, "{0,") - count(fresh, "{0,0}"), 50);
+}
+
+TEST_F(DebugMenuScenarioTest, TheHostAndDialogEntriesActOverTheMenu) {
+  openMatch();
+  // The partner authorisation goes to the host, whose answer only its own screen hears.
+  tapMenuEntry("Vemo登录");
+  EXPECT_EQ(bridge->authorizeTypes, std::vector<int>{1});
+  tapMenuEntry("补偿红包");
+  step(0.5);
+  ASSERT_NE(shownAlert("GotAmountAlertLayer"), nullptr);
+  closeAlert("GotAmountAlertLayer");
+  tapMenuEntry("暗棋佈局");
+  step(0.5);
+  EXPECT_NE(shownAlert("PlacementMapLayer"), nullptr);
+  EXPECT_NE(shownAlert("TestHomeLayer"), nullptr);  // the menu stays open under them
+}
+
+TEST_F(DebugMenuScenarioTest, TheSocketEntryEndsTheSessionWithoutReconnecting) {
+  openMatch();
+  const int connects = login->connects;
+  tapMenuEntry("断网重启");
+  EXPECT_EQ(login->closes, 1);
+  // No reconnection starts by itself.
+  step(30);
+  EXPECT_EQ(login->connects, connects);
 }
 
 }  // namespace

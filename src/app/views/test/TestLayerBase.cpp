@@ -6,6 +6,8 @@
 #include "engine/ui/EditBox.h"
 #include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/uikit/button/KVButton.h"
+#include "src/app/uikit/button/SwitchButton.h"
+#include "src/app/views/test/KVSwitchButton.h"
 
 namespace app::views {
 
@@ -86,6 +88,28 @@ std::shared_ptr<uikit::KVButton> TestLayerBase::newButton(const std::string& tex
 std::shared_ptr<uikit::KVButton> TestLayerBase::newSwitchButton(const std::string& offText, const std::string& onText,
                                                                 float size, engine::Color4B color) const {
   return labelButton(offText, onText, size, color);
+}
+
+std::shared_ptr<TestSwitchNode> TestLayerBase::newSwitchButtonEx(const std::string& text, bool on,
+                                                                 std::optional<engine::Color4B> color) {
+  auto node = std::make_shared<TestSwitchNode>();
+  auto caption = label(text, 26, color.value_or(engine::Color4B{255, 255, 255, 255}));
+  auto button = uikit::createSwitchButton();
+  const engine::Size sw = button ? button->getContentSize() : engine::Size{};
+  const float labelWidth = caption->getContentSize().width;
+  caption->setAnchorPoint({0, 0.5f});
+  caption->setPosition(0, sw.height / 2);
+  caption->setName("labTitle");
+  node->addChild(caption);
+  if (button) {
+    button->setOn(on);
+    button->setAnchorPoint({0, 0.5f});
+    button->setPosition(labelWidth, sw.height / 2);
+    node->addChild(button);
+  }
+  node->switchButton = button;
+  node->setContentSize({labelWidth + sw.width, sw.height});
+  return node;
 }
 
 std::shared_ptr<engine::ui::EditBox> TestLayerBase::newEditbox(engine::Size size) {

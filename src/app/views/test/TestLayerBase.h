@@ -20,6 +20,9 @@ class EditBox;
 namespace app::uikit {
 class KVButton;
 }
+namespace app::views {
+class KVSwitchButton;
+}
 
 namespace app::views {
 
@@ -46,6 +49,12 @@ class TestInputNode : public engine::Node {
   engine::ui::EditBox* getInput() const { return input.get(); }
   std::shared_ptr<engine::ui::EditBox> input;
 };
+// A caption with the sliding switch right of it.
+class TestSwitchNode : public engine::Node {
+ public:
+  KVSwitchButton* getSwitchButton() const { return switchButton.get(); }
+  std::shared_ptr<KVSwitchButton> switchButton;
+};
 // Called on every change of the input's text.
 using TestInputChanged = std::function<void(engine::ui::EditBox& input, const std::string& text)>;
 
@@ -68,6 +77,10 @@ class TestLayerBase : public AlertLayerBase {
   // The same with offText normally and onText while selected; the caller flips it.
   std::shared_ptr<uikit::KVButton> newSwitchButton(const std::string& offText, const std::string& onText,
                                                    float size = 26, engine::Color4B color = kTestLabelColor) const;
+  // A 26 pt caption (white unless a colour is given) and right of it the factory's sliding
+  // switch, set to `on`; the node is as wide as both and as high as the switch.
+  static std::shared_ptr<TestSwitchNode> newSwitchButtonEx(const std::string& text, bool on,
+                                                           std::optional<engine::Color4B> color = std::nullopt);
   // An edit box without art, anchored at its left middle, red text, empty.
   static std::shared_ptr<engine::ui::EditBox> newEditbox(engine::Size size);
   // Title (38 pt, white unless a colour is given; none when empty), and 10 px to its right a

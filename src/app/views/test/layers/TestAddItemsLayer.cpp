@@ -1,10 +1,12 @@
 #include "src/app/views/test/layers/TestAddItemsLayer.h"
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/views/test/panels/TestPanelWidgets.h"
 
 namespace app::views {
 
@@ -39,6 +41,9 @@ TestAddItemsLayer::TestAddItemsLayer(const mvc::ViewArgs& args) : TestLayerBase(
   pet->setPosition(40 + level->getContentSize().width, win.height - 600 + 29);
   pet->setClickedListener([](uikit::KVButton&, bool) { toast(kUnavailable); });
   addChild(pet, 5);
+  auto note = testpanels::unavailableNote(kUnavailable);
+  note->setPosition(win.width / 2, win.height - 760);
+  addChild(note, 5);
 }
 
 void TestAddItemsLayer::onEnter() {

@@ -1,11 +1,13 @@
 #include "src/app/views/test/layers/TestConnectLayer.h"
 
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/views/test/panels/TestPanelWidgets.h"
 
 namespace app::views {
 
@@ -30,6 +32,9 @@ TestConnectLayer::TestConnectLayer(const mvc::ViewArgs& args) : TestLayerBase(ar
     });
     addChild(button, 5);
   }
+  auto note = testpanels::unavailableNote("授权登录、切换访问、更新数据、获取数据：此版本没有这些功能");
+  note->setPosition(win.width / 2, win.height / 2 + 150);
+  addChild(note, 5);
 }
 
 void TestConnectLayer::connectTest(int id) {

@@ -23,6 +23,7 @@ namespace app::views {
 namespace {
 
 constexpr engine::Color4B kWhite{255, 255, 255, 255};
+constexpr const char* kNoGoldDrop = "本游戏没有金币掉落动画节点（public.GoldDropAnimateNode），播放不了";
 
 void toast(std::string_view text) {
   if (const auto& add = appHooks().addToast) add(text);
@@ -105,6 +106,10 @@ TestLoginLayer::TestLoginLayer(const mvc::ViewArgs& args) : TestLayerBase(args) 
     std::string reason;
     if (!getLoginManager().loginAgain(false, &reason) && !reason.empty()) toast(reason);
   });
+  engine::Size win = engine::Director::getInstance().getWinSize();
+  auto note = testpanels::unavailableNote("本游戏只经合作平台授权登录：没有注册和账号密码登录请求");
+  note->setPosition(win.width / 2, win.height - 760);
+  addChild(note, 5);
 }
 
 // ---- Network pictures ----
@@ -210,8 +215,11 @@ TestGoldDropAnimateNode::TestGoldDropAnimateNode(const mvc::ViewArgs& args) : Te
   play->setName("btnPlay");
   play->setAnchorPoint({0.5f, 0.5f});
   play->setPosition(win.width / 2, y - 20);
-  play->setClickedListener([](uikit::KVButton&, bool) { toast("本游戏没有金币掉落动画节点（public.GoldDropAnimateNode）"); });
+  play->setClickedListener([](uikit::KVButton&, bool) { toast(kNoGoldDrop); });
   addChild(play, 5);
+  auto note = testpanels::unavailableNote(kNoGoldDrop);
+  note->setPosition(win.width / 2, y - 160);
+  addChild(note, 5);
 }
 
 }  // namespace app::views
