@@ -115,6 +115,7 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string* e
     return nullptr;
   }
   std::unique_ptr<Database> result(new Database(db, path));
+  if (path == ":memory:") result->exec("PRAGMA page_size = 1024");
   result->exec("PRAGMA foreign_keys = ON");
   // A commit in WAL mode is a write into the log, handed to the operating system before it
   // returns: a crash of the process loses no acknowledged commit. NORMAL syncs the log only at

@@ -29,8 +29,17 @@ struct ParsedFrame {
 
 // The outer object only: the body stays the signed text until the signature holds.
 ParsedFrame parseRequestFrame(std::string_view text);
+// The two ways it reads, apart for the tests: the frame in the plain shape the game's client
+// writes (false, and the frame half-filled, for anything else) and the whole JSON tree, which
+// decides every other text.
+bool readPlainRequestFrame(std::string_view text, RequestFrame& frame);
+ParsedFrame parseRequestFrameTree(std::string_view text);
 // Decodes the body into name and data; false when it is not {F, D} within the limits.
 bool decodeFrameBody(RequestFrame& frame);
+// The same two ways for the body: its plain shape, {"D": an object or null, "F": a name} (false
+// for anything else), and the whole tree.
+bool readPlainFrameBody(std::string_view body, std::string& name, nlohmann::json& data);
+bool decodeFrameBodyTree(RequestFrame& frame);
 // The body's request name (F) read in one pass that builds nothing else, for the reply to a frame
 // refused before its body is decoded; empty when there is none.
 std::string requestName(std::string_view body);
@@ -44,6 +53,12 @@ bool isFresh(const RequestFrame& frame, int64_t now);
 std::string sessionText(const nlohmann::json& session);
 // md5 of body + tp + proId + session (when held) + key, in that order.
 std::string frameSignature(const RequestFrame& frame, const std::string& key);
+
+// A reply frame of the plain shape buildReplyFrame writes, read without a JSON tree (for the
+// load test's clients); false for any other text, which the full parser then decides.
+bool readPlainReplyFrame(std::string_view text, int64_t& proId, std::string& body);
+// Its body (an object) the same way.
+bool readPlainReplyBody(std::string_view body, nlohmann::json& out);
 
 std::string buildReplyFrame(int64_t proId, int code, const std::string& name, const nlohmann::json& data);
 

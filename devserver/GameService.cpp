@@ -287,13 +287,15 @@ Reply GameService::openMatch(Context& c) {
                           : (*robots)[static_cast<size_t>(*matchId) % robots->size()];
   int maxLevel = levelForExp(INT64_MAX);
   int level = std::clamp(a->level + static_cast<int>(*matchId % 3) - 1, 1, maxLevel);
-  json robotData = {{"name", robot.value("name", "电脑")},
-                    {"level", level},
-                    {"exp", expForLevel(level)},
-                    {"head", robot.value("head", 1)},
-                    {"ai_lv", roomId}};
-  return Reply{code::kOk,
-               {{"match_id", *matchId}, {"room_id", roomId}, {"match_status", 1}, {"robot_data", robotData}}};
+  Members robotData;
+  robotData.add("name", robot.value("name", "电脑"))
+      .add("level", level)
+      .add("exp", expForLevel(level))
+      .add("head", robot.value("head", 1))
+      .add("ai_lv", roomId);
+  Members reply;
+  reply.add("match_id", *matchId).add("room_id", roomId).add("match_status", 1).add("robot_data", robotData.take());
+  return Reply{code::kOk, reply.take()};
 }
 
 Reply GameService::completeMatch(Context& c) {
@@ -333,20 +335,21 @@ Reply GameService::completeMatch(Context& c) {
   MatchTotals totals = a->matches;
   ++totals.total;
   ++(*result == 1 ? totals.win : *result == 0 ? totals.tie : totals.lose);
-  return Reply{code::kOk,
-               {{"match_id", *matchId},
-                {"result", *result},
-                {"match_total", totals.total},
-                {"match_win_total", totals.win},
-                {"match_lose_total", totals.lose},
-                {"match_tie_total", totals.tie},
-                {"amount", a->amount + s.addAmount},
-                {"sign_total", a->signTotal},
-                {"ad_total", a->adTotal},
-                {"exp", s.newExp},
-                {"level", s.newLevel},
-                {"add_amount", s.addAmount},
-                {"add_exp", s.addExp}}};
+  Members reply;
+  reply.add("match_id", *matchId)
+      .add("result", *result)
+      .add("match_total", totals.total)
+      .add("match_win_total", totals.win)
+      .add("match_lose_total", totals.lose)
+      .add("match_tie_total", totals.tie)
+      .add("amount", a->amount + s.addAmount)
+      .add("sign_total", a->signTotal)
+      .add("ad_total", a->adTotal)
+      .add("exp", s.newExp)
+      .add("level", s.newLevel)
+      .add("add_amount", s.addAmount)
+      .add("add_exp", s.addExp);
+  return Reply{code::kOk, reply.take()};
 }
 
 Reply GameService::openAd(Context& c) {

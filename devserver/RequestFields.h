@@ -6,12 +6,28 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "devserver/GameService.h"
 
 namespace devserver {
 
 inline Reply fail(int code) { return Reply{code, nlohmann::json::object()}; }
+
+// A reply object built member by member, for the requests a match makes: a braced list builds
+// every member as a pair of values first and copies it once more, which showed in their profile.
+class Members {
+ public:
+  template <typename Value>
+  Members& add(const char* key, Value&& value) {
+    members_.emplace(key, std::forward<Value>(value));
+    return *this;
+  }
+  nlohmann::json take() { return nlohmann::json(std::move(members_)); }
+
+ private:
+  nlohmann::json::object_t members_;
+};
 
 inline std::optional<int64_t> intField(const nlohmann::json& data, const char* key) {
   auto it = data.find(key);

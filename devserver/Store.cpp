@@ -499,6 +499,13 @@ std::optional<MatchRecord> Store::match(int64_t matchId) {
 
 bool Store::settleMatch(int64_t matchId, const Settlement& st, int64_t now) {
   Transaction tx(*db_);
+  std::optional<int64_t> pid;
+  {
+    Statement owner = db_->prepare("SELECT pid FROM matches WHERE match_id = ?");
+    owner.bind(1, matchId);
+    if (owner.step()) pid = owner.getInt(0);
+  }
+  if (!pid) return false;
   Statement m = db_->prepare(
       "UPDATE matches SET status = ?, result = ?, reason = ?, add_amount = ?, add_exp = ?, settled_tp = ? "
       "WHERE match_id = ? AND status = ?");
@@ -506,21 +513,38 @@ bool Store::settleMatch(int64_t matchId, const Settlement& st, int64_t now) {
   m.bind(4, st.addAmount).bind(5, st.addExp).bind(6, now).bind(7, matchId);
   m.bind(8, static_cast<int64_t>(MatchStatus::Open));
   if (!m.run() || db_->changes() != 1) return false;
+  // The account as it is held now, kept up below: the next request of a match reads it again.
+  std::optional<Account> held;
+  if (auto it = cache_.accounts.find(*pid); it != cache_.accounts.end()) held = it->second;
+  const int64_t credited = st.addAmount > 0 ? st.addAmount : 0;
   Statement a = db_->prepare(
       "UPDATE accounts SET exp = ?, level = ?, amount = amount + ?, add_amount_total = add_amount_total + ?, "
       "match_total = match_total + 1, match_win = match_win + ?, match_lose = match_lose + ?, "
-      "match_tie = match_tie + ? WHERE pid = (SELECT pid FROM matches WHERE match_id = ?)");
-  a.bind(1, st.newExp).bind(2, st.newLevel).bind(3, st.addAmount).bind(4, st.addAmount > 0 ? st.addAmount : 0);
+      "match_tie = match_tie + ? WHERE pid = ?");
+  a.bind(1, st.newExp).bind(2, st.newLevel).bind(3, st.addAmount).bind(4, credited);
   a.bind(5, st.result == 1 ? 1 : 0).bind(6, st.result == -1 ? 1 : 0).bind(7, st.result == 0 ? 1 : 0);
-  a.bind(8, matchId);
+  a.bind(8, *pid);
   if (!a.run() || db_->changes() != 1) return false;
   if (st.addAmount != 0) {
-    Statement led = db_->prepare(
-        "INSERT INTO ledger (pid, delta, reason, tp) SELECT pid, ?, 'match', ? FROM matches WHERE match_id = ?");
-    led.bind(1, st.addAmount).bind(2, now).bind(3, matchId);
+    Statement led = db_->prepare("INSERT INTO ledger (pid, delta, reason, tp) VALUES (?, ?, 'match', ?)");
+    led.bind(1, *pid).bind(2, st.addAmount).bind(3, now);
     if (!led.run()) return false;
   }
-  return tx.commit();
+  if (!tx.commit()) return false;
+  // The same change as the update's, on the copy the row hook dropped. Kept only while nothing
+  // else can have moved the row: a rollback of an enclosing transaction drops it again.
+  if (held) {
+    held->exp = st.newExp;
+    held->level = st.newLevel;
+    held->amount += st.addAmount;
+    held->addAmountTotal += credited;
+    ++held->matches.total;
+    if (st.result == 1) ++held->matches.win;
+    if (st.result == -1) ++held->matches.lose;
+    if (st.result == 0) ++held->matches.tie;
+    cache_.accounts.insert_or_assign(*pid, std::move(*held));
+  }
+  return true;
 }
 
 MatchTotals Store::totals(int64_t pid) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "devserver/Frames.h"
 #include "engine/crypto/Md5.h"
 #include "engine/net/WebSocket.h"
 
@@ -64,14 +65,33 @@ void LoadClient::close() {
 }
 
 std::string LoadClient::frame(const std::string& name, const json& data) {
-  std::string body = json{{"D", data}, {"F", name}}.dump();
-  int64_t tp = nowSeconds();
-  std::string signedText = body + std::to_string(tp) + std::to_string(counter_);
-  if (session_) signedText += session_->is_string() ? session_->get<std::string>() : session_->dump();
+  // The text the JSON library writes for {"D": data, "F": name}, and for the frame around it
+  // (keys in its order), put together directly: the clients share one thread with every request.
+  std::string body = "{\"D\":";
+  body += data.dump();
+  body += ",\"F\":";
+  body += json(name).dump();
+  body += '}';
+  const int64_t tp = nowSeconds();
+  std::string signedText = body;
+  signedText += std::to_string(tp);
+  signedText += std::to_string(counter_);
+  if (session_) signedText += session_->is_string() ? session_->get_ref<const std::string&>() : session_->dump();
   signedText += plan_.signKey;
-  json f = {{"tp", tp}, {"sign", engine::md5Hex(signedText)}, {"proId", counter_}, {"body", body}};
-  if (session_) f["session"] = *session_;
-  return f.dump();
+  std::string f = "{\"body\":";
+  f += json(body).dump();
+  f += ",\"proId\":";
+  f += std::to_string(counter_);
+  if (session_) {
+    f += ",\"session\":";
+    f += session_->dump();
+  }
+  f += ",\"sign\":\"";
+  f += engine::md5Hex(signedText);
+  f += "\",\"tp\":";
+  f += std::to_string(tp);
+  f += '}';
+  return f;
 }
 
 void LoadClient::send(const std::string& name, const json& data) {
@@ -83,28 +103,39 @@ void LoadClient::send(const std::string& name, const json& data) {
 
 void LoadClient::onText(const std::string& text) {
   if (text == "pong") return;
-  json outer = json::parse(text, nullptr, false);
-  json body = outer.is_object() && outer.contains("body") && outer["body"].is_string()
-                  ? json::parse(outer["body"].get<std::string>(), nullptr, false)
-                  : json();
+  int64_t frameId = 0;
+  std::string bodyText;
+  std::optional<int64_t> proId;
+  if (readPlainReplyFrame(text, frameId, bodyText)) {
+    proId = frameId;
+  } else {
+    json outer = json::parse(text, nullptr, false);
+    if (!outer.is_object() || !outer.contains("body") || !outer["body"].is_string())
+      return fail("undecodable reply frame");
+    proId = intOf(outer, "proId");
+    bodyText = outer["body"].get<std::string>();
+  }
+  json body;
+  if (!readPlainReplyBody(bodyText, body)) body = json::parse(bodyText, nullptr, false);
   if (!body.is_object()) return fail("undecodable reply frame");
   ++tally_.replies;
 
-  std::optional<int64_t> proId = intOf(outer, "proId");
   if (!pending_) return fail("reply to no request (counter " + std::to_string(proId.value_or(-1)) + ")");
-  Pending request = *pending_;
+  Pending request = std::move(*pending_);
   pending_.reset();
   if (proId != request.proId)
     return fail(request.name + ": reply counter " + std::to_string(proId.value_or(-1)) + ", expected " +
                 std::to_string(request.proId));
   tally_.latenciesMs[request.name].push_back(std::chrono::duration<double, std::milli>(Clock::now() - request.sentAt).count());
-  if (body.value("F", std::string()) != request.name)
+  auto name = body.find("F");
+  if (name == body.end() || !name->is_string() || name->get_ref<const std::string&>() != request.name)
     return fail(request.name + ": reply names " + body.value("F", std::string("nothing")));
   std::optional<int64_t> code = intOf(body, "E");
   if (code != 0) return fail(request.name + ": code " + (code ? std::to_string(*code) : std::string("missing")));
-  json data = body.value("D", json::object());
-  if (!data.is_object()) return fail(request.name + ": reply data is not an object");
-  onReply(data);
+  static const json kNoData = json::object();
+  auto data = body.find("D");
+  if (data != body.end() && !data->is_object()) return fail(request.name + ": reply data is not an object");
+  onReply(data == body.end() ? kNoData : *data);
 }
 
 void LoadClient::onReply(const json& data) {
@@ -118,8 +149,10 @@ void LoadClient::onReply(const json& data) {
       step_ = Step::FetchData;
       return send("FetchData", json::object());
     case Step::FetchData: {
-      const json player = data.value("player", json::object());
-      const json match = data.value("match", json::object());
+      static const json kNone = json::object();
+      auto playerIt = data.find("player"), matchIt = data.find("match");
+      const json& player = playerIt == data.end() ? kNone : *playerIt;
+      const json& match = matchIt == data.end() ? kNone : *matchIt;
       std::optional<int64_t> pid = intOf(player, "pid");
       if (!pid) return fail("FetchData: no player pid");
       if (intOf(match, "match_status").value_or(0) == 1) return fail("FetchData: a fresh account holds an open match");

@@ -349,6 +349,46 @@ TEST(StoreTest, NestedTransactionRollsBackWholeWhenTheOuterOneIsLeft) {
   EXPECT_FALSE(store->takeVideo(*pid, 101, 1));
 }
 
+// The account a settlement leaves in memory is the one a fresh connection reads from the file,
+// for every result and sign of amount; a settlement rolled back with its request leaves none.
+TEST(StoreTest, SettledAccountHeldInMemoryIsTheOneInTheFile) {
+  fs::path file = fs::temp_directory_path() / ("junqi-devserver-held-" + std::to_string(::getpid()) + ".sqlite");
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+  auto fields = [](const devserver::Account& a) {
+    return std::vector<int64_t>{a.exp,           a.level,           a.amount,         a.addAmountTotal,
+                                a.matches.total, a.matches.win,     a.matches.lose,   a.matches.tie,
+                                a.signTotal,     a.adTotal,         a.loginDayTotal};
+  };
+  std::string error;
+  auto store = devserver::Store::open(file.string(), &error);
+  ASSERT_TRUE(store) << error;
+  auto pid = store->createAccount("udid:held", devserver::Account{});
+  ASSERT_TRUE(pid);
+  const devserver::Settlement settlements[] = {
+      {1, 1, 30, 20, 20, 2}, {0, 1, 0, 0, 20, 2}, {-1, -1, -5, -10, 10, 1}, {2, 1, 7, 1, 11, 1}};
+  for (const devserver::Settlement& s : settlements) {
+    SCOPED_TRACE(s.result);
+    ASSERT_TRUE(store->account(*pid));  // held before the settlement
+    auto m = store->createMatch(*pid, 1, 10);
+    ASSERT_TRUE(m);
+    ASSERT_TRUE(store->settleMatch(*m, s, 11));
+    auto held = store->account(*pid);
+    auto fresh = devserver::Store::open(file.string(), &error);
+    ASSERT_TRUE(held && fresh);
+    EXPECT_EQ(fields(*held), fields(*fresh->account(*pid)));
+  }
+  const std::vector<int64_t> before = fields(*store->account(*pid));
+  {
+    devserver::Transaction request = store->transaction();
+    auto m = store->createMatch(*pid, 1, 12);
+    ASSERT_TRUE(m && store->settleMatch(*m, settlements[0], 13));
+    EXPECT_NE(fields(*store->account(*pid)), before);
+  }
+  EXPECT_EQ(fields(*store->account(*pid)), before);
+  store.reset();
+  for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(file.string() + suffix);
+}
+
 TEST(OptionsTest, ParsesEveryOptionAndRefusesBadValues) {
   auto ok = devserver::parseOptions({"--http-port", "0", "--ws-port", "9001", "--data", "/tmp/x.sqlite",
                                      "--drop-after", "3", "--delay-ms", "250", "--force-code", "Auth=40",
