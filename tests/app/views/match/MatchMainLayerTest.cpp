@@ -302,6 +302,27 @@ TEST_F(MatchMainLayerTest, TheColourTitlesFlyInAtOnceInTheFlipModeAndAfterTheOve
   }
 }
 
+// The seats: the player's from the record at once, the opponent's from the opening reply's
+// record at the refresh 1.5 s after it.
+TEST_F(MatchMainLayerTest, TheSeatsShowThePlayerAndTheOpponentOfTheOpeningReply) {
+  auto head = [&](const char* name) {
+    return dynamic_cast<engine::ui::ImageView*>(screen().findWidget(name))->getRenderFile();
+  };
+  enter(FANFAN_MODE);
+  EXPECT_EQ(head("game_member_head2"), "icon_head_3.png");
+  EXPECT_EQ(text("game_member_name2"), "[列兵]");
+  const std::string before = text("game_member_name1");
+  sendMsg("responseOpenMatch",
+          {{"code", 200},
+           {"data", {{"robot_data", {{"name", "老练的司令"}, {"level", 5}, {"headId", 4}, {"dw", 2}, {"exp", 700}}}}}});
+  EXPECT_EQ(gm().getGameStatus(), 1) << "dealt under the overlay";
+  step(1.4);
+  EXPECT_EQ(text("game_member_name1"), before);
+  step(0.2);
+  EXPECT_EQ(head("game_member_head1"), "icon_head_4.png");
+  EXPECT_EQ(text("game_member_name1"), "[中士]");
+}
+
 TEST_F(MatchMainLayerTest, ResignNeedsTwentyActionsAndAMatchStillBeingPlayed) {
   enter(FANFAN_MODE, true, 19);
   screen().moreOnClicked();
