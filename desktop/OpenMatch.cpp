@@ -14,6 +14,7 @@
 #include "src/app/models/game/GameAnQiAi.h"
 #include "src/app/models/game/GameConst.h"
 #include "src/app/models/game/GameManager.h"
+#include "src/app/models/login/LoginHandOver.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
@@ -27,9 +28,12 @@ namespace {
 using json = nlohmann::ordered_json;
 constexpr double kWaitSeconds = 5;
 
-std::optional<int> ask(const std::string& name, const json& data) {
+std::optional<int> ask(const std::string& name, const json& data, json* reply = nullptr) {
   std::optional<int> code;
-  if (!app::gSocketClient().sendGameServer(data, [&](app::RequestBase& r) { code = r.getCode(); }, name))
+  if (!app::gSocketClient().sendGameServer(data, [&](app::RequestBase& r) {
+        code = r.getCode();
+        if (reply) *reply = r.getResponseModel();
+      }, name))
     return std::nullopt;
   engine::net::runUntil([&] { return code.has_value(); }, kWaitSeconds);
   return code;
@@ -85,10 +89,15 @@ std::unique_ptr<app::GameApp> loginForDevelopment(std::string url, const std::st
   const std::string udid = udidPrefix + std::to_string(static_cast<long long>(engine::Director::getInstance().now()));
   const json auth = {{"t", 0}, {"svr_ticket", ""}, {"udid", udid}, {"idfa", ""}, {"channel", 997},
                      {"ver", "t.1.0.1.100001"}, {"isp", 0}, {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
-  if (ask("Auth", auth) != 200 || ask("Switch", json::object()) != 200) {
+  json fetched;
+  if (ask("Auth", auth) != 200 || ask("Switch", json::object()) != 200 ||
+      ask("FetchData", json::object(), &fetched) != 200) {
     if (error) *error = "the game server at " + url + " refused the login";
     return nullptr;
   }
+  // The player's record and the rest of the login data go to their managers, as a login does.
+  for (std::string_view path : app::kLoginDataOrder)
+    if (app::LoginDataTaker* taker = app::loginDataTaker(path)) taker->takeLoginData(fetched);
   app::getLoginManager().didLoginSuccess();
   return game;
 }

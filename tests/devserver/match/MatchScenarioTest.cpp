@@ -13,12 +13,15 @@
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/ui/ImageView.h"
+#include "src/app/ex/NodeEx.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameConst.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/game/GameOperator.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/network/SocketClient.h"
+#include "src/app/views/alert/MatchDialogViews.h"
+#include "src/app/views/alert/SettleAlertLayer.h"
 #include "src/app/views/match/MatchMainLayer.h"
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/match/MatchingLayer.h"
@@ -46,6 +49,8 @@ class MatchScenarioTest : public ScenesTest, public MsgTarget {
     views::matchScreenServices() = {};
     views::installMatchScreenManagers();
     views::MatchMainLayer::resetRunFlagsForTest();
+    // The real dialogs over the stand-ins the fixture registers.
+    views::registerMatchDialogViews();
     for (const char* name : {"responseOpenMatch", "responseCompleteMatch"})
       regMsg(*this, [this, name](const MsgEvent& e) {
         replies.emplace_back(name, e.msg());
@@ -98,13 +103,15 @@ class MatchScenarioTest : public ScenesTest, public MsgTarget {
   bool waitReply(const std::string& name, int count) {
     return engine::net::runUntil([&] { return replyCount(name) >= count; }, kWait);
   }
+  views::SettleAlertLayer* settleDialog() {
+    for (auto* alert : alerts()->getAlertArr())
+      if (auto* settle = dynamic_cast<views::SettleAlertLayer*>(alert)) return settle;
+    return nullptr;
+  }
+  // The real dialog, with the screen as its target.
   bool settleDialogShown() {
-    for (auto* alert : alerts()->getAlertArr()) {
-      if (std::string(alert->getClassName()) == "SettleAlertLayer") return true;
-      if (auto* p = dynamic_cast<views::PlaceholderAlertLayer*>(alert); p && p->getViewName() == "alert.SettleAlertLayer")
-        return true;
-    }
-    return false;
+    auto* settle = settleDialog();
+    return settle && settle->getTarget() == &screen();
   }
 
   void tapNode(engine::Node& node) {
@@ -233,6 +240,18 @@ TEST_F(MatchScenarioTest, AFlipModeMatchIsOpenedPresentedPlayedByTapsSettledAndS
   EXPECT_EQ(board().get_game_state(), STOP_ROUND);
   EXPECT_FALSE(ring(PLAYER_SIDE)->isRunning());
   EXPECT_FALSE(ring(NPC_SIDE)->isRunning());
+
+  // "再来一局" opens the next match on the same screen, dealt afresh.
+  step(0.3);
+  auto* again = ex::findViewByName(*settleDialog(), "btn_start");
+  ASSERT_NE(again, nullptr);
+  tapNode(*again);
+  ASSERT_TRUE(waitReply("responseOpenMatch", 2));
+  EXPECT_EQ(replies.back().second.value("code", 0), 200);
+  EXPECT_EQ(settleDialog(), nullptr);
+  EXPECT_EQ(gm().getGameStatus(), 1);
+  EXPECT_EQ(screen().getMoveNum(), 0);
+  EXPECT_EQ(board().get_game_state(), READY_ROUND);
 }
 
 TEST_F(MatchScenarioTest, AHiddenModeMatchStartsFromItsDeploymentOnStartAndIsPlayedToItsEnd) {

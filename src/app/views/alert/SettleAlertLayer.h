@@ -31,6 +31,14 @@ class SettleAlertTarget {
   virtual void didStartNewMatch() = 0;
 };
 
+// What the endgame level's result dialog asks of the match screen; it calls each only when its
+// target has it.
+struct FinalPhaseTarget {
+  virtual ~FinalPhaseTarget() = default;
+  virtual void didRestartFinalPhase(bool byVideo) = 0;
+  virtual void didNextFinalPhase() = 0;
+};
+
 // Ad positions of the settlement video.
 inline constexpr int kAdPosSettleWin = 102;
 inline constexpr int kAdPosSettleDraw = 79;

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "src/app/GameApp.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/manager.h"
@@ -59,7 +60,10 @@ bool MatchMainLayer::skipAdForHelpAndRevote() {
 
 void MatchMainLayer::resetRunFlagsForTest() { gSkipAd.reset(); }
 
-MatchMainLayer::MatchMainLayer(const mvc::ViewArgs&) { build(); }
+MatchMainLayer::MatchMainLayer(const mvc::ViewArgs& args) {
+  if (args.is_object()) finalPhaseLevel_ = fields::smallIntValue(args.value("gqIdx", json()), 0);
+  build();
+}
 
 MatchMainLayer::~MatchMainLayer() = default;
 
@@ -277,9 +281,12 @@ void MatchMainLayer::onCompleteMatch(const json& msg) {
 }
 
 void MatchMainLayer::showSettlement(const json& data) {
+  const bool finalPhase = fields::smallIntValue(data.value("gameMode", json()), 0) == kFinalPhaseMode;
+  if (finalPhase) finalPhaseLevel_ = fields::smallIntValue(data.value("gqIdx", json()), finalPhaseLevel_);
   if (auto* controller = currentController())
     if (auto* alerts = controller->getAlertRootLayer())
-      if (auto* alert = alerts->showSettleAlert(data)) alert->setTarget(this);
+      if (auto* alert = finalPhase ? alerts->showSettleFPAlert(data) : alerts->showSettleAlert(data))
+        alert->setTarget(this);
   setStartShown(true, true);
   if (auto* m = manager()) m->get_game_chess_board().set_game_state(STOP_ROUND);
   game::GameUi::admit_defeat();
@@ -289,6 +296,17 @@ void MatchMainLayer::didStartNewMatch() {
   setStartShown(false, false);
   if (auto* m = manager()) m->requestOpenMatch();
   refreshStepLabel();
+}
+
+void MatchMainLayer::didRestartFinalPhase(bool) {
+  if (auto* game = currentApp())
+    game->enterScene("MatchScene", json{{"gameMode", kFinalPhaseMode}, {"gqIdx", finalPhaseLevel_}}, std::string(), 0.0f);
+}
+
+void MatchMainLayer::didNextFinalPhase() {
+  if (auto* game = currentApp())
+    game->enterScene("MatchScene", json{{"gameMode", kFinalPhaseMode}, {"gqIdx", finalPhaseLevel_ + 1}}, std::string(),
+                     0.0f);
 }
 
 void MatchMainLayer::regret_chess() {

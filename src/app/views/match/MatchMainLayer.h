@@ -41,7 +41,8 @@ namespace app::views {
 class MatchMainLayer : public mvc::LayerBase,
                        public game::GameUi::GameBoardScreen,
                        public MatchMoreButtons,
-                       public SettleAlertTarget {
+                       public SettleAlertTarget,
+                       public FinalPhaseTarget {
  public:
   using json = nlohmann::ordered_json;
 
@@ -58,6 +59,8 @@ class MatchMainLayer : public mvc::LayerBase,
   static constexpr std::string_view kRoundTooFew = "对局数不足，无法领取。";
   static constexpr std::string_view kRoundUsedUp = "红包奖励已领完，请明天再来。";
   static constexpr std::string_view kClearedMark = "unknow.png";
+  // The endgame levels' mode; its settlement has a result dialog of its own.
+  static constexpr int kFinalPhaseMode = 9;
 
   explicit MatchMainLayer(const mvc::ViewArgs& args = nullptr);
   ~MatchMainLayer() override;
@@ -72,6 +75,12 @@ class MatchMainLayer : public mvc::LayerBase,
   // ---- the match ----
   // The next match: Start disabled and hidden, an opening requested.
   void didStartNewMatch() override;
+  // The endgame level's result dialog: the same level again, or the next one, as a new match
+  // scene.
+  void didRestartFinalPhase(bool byVideo) override;
+  void didNextFinalPhase() override;
+  // The endgame level the scene was entered with, or that the last settlement named (0: none).
+  int getFinalPhaseLevel() const { return finalPhaseLevel_; }
   void reloadView();
   int getMoveNum() const;
 
@@ -142,6 +151,7 @@ class MatchMainLayer : public mvc::LayerBase,
   bool moreShown_ = false;
   bool roundReadyStatSent_ = false;
   int flagCell_ = 0;
+  int finalPhaseLevel_ = 0;
 };
 
 }  // namespace app::views

@@ -342,5 +342,57 @@ TEST_F(GameUiTest, SidePanelsCountShownHiddenAndFallenPieces) {
   EXPECT_EQ(screen->colorActs, 1) << "the titles fly in once a deal";
 }
 
+// The tip pictures of the phases: the flip mode's opening tip waits for the overlay, and when
+// the deal gave the computer the choice of colour it opens then; play's start tip shows at once
+// in the flip mode and after the overlay in the hidden-piece mode.
+TEST_F(GameUiTest, TipsOfThePhasesFollowModeStateAndWhoOpens) {
+  auto* tips = dynamic_cast<engine::ui::ImageView*>(screen->findViewByName("game_tips"));
+  ASSERT_NE(tips, nullptr);
+  auto tipShown = [&] { return tips->isVisible() && tips->getOpacity() > 0; };
+  bool sawComputerOpen = false, sawPlayerOpen = false;
+  // The hardest level always rigs the deal, which gives the computer its colour; none never does.
+  for (int deal = 0; deal < 20 && !(sawComputerOpen && sawPlayerOpen); ++deal) {
+    SCOPED_TRACE("deal " + std::to_string(deal));
+    pause_next();
+    bus.names.clear();
+    GameOperator::start_fanfanqi_game(board(), deal % 2 ? DIFFICULTY_LEVEL_NONE : DIFFICULTY_LEVEL_HIGH);
+    ASSERT_EQ(board().get_game_state(), READY_ROUND);
+    const bool computerOpens = board().get_npc_choose_color() > 0;
+    step(MATCHINGN_WAIT_TIME - 0.1);
+    EXPECT_FALSE(tipShown()) << "the tip waits for the overlay";
+    EXPECT_EQ(std::count(bus.names.begin(), bus.names.end(), "next_side"), 0);
+    step(0.15);
+    EXPECT_TRUE(tipShown());
+    if (computerOpens) {
+      sawComputerOpen = true;
+      EXPECT_EQ(tips->getRenderFile(), FANFAN_ENEMY_OPEN_IMAGE_PATH);
+      EXPECT_EQ(board().get_cur_side(), NPC_SIDE) << "the computer opens";
+      EXPECT_TRUE(ring(NPC_SIDE)->running);
+    } else {
+      sawPlayerOpen = true;
+      EXPECT_EQ(tips->getRenderFile(),
+                board().get_cur_side() == PLAYER_SIDE ? FANFAN_SELF_OPEN_IMAGE_PATH : FANFAN_ENEMY_OPEN_IMAGE_PATH);
+    }
+    step(2.1);
+    EXPECT_FALSE(tipShown()) << "the tip fades out over 2 s";
+  }
+  EXPECT_TRUE(sawComputerOpen && sawPlayerOpen) << "both openings seen in 20 deals";
+
+  struct Row {
+    std::string_view mode;
+    double delay;
+  };
+  for (const Row& r : {Row{FANFAN_MODE, 0}, Row{ANQI_MODE, MATCHINGN_WAIT_TIME}}) {
+    SCOPED_TRACE(std::string(r.mode));
+    place(withFlags({{1, 11, LVZHANG1_1}}), r.mode);
+    step(2.5);  // any earlier tip has faded
+    change_game_state(START_GAME_ROUND);
+    step(r.delay + 0.05);
+    EXPECT_TRUE(tipShown());
+    EXPECT_EQ(tips->getRenderFile(), FANFAN_START_GAME_PATH);
+    EXPECT_GE(tips->getLocalZOrder(), 10000) << "above the board";
+  }
+}
+
 }  // namespace
 }  // namespace game::GameUi::testing

@@ -18,8 +18,11 @@
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/views/alert/GameSetFlagAlert.h"
 #include "src/app/views/alert/MatchDialogViews.h"
+#include "src/app/views/alert/side/SettleFPAlertLayer.h"
+#include "src/app/views/alert/side/SideDialogViews.h"
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/root/ToastRootLayer.h"
+#include "src/app/views/standins/PlaceholderAlertLayer.h"
 #include "src/app/views/table/GameCountDown.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "tests/app/views/match/MatchTestSupport.h"
@@ -232,6 +235,94 @@ TEST_F(MatchMainLayerTest, TheSettlementReplyOpensTheDialogASecondLaterOnlyForAF
   }
 }
 
+TEST_F(MatchMainLayerTest, AnEndgameSettlementOpensTheLevelResultWhoseButtonsEnterTheLevelAgainOrTheNext) {
+  views::registerSideDialogViews();
+  enter(FANFAN_MODE, true, 30);
+  step(0.3);
+  sendMsg("responseCompleteMatch",
+          {{"code", 200}, {"data", {{"result", -1}, {"reason", 1}, {"gameMode", 9}, {"gqIdx", 4}, {"videoCount", 0}}}});
+  step(1.05);
+  ASSERT_EQ(alerts()->getAlertCount(), 1);
+  auto* result = dynamic_cast<views::SettleFPAlertLayer*>(alerts()->getAlertArr().front());
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(result->getTarget(), &screen());
+  EXPECT_EQ(screen().getFinalPhaseLevel(), 4);
+  EXPECT_TRUE(shown("btn_start"));
+  EXPECT_EQ(board().get_game_state(), STOP_ROUND);
+
+  const size_t before = entered.size();
+  result->restartOnClicked();
+  step(0.1);
+  ASSERT_EQ(entered.size(), before + 1);
+  EXPECT_EQ(entered.back(), "MatchScene");
+  EXPECT_EQ(enteredArgs.back(), (json{{"gameMode", 9}, {"gqIdx", 4}}));
+  // The new screen knows its level; its next level is one further.
+  EXPECT_EQ(screen().getFinalPhaseLevel(), 4);
+  screen().didNextFinalPhase();
+  step(0.1);
+  EXPECT_EQ(enteredArgs.back(), (json{{"gameMode", 9}, {"gqIdx", 5}}));
+}
+
+// The colour titles fly in from far off, four times their size, and settle in a second; in
+// the hidden-piece mode they wait for the overlay first.
+TEST_F(MatchMainLayerTest, TheColourTitlesFlyInAtOnceInTheFlipModeAndAfterTheOverlayWithHiddenPieces) {
+  for (std::string_view mode : {FANFAN_MODE, ANQI_MODE}) {
+    SCOPED_TRACE(std::string(mode));
+    enter(mode, true, 0);
+    step(0.3);
+    engine::Node* titles[2] = {screen().findWidget("game_member_title1"), screen().findWidget("game_member_title2")};
+    ASSERT_TRUE(titles[0] && titles[1]);
+    const engine::Vec2 home[2] = {titles[0]->getPosition(), titles[1]->getPosition()};
+    const engine::Size size[2] = {titles[0]->getContentSize(), titles[1]->getContentSize()};
+    // At rest the titles stand at their own size, which the flight ends at.
+    EXPECT_FLOAT_EQ(titles[0]->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(titles[1]->getScale(), 1.0f);
+    const engine::Vec2 from[2] = {{195, -305}, {200, 490}};
+    const double wait = mode == ANQI_MODE ? MATCHINGN_WAIT_TIME : 0;
+    screen().playColorAct();
+    if (wait > 0) {
+      step(wait - 0.1);
+      EXPECT_EQ(titles[0]->getScale(), 1.0f) << "still waiting";
+      step(0.1);
+    }
+    step(0.01);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_TRUE(titles[i]->isVisible());
+      EXPECT_GT(titles[i]->getScale(), 3.8f);  // a frame into the flight
+      EXPECT_NEAR(titles[i]->getPosition().x, from[i].x, 20);
+      EXPECT_NEAR(titles[i]->getPosition().y, from[i].y, 20);
+    }
+    step(1.0);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FLOAT_EQ(titles[i]->getScale(), 1.0f);
+      EXPECT_EQ(titles[i]->getContentSize().width, size[i].width);
+      EXPECT_NEAR(titles[i]->getPosition().x, home[i].x, 0.01);
+      EXPECT_NEAR(titles[i]->getPosition().y, home[i].y, 0.01);
+    }
+  }
+}
+
+// The seats: the player's from the record at once, the opponent's from the opening reply's
+// record at the refresh 1.5 s after it.
+TEST_F(MatchMainLayerTest, TheSeatsShowThePlayerAndTheOpponentOfTheOpeningReply) {
+  auto head = [&](const char* name) {
+    return dynamic_cast<engine::ui::ImageView*>(screen().findWidget(name))->getRenderFile();
+  };
+  enter(FANFAN_MODE);
+  EXPECT_EQ(head("game_member_head2"), "icon_head_3.png");
+  EXPECT_EQ(text("game_member_name2"), "[列兵]");
+  const std::string before = text("game_member_name1");
+  sendMsg("responseOpenMatch",
+          {{"code", 200},
+           {"data", {{"robot_data", {{"name", "老练的司令"}, {"level", 5}, {"headId", 4}, {"dw", 2}, {"exp", 700}}}}}});
+  EXPECT_EQ(gm().getGameStatus(), 1) << "dealt under the overlay";
+  step(1.4);
+  EXPECT_EQ(text("game_member_name1"), before);
+  step(0.2);
+  EXPECT_EQ(head("game_member_head1"), "icon_head_4.png");
+  EXPECT_EQ(text("game_member_name1"), "[中士]");
+}
+
 TEST_F(MatchMainLayerTest, ResignNeedsTwentyActionsAndAMatchStillBeingPlayed) {
   enter(FANFAN_MODE, true, 19);
   screen().moreOnClicked();
@@ -287,6 +378,36 @@ TEST_F(MatchMainLayerTest, UndoRefusalsUseTheTipBubbleAndNothingHappensOnceEnded
   gm().setGameStatus(2);
   screen().revoteOnClicked();
   EXPECT_TRUE(managers.videos.empty());
+}
+
+// Play ended by the rules and the settlement still on its way (status 1): the controls that
+// would change the match do nothing, and the turn machinery stays still.
+TEST_F(MatchMainLayerTest, BetweenTheEndOfPlayAndTheDialogResignDrawUndoAndRestoreAreRefused) {
+  enter(FANFAN_MODE, true, 40);
+  while (board().get_cur_side() != NPC_SIDE) board().next_side();
+  board().set_next_data(NPC_SIDE);
+  board().set_play_ended(true);
+  game::GameUi::pause_next();
+  ASSERT_EQ(gm().getGameStatus(), 1);
+  ASSERT_TRUE(screen().isPlayEnded());
+  const size_t settled = gm().getSettleHis().size();
+
+  screen().moreOnClicked();
+  screen().dropOnClicked();
+  screen().moreOnClicked();
+  screen().drawOnClicked();
+  screen().revoteOnClicked();
+  game::GameUi::restore_next(true);
+  step(4);
+  EXPECT_EQ(alerts()->getAlertCount(), 0) << "no resignation alert";
+  EXPECT_TRUE(toasts().empty()) << "no draw answer";
+  EXPECT_FALSE(shown("node_tips")) << "no undo tip";
+  EXPECT_TRUE(managers.videos.empty()) << "no undo video";
+  EXPECT_EQ(gm().getSettleHis().size(), settled);
+  EXPECT_FALSE(ring(NPC_SIDE)->isRunning());
+  EXPECT_FALSE(ring(PLAYER_SIDE)->isRunning());
+  EXPECT_EQ(game::GameUi::pending_ai_timer(), 0u);
+  EXPECT_EQ(screen().getMoveNum(), 40);
 }
 
 TEST_F(MatchMainLayerTest, TheUndoVideoPausesTheBoardAndEveryWayItFailsResumesIt) {
@@ -371,6 +492,65 @@ TEST_F(MatchMainLayerTest, TheMatchCountRedPacketShowsItsProgressAndSendsItsRead
   EXPECT_FALSE(dynamic_cast<engine::ui::Widget*>(screen().findWidget("btn_rdround"))->isEnabled());
   sendMsg("event_mgr_ad_closed", {{"code", 200}, {"positionId", 90}, {"adPlayEnd", true}});
   EXPECT_TRUE(dynamic_cast<engine::ui::Widget*>(screen().findWidget("btn_rdround"))->isEnabled());
+}
+
+// The screen's other controls, tapped where they stand: the dialog each opens, and its statistic.
+TEST_F(MatchMainLayerTest, CashOutTasksSettingsAndImportOpenTheirDialogsWhenTapped) {
+  auto opened = [&]() -> std::string {
+    if (alerts()->getAlertCount() != 1) return "<" + std::to_string(alerts()->getAlertCount()) + " alerts>";
+    auto* alert = alerts()->getAlertArr().front();
+    auto* standin = dynamic_cast<views::PlaceholderAlertLayer*>(alert);
+    std::string name = standin ? standin->getViewName() : std::string(alert->getClassName());
+    if (standin && standin->getArgs().is_object() && standin->getArgs().contains("id"))
+      name += "#" + standin->getArgs()["id"].dump();
+    return name;
+  };
+  auto tapWidget = [&](const char* name) {
+    auto* node = screen().findWidget(name);
+    ASSERT_NE(node, nullptr) << name;
+    ASSERT_TRUE(node->isVisible()) << name;
+    const engine::Size size = node->getContentSize();
+    tap(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+    step(0.05);
+  };
+  struct Row {
+    const char* widget;
+    bool viaMore;
+    const char* view;
+    const char* stat;  // "" for none
+  };
+  const Row rows[] = {
+      {"btn_cashout", false, "alert.HongzuanAlertLayer", "scene:提现;0;1"},
+      {"img_rmb", false, "alert.HongzuanAlertLayer", "scene:提现;0;1"},
+      {"btn_match_task", false, "alert.TaskAlertLayer#43", ""},
+      {"btn_daily_task", false, "alert.TaskAlertLayer#40", "scene:每日任务;1;1"},
+      {"btn_setting", true, "alert.SettingAlertLayer", "match:设置"},
+  };
+  managers.dailyUnread = 1;
+  enter(FANFAN_MODE, true, 10);
+  step(0.3);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.widget);
+    managers.stats.clear();
+    if (r.viaMore) {
+      tapWidget("btn_more");
+      step(0.3);
+    }
+    tapWidget(r.widget);
+    EXPECT_EQ(opened(), r.view);
+    EXPECT_EQ(managers.stats, *r.stat ? std::vector<std::string>{r.stat} : std::vector<std::string>{});
+    EXPECT_FALSE(screen().isMorePanelShown());
+    alerts()->popAllAlertLayer(true);
+    step(0.5);
+  }
+
+  // The deployment import stands only on an idle hidden-piece screen; its choice lays the board.
+  alerts()->popAllAlertLayer(true);
+  gm().setGameStatus(3);
+  enter(ANQI_MODE);
+  step(0.3);
+  tapWidget("btn_import");
+  EXPECT_EQ(opened(), "alert.ImportMapAlertLayer");
 }
 
 TEST_F(MatchMainLayerTest, RedPointsAndTheBalanceFollowTheManagers) {

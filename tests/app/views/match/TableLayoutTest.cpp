@@ -3,9 +3,14 @@
 // view puts the cells.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
@@ -110,6 +115,39 @@ TEST_F(TableLayoutTest, BoardPictureFramesTheCellsAndShowsNoMissingArt) {
   ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("texture/settle.plist"));
   for (const auto& [kind, picture] : COMPLACE_IMAGE_DICT())
     EXPECT_TRUE(engine::SpriteFrameCache::getInstance().hasSpriteFrame(picture)) << picture;
+}
+
+// Without artwork a piece reads by its placeholder: its name in its side's colour; a face-down
+// piece is a plain back without a name.
+TEST_F(TableLayoutTest, EachPieceShowsItsNameInItsSidesColourAndTheBackShowsNone) {
+  const std::string text = engine::FileUtils::getInstance().getStringFromFile("texture/qipan.atlas.json");
+  const auto atlas = nlohmann::json::parse(text, nullptr, false);
+  ASSERT_TRUE(atlas.is_object() && atlas.contains("frames"));
+  std::map<std::string, nlohmann::json> placeholders;
+  for (const auto& frame : atlas["frames"])
+    if (frame.contains("placeholder")) placeholders[frame.value("name", "")] = frame["placeholder"];
+  const std::pair<int, const char*> names[] = {
+      {SILING, "司令"},   {JUNZHANG, "军长"}, {SHIZHANG, "师长"}, {LVZHANG, "旅长"},
+      {TUANZHANG, "团长"}, {YINGZHANG, "营长"}, {LIANZHANG, "连长"}, {PAIZHANG, "排长"},
+      {GONGBING, "工兵"}, {JUNQI, "军旗"},   {DILEI, "地雷"},   {ZHADAN, "炸弹"}};
+  std::map<int, std::set<std::string>> colours;
+  for (int colour : {RED_COLOR, BLUE_COLOR}) {
+    for (const auto& [kind, name] : names) {
+      const std::string frame = game::GameOperator::get_chess_big_image(colour * 1000 + kind * 10 + 1);
+      SCOPED_TRACE(frame);
+      ASSERT_TRUE(placeholders.contains(frame));
+      const auto& p = placeholders[frame];
+      EXPECT_EQ(p.value("text", ""), name);
+      colours[colour].insert(p.value("textColor", ""));
+    }
+  }
+  EXPECT_EQ(colours[RED_COLOR].size(), 1u) << "one colour a side";
+  EXPECT_EQ(colours[BLUE_COLOR].size(), 1u);
+  EXPECT_NE(*colours[RED_COLOR].begin(), *colours[BLUE_COLOR].begin());
+  ASSERT_TRUE(placeholders.contains(std::string(UNKNOWN_IMAGE)));
+  EXPECT_EQ(placeholders[std::string(UNKNOWN_IMAGE)].value("text", ""), "");
+  EXPECT_NE(placeholders[std::string(UNKNOWN_IMAGE)].value("fill", ""),
+            placeholders[game::GameOperator::get_chess_big_image(SILING1_1)].value("fill", ""));
 }
 
 }  // namespace

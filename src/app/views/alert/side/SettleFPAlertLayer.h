@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/app/views/alert/SettleAlertLayer.h"
 #include "src/app/views/public/AlertLayerBase.h"
 
 namespace engine::ui {
@@ -18,13 +19,6 @@ namespace app::views {
 
 inline constexpr const char* kSettleWinFPLayout = "ccs/app/alert/layer_settle_win_fp";
 inline constexpr const char* kSettleLoseFPLayout = "ccs/app/alert/layer_settle_lose_fp";
-
-// What the match screen offers the result dialog; each is called only when the target has it.
-struct FinalPhaseTarget {
-  virtual ~FinalPhaseTarget() = default;
-  virtual void didRestartFinalPhase(bool byVideo) = 0;
-  virtual void didNextFinalPhase() = 0;
-};
 
 class SettleFPAlertLayer : public AlertLayerBase {
  public:
