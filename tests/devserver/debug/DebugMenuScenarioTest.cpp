@@ -16,6 +16,7 @@
 #include "src/app/AppToLaunch.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameConst.h"
+#include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/models/match/MatchServices.h"
@@ -29,6 +30,7 @@
 #include "src/app/views/test/TestEnterNode.h"
 #include "src/app/views/test/TestHomeLayer.h"
 #include "src/app/views/test/TestMenuActions.h"
+#include "src/app/views/test/layers/TestConnectLayer.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -74,6 +76,7 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
   }
   void TearDown() override {
     unregAllMsg(*this);
+    AdManager::setServices({});
     bridge::bridgeServices().launchSrvPath = srvPath;
     resetLaunchGlobals();
     gSocketClient().close(true);
@@ -265,6 +268,41 @@ TEST_F(DebugMenuScenarioTest, TheSocketEntryEndsTheSessionWithoutReconnecting) {
   // No reconnection starts by itself.
   step(30);
   EXPECT_EQ(login->connects, connects);
+}
+
+TEST_F(DebugMenuScenarioTest, TheTestVideoStartsAtItsOwnPositionOnTheDevelopmentServerOnly) {
+  AdManager::Services services;
+  services.checkNetwork = [] { return true; };
+  AdManager::setServices(std::move(services));
+  installAdManagerModule();
+  openMatch();
+  AdManager* ads = getAdManager();
+  ASSERT_NE(ads, nullptr);
+  launchGlobals().srvPath = "pdenv";
+  tapMenuEntry("观看广告");
+  EXPECT_EQ(ads->getAwardItem(99), nullptr);
+  EXPECT_FALSE(ads->isVideoGateLocked());
+
+  launchGlobals().srvPath = "dev";
+  tapMenuEntry("观看广告");
+  const auto* award = ads->getAwardItem(99);
+  ASSERT_NE(award, nullptr);
+  EXPECT_EQ(award->value("stLEAdId", std::string()), "99_0");
+}
+
+TEST_F(DebugMenuScenarioTest, TheConnectionPanelClosesTheSocketAndOpensItAgain) {
+  openMatch();
+  tapMenuEntry("通讯调试");
+  views::TestConnectLayer* panel = nullptr;
+  for (auto* alert : alerts()->getAlertArr()) {
+    if (auto* p = dynamic_cast<views::TestConnectLayer*>(alert)) panel = p;
+  }
+  ASSERT_NE(panel, nullptr);
+  const int connects = login->connects;
+  tapNode(*panel->getChildByName("btnConnect" + std::to_string(views::TestConnectLayer::kCloseSocket)));
+  EXPECT_EQ(login->closes, 1);
+  tapNode(*panel->getChildByName("btnConnect" + std::to_string(views::TestConnectLayer::kOpenSocket)));
+  EXPECT_EQ(login->connects, connects + 1);
 }
 
 }  // namespace
