@@ -92,7 +92,7 @@ TEST_F(SignServerTest, SevenDayLevelsArePaidOnceEachWhileTheActivityRuns) {
     nextDay();
   }
   ASSERT_EQ(statuses(), (std::vector<int>{1, 1, 0, 0, 0, 0, 0}));
-  ASSERT_EQ(sm->getSignBubble(), "签到立即领0元");  // the third level pays 30 fen
+  ASSERT_EQ(sm->getSignBubble(), "签到立即领3元");  // the third level pays 300 fen
 
   struct Case {
     std::int64_t level;
