@@ -1,10 +1,7 @@
 #include "src/app/views/match/ChessNode.h"
 
-#include "engine/scene/actions/Actions.h"
 #include "engine/ui/ImageView.h"
-#include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
-#include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/models/user/RedValues.h"
 
 namespace app::views::match {
@@ -14,7 +11,6 @@ constexpr const char* kKindNames[] = {"shuai", "shi", "xiang", "ma", "che", "pao
 }
 
 ChessNode::ChessNode(const mvc::ViewArgs& args) {
-  if (auto root = ex::getCcsViewByName(kLayout).root) addChild(root);
   resetData(args.is_object() && args.contains("data") ? args["data"] : Value::object());
 }
 
@@ -23,10 +19,6 @@ std::string ChessNode::pictureStem(const Value& data) {
   if (code < 8 || code > 22 || code == 15) return {};
   if (red::intOf(data, "cv", 0) > 0) return "qipan_cover";
   return (code >= 16 ? "qipan_hei_" : "qipan_hong_") + std::string(kKindNames[code >= 16 ? code - 16 : code - 8]);
-}
-
-engine::ui::ImageView* ChessNode::part(const char* name) const {
-  return ex::findViewByName<engine::ui::ImageView>(*const_cast<ChessNode*>(this), name);
 }
 
 void ChessNode::resetData(const Value& data) {
@@ -45,38 +37,6 @@ void ChessNode::resetData(const Value& data) {
   if (auto* mark = part("img_red")) mark->setVisible(red::intOf(data_, "st", 0) == 1);
   ex::setGray(*this, false);
   resetStatus();
-}
-
-void ChessNode::resetStatus() {
-  for (const char* name : {"img_shadow", "img_luoxia", "img_hint"})
-    if (auto* image = part(name)) image->setVisible(false);
-  if (auto* normal = part("img_normal")) normal->setVisible(true);
-  setLocalZOrder(0);
-}
-
-void ChessNode::onSelected() {
-  if (auto* luoxia = part("img_luoxia")) luoxia->setVisible(true);
-  stopAllActions();
-  ex::performWithDelay(*this, [this] {
-    if (auto* normal = part("img_normal")) normal->setVisible(false);
-    if (auto* shadow = part("img_shadow")) shadow->setVisible(true);
-  }, kShadowDelay);
-}
-
-void ChessNode::onCancelSelected() {
-  stopAllActions();
-  if (auto* normal = part("img_normal")) normal->setVisible(true);
-  for (const char* name : {"img_luoxia", "img_shadow"})
-    if (auto* image = part(name)) image->setVisible(false);
-}
-
-void ChessNode::onMoveTo(engine::Vec2 to, Value step, MoveCallback callback) {
-  stopAllActions();
-  runAction(engine::Sequence::create(
-      engine::MoveTo::create(kMoveTime, to), engine::CallFunc::create([this, step = std::move(step), callback] {
-        resetStatus();
-        if (callback) callback(step);
-      })));
 }
 
 }  // namespace app::views::match
