@@ -6,9 +6,14 @@ namespace app::views {
 
 LobbyRootLayer::LobbyRootLayer(const mvc::ViewArgs& args) : SceneRootLayer(args) {
   auto main = mvc::LayerBase::create<LobbyMainLayer>(args);
-  main->setTarget(this);
   setMainLayer(main.get());
   addChild(std::move(main), kMainZOrder);
+}
+
+void LobbyRootLayer::onEnter() {
+  SceneRootLayer::onEnter();
+  // Only now does the layer have the owner a weak handle needs.
+  if (auto* main = getLobbyMainLayer(); main && !main->getTarget()) main->setTarget(this);
 }
 
 LobbyMainLayer* LobbyRootLayer::getLobbyMainLayer() const { return dynamic_cast<LobbyMainLayer*>(getMainLayer()); }

@@ -15,6 +15,7 @@ class LobbyRootLayer : public SceneRootLayer {
 
   LobbyMainLayer* getLobbyMainLayer() const;
 
+  void onEnter() override;
   void onExitTransitionDidStart() override;
 
   // The room list and the package board are not part of this lobby.

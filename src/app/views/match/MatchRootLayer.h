@@ -28,6 +28,7 @@ class MatchRootLayer : public SceneRootLayer {
   void didShowedRoomList() {}
   void didClosedRoomList() {}
 
+  void onEnter() override;
   void onExitTransitionDidStart() override;
 
  private:

@@ -27,6 +27,7 @@ class LobbyMainLayerTest : public LobbyTest {};
 TEST_F(LobbyMainLayerTest, DrawsThePlayerFromTheRecordAndRedrawsOnReplies) {
   auto* main = enterLobby();
   ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->getTarget(), current()->getController()->getSceneRootLayer()) << "the root layer hears the lobby";
   EXPECT_EQ(text(main, "lab_name"), "小兵张嘎");
   EXPECT_EQ(text(main, "lab_level"), "下士");
   ASSERT_NE(main->getRmbLabel(), nullptr);

@@ -21,6 +21,7 @@
 #include "src/app/views/alert/side/SettleFPAlertLayer.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
 #include "src/app/views/match/MatchRootLayer.h"
+#include "src/app/views/match/MatchingLayer.h"
 #include "src/app/views/root/ToastRootLayer.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
 #include "src/app/views/table/GameCountDown.h"
@@ -88,6 +89,15 @@ class MatchMainLayerTest : public ScenesTest {
 
   views::testing::FakeMatchManagers managers;
 };
+
+TEST_F(MatchMainLayerTest, TheMainAndMatchingLayersTellTheRootLayerOnceOnScreen) {
+  enter(FANFAN_MODE);
+  auto* root = dynamic_cast<views::MatchRootLayer*>(current()->getController()->getSceneRootLayer());
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(screen().getTarget(), root);
+  ASSERT_NE(root->getMatchingLayer(), nullptr);
+  EXPECT_EQ(root->getMatchingLayer()->getTarget(), root);
+}
 
 TEST_F(MatchMainLayerTest, StartUndoAndImportFollowModeAndStatusWhenBuilt) {
   struct Row {
