@@ -7,6 +7,7 @@
 #include "src/app/models/st/STManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/SocketClient.h"
+#include "src/app/services/ScreenToasts.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/KVTime.h"
@@ -45,6 +46,7 @@ AppServices::AppServices(std::string_view platformName) {
   build(socket_, std::make_unique<SocketClient>());
   build(statistics_, std::make_unique<STManager>());
   build(login_, std::make_unique<LoginManager>())->bindSocketLoginFlag();
+  build(toasts_, std::unique_ptr<Toasts>(std::make_unique<ScreenToasts>()));
 }
 
 AppServices::~AppServices() {
@@ -54,6 +56,7 @@ AppServices::~AppServices() {
     installService(static_cast<decltype(slot.get())>(nullptr));
     slot.reset();
   };
+  down(toasts_);
   down(login_);
   down(statistics_);
   down(socket_);

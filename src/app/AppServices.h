@@ -26,6 +26,7 @@ class NetworkManager;
 class STManager;
 class SocketClient;
 class TodayManager;
+class Toasts;
 class UserDefaultManager;
 
 class AppServices {
@@ -49,6 +50,7 @@ class AppServices {
   SocketClient& socket() { return *socket_; }
   STManager& statistics() { return *statistics_; }
   LoginManager& login() { return *login_; }
+  Toasts& toasts() { return *toasts_; }
 
  private:
   std::unique_ptr<Manager> registry_;
@@ -63,6 +65,7 @@ class AppServices {
   std::unique_ptr<SocketClient> socket_;
   std::unique_ptr<STManager> statistics_;
   std::unique_ptr<LoginManager> login_;
+  std::unique_ptr<Toasts> toasts_;
 };
 
 // The program's services: built at the first call and kept for the rest of the process.

@@ -25,6 +25,7 @@
 #include "src/app/scenes/SceneFactory.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/GameStateConfig.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
@@ -67,11 +68,7 @@ double storedNetDelay() {
   return 0;
 }
 
-void toastOnController(std::string_view text) {
-  auto* game = currentApp();
-  if (auto controller = game ? game->getController() : nullptr) controller->addToast(text);
-  else printInfo("toast without a screen: {}", std::string(text));
-}
+void toastOnController(std::string_view text) { toasts().showToast(text); }
 
 // Logged in elsewhere: the session is over, and only a new authorisation starts another.
 void endSession() {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/Clock.h"
 #include "src/app/manager.h"
 #include "src/app/models/login/LoginManager.h"
@@ -15,7 +18,9 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/NetworkManager.h"
 #include "src/app/utils/TodayManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 
 namespace app {
@@ -39,6 +44,19 @@ TEST_F(AppServicesTest, EveryGlobalNameReachesTheBuiltObject) {
   EXPECT_EQ(&gSocketClient(), &s.socket());
   EXPECT_EQ(&gKVSTMgr(), &s.statistics());
   EXPECT_EQ(&getLoginManager(), &s.login());
+  EXPECT_EQ(&toasts(), &s.toasts());
+}
+
+TEST_F(AppServicesTest, AFakeServiceStandsInFrontOfTheBuiltOneWhileItLives) {
+  {
+    testing::FakeToasts fake;
+    toasts().showToast("一");
+    toasts().showToastById(7);
+    EXPECT_EQ(fake->texts, std::vector<std::string>{"一"});
+    EXPECT_EQ(fake->times, std::vector<float>{Toasts::kDefaultSeconds});
+    EXPECT_EQ(fake->ids, std::vector<int>{7});
+  }
+  EXPECT_EQ(&toasts(), &services->toasts());
 }
 
 TEST_F(AppServicesTest, TheClockKeepsItsOffsetInTheBuiltUserStore) {

@@ -9,6 +9,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/RequestBase.h"
+#include "src/app/services/ScreenToasts.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/root/ToastRootLayer.h"
@@ -33,6 +34,7 @@ class FrameServicesTest : public testing::ControllerTest {
  protected:
   void SetUp() override {
     ControllerTest::SetUp();
+    installService(&screenToasts);
     setLoginManagerForTest(std::make_unique<RecordingLoginManager>(&closes));
     initNetworkServices();
     appHooks().showScene = [this](const SceneRequest& request) -> std::shared_ptr<GameController> {
@@ -43,6 +45,7 @@ class FrameServicesTest : public testing::ControllerTest {
   void TearDown() override {
     RequestBase::setRules({});
     setLoginManagerForTest(nullptr);
+    installService(static_cast<Toasts*>(nullptr));
     ControllerTest::TearDown();
   }
 
@@ -51,6 +54,7 @@ class FrameServicesTest : public testing::ControllerTest {
     request.handleResponse({{"E", code}, {"F", "Mail"}, {"D", nlohmann::ordered_json::object()}});
   }
 
+  ScreenToasts screenToasts;
   int closes = 0;
   std::vector<std::string> scenes;
 };

@@ -50,13 +50,19 @@ class ServiceSlot {
  private:
   T& missing() {
     constexpr bool makes = Policy == WhenMissing::FirstUse || kIsRelease;
-    if constexpr (makes && std::is_default_constructible_v<T>) {
-      made_ = make_ ? make_() : std::make_unique<T>();
-      return *made_;
-    } else {
-      std::fprintf(stderr, "%s was used before app_main built it\n", name_);
-      std::abort();
+    if constexpr (makes) {
+      // An interface has no object of its own to make: its slot names the stand-in to make.
+      if (make_) {
+        made_ = make_();
+        return *made_;
+      }
+      if constexpr (std::is_default_constructible_v<T>) {
+        made_ = std::make_unique<T>();
+        return *made_;
+      }
     }
+    std::fprintf(stderr, "%s was used before app_main built it\n", name_);
+    std::abort();
   }
 
   const char* name_;
