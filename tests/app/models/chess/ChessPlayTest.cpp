@@ -360,6 +360,48 @@ TEST(ChessManagers, TheLevelSetsTheDepthOfTheSearchUsed) {
   }
 }
 
+// Each level of each engine keeps to its time. On a clock moved on by the search's own work,
+// where the level's limit falls after `budget` positions, a search that is still going at the
+// limit stops within one clock interval of it.
+TEST(ChessManagers, EveryLevelKeepsToItsTime) {
+  const int opening[] = {mv("h2", "e2"), mv("h9", "g7"), mv("h0", "g2"), mv("i9", "h9"), mv("i0", "h0"), mv("b9", "c7")};
+  struct Case {
+    bool hashed;
+    int level;
+    long long budget;
+    bool cut;  // still going at the limit
+  };
+  const Case cases[] = {{false, 1, 30000, false}, {false, 2, 30000, true}, {false, 3, 30000, true},
+                        {false, 4, 30000, true},  {true, 1, 2000, false},  {true, 2, 2000, false},
+                        {true, 3, 2000, false},   {true, 4, 2000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.hashed ? "hashed" : "plain") + " level " + std::to_string(c.level));
+    const long long* nodes = nullptr;
+    const std::int64_t limitMs =
+        c.hashed ? ChessManagerTT::kLevels[c.level - 1].timeMs : ChessManagerBasic::kLevels[c.level - 1].timeMs;
+    MillisecondClock clock = [&]() -> std::int64_t { return nodes == nullptr ? 0 : *nodes * limitMs / c.budget; };
+    std::unique_ptr<ChessPlay> m;
+    if (c.hashed) {
+      auto tt = std::make_unique<ChessManagerTT>(clock, [](int lo, int) { return lo; });
+      nodes = &tt->search().nodes;
+      m = std::move(tt);
+    } else {
+      auto basic = std::make_unique<ChessManagerBasic>(clock);
+      nodes = &basic->search().nodes;
+      m = std::move(basic);
+    }
+    for (int x : opening) ASSERT_TRUE(m->moveChess(x));
+    while (m->getGameData().aiLevel != c.level) m->chgAiLevel();
+    ASSERT_TRUE(m->startAiDoing());
+    // The first count of positions at which the clock shows more than the limit.
+    const long long overAt = ((limitMs + 1) * c.budget + limitMs - 1) / limitMs;
+    EXPECT_EQ(*nodes >= overAt, c.cut) << *nodes << " positions";
+    if (c.cut) {
+      EXPECT_LE(*nodes, overAt + kClockCheckNodes);
+    }
+  }
+}
+
 TEST(ChessManagers, ThePlainDriverOnTheHashedPosition) {
   ChessManagerTT m(stoppedClock, [](int lo, int) { return lo; });
   Recorder events;

@@ -335,5 +335,27 @@ TEST(XiangqiPosition, PawnTargetsChecksAndMates) {
   EXPECT_FALSE(escape.IsMate()) << "d8 is free";
 }
 
+// The king is looked for on the whole board, not in its palace only, so a king set down
+// anywhere is judged like the reference does.
+TEST(XiangqiRules, TheAttackTestFindsAKingAnywhere) {
+  const char* const fens[] = {
+      "3k5/9/9/9/r3K4/9/9/9/9/9 w",   // red king across the river, a rook beside it
+      "3k5/9/9/9/4K4/9/9/9/9/4r4 w",  // a rook on its file far below
+      "9/9/9/9/1k7/9/9/9/1R7/4K4 b",  // black king out of its palace, the rook's file
+      "9/9/9/9/1k7/9/9/9/R8/4K4 b",   // the same king, nothing on its lines
+      "9/9/9/3n5/9/4K4/9/9/9/3k5 w",  // a knight's attack on a king off its palace
+  };
+  for (const char* fen : fens) {
+    Position p = test::positionFromFen(fen);
+    const test::ref::Board b = test::ref::fromSquares(p.ucpcSquares, p.sdPlayer);
+    EXPECT_EQ(p.Checked(), test::ref::kingInDanger(b, b.redToMove)) << fen;
+    HashedPosition h;
+    test::loadFen(h, fen);
+    EXPECT_EQ(h.Checked(), p.Checked()) << fen;
+  }
+  for (int i : {0, 1, 2, 4}) EXPECT_TRUE(test::positionFromFen(fens[i]).Checked()) << fens[i];
+  EXPECT_FALSE(test::positionFromFen(fens[3]).Checked());
+}
+
 }  // namespace
 }  // namespace xiangqi

@@ -264,5 +264,80 @@ TEST(XiangqiSearches, TheClockStopsTheDeepeningBetweenIterations) {
   EXPECT_LT(oneIteration, deep.nodes);
 }
 
+// A clock moved on by the search's own work: each position visited costs limitMs / budget
+// milliseconds, so the time limit falls after `budget` positions, wherever the search stands.
+struct WorkClock {
+  const long long* nodes = nullptr;
+  long long budget = 1;
+  std::int64_t limitMs = 1000;
+  std::int64_t now() const { return nodes == nullptr ? 0 : *nodes * limitMs / budget; }
+  // The first count of positions at which the clock shows more than the limit.
+  long long overAt() const { return ((limitMs + 1) * budget + limitMs - 1) / limitMs; }
+};
+
+TEST(XiangqiSearches, TheClockStopsASearchInsideItsIteration) {
+  const char* fen = kSearchFens[1];
+  {
+    WorkClock clock{nullptr, 30000, 500};
+    std::vector<std::string> lines;
+    AlphaBetaSearch<Position> search([&] { return clock.now(); }, [&](const std::string& l) { lines.push_back(l); });
+    clock.nodes = &search.nodes;
+    Position p = test::positionFromFen(fen);
+    const Position before = p;
+    const int m = search.SearchMain(p, 7, 500, BAN_VALUE);
+    // Stopped at the first look at the clock after the limit, within one interval of it.
+    EXPECT_GE(search.nodes, clock.overAt());
+    EXPECT_LE(search.nodes, clock.overAt() + kClockCheckNodes);
+    EXPECT_EQ(lines.back(), "超过一秒，就终止搜索");
+    const int started = static_cast<int>(lines.size()) - 1;
+    ASSERT_GE(started, 2);
+    ASSERT_LT(started, 7) << "the search was cut before its deepest iteration";
+    EXPECT_EQ(p.ucpcSquares, before.ucpcSquares);
+    EXPECT_EQ(p.nDistance, 0);
+    // The move is the one of the last iteration that finished.
+    Position q = test::positionFromFen(fen);
+    AlphaBetaSearch<Position> finished(stoppedClock);
+    EXPECT_EQ(m, finished.SearchMain(q, started - 1, 1 << 30, BAN_VALUE));
+  }
+  {
+    WorkClock clock{nullptr, 20000, 3000};
+    HashSearch search([&] { return clock.now(); }, noJitter);
+    clock.nodes = &search.nodes;
+    search.limitDepth = 6;
+    search.timeLimitMs = 3000;
+    HashedPosition p;
+    test::loadFen(p, fen);
+    const Squares before = p.ucpcSquares;
+    const int m = search.SearchMain_lv6(p);
+    EXPECT_GE(search.nodes, clock.overAt());
+    EXPECT_LE(search.nodes, clock.overAt() + kClockCheckNodes);
+    EXPECT_EQ(p.ucpcSquares, before);
+    EXPECT_EQ(p.nMoveNum, 1);
+    EXPECT_EQ(p.nDistance, 0);
+    ASSERT_TRUE(p.LegalMove(m));
+    ASSERT_TRUE(p.MakeMove(m)) << "a move found by a finished search of it";
+    p.UndoMakeMove();
+  }
+}
+
+// The first iteration is never cut, so a clock already far past the limit still gives a move.
+TEST(XiangqiSearches, AClockPastTheLimitStillGivesTheFirstIterationsMove) {
+  std::int64_t now = 0;
+  auto late = [&] { return now += 1'000'000; };
+  for (const char* fen : {kSearchFens[0], kSearchFens[1], kSearchFens[2]}) {
+    Position p = test::positionFromFen(fen);
+    AlphaBetaSearch<Position> basic(late);
+    Position q = p;
+    AlphaBetaSearch<Position> one(stoppedClock);
+    EXPECT_EQ(basic.SearchMain(p, 7, 500, BAN_VALUE), one.SearchMain(q, 1, 500, BAN_VALUE)) << fen;
+    HashedPosition h;
+    test::loadFen(h, fen);
+    HashSearch tt(late, noJitter);
+    tt.limitDepth = 4;
+    const int m = tt.SearchMain_lv6(h);
+    EXPECT_TRUE(h.LegalMove(m) && h.MakeMove(m)) << fen;
+  }
+}
+
 }  // namespace
 }  // namespace xiangqi

@@ -63,13 +63,141 @@ TEST_F(RummyComputerPlayers, GroupFinders) {
   }
 }
 
+// Every group a finder returns carries the kind the group tests give it; a wild card is never
+// half of the pair of a set, so the set finder never makes a group of wild cards only.
+TEST_F(RummyComputerPlayers, TheFindersLabelAGroupByItsKind) {
+  struct Case {
+    const char* turned;
+    const char* cards;
+    const char* found;  // "" for none
+    int kind;
+  };
+  const Case cases[] = {
+      {"6H", "6C 6S 6S' 9S", "", 0},
+      {"QH", "QH' QS SJ 7H", "", 0},
+      {"QH", "QH' QS QD", "QH' QS QD", GroupType::pureSet},
+      {"6H", "9H 9S 6C", "9H 9S 6C", GroupType::set},
+      {"6H", "6C 6S 9H 9S", "9H 9S 6S", GroupType::set},
+      {"6H", "5H 6C 7H", "5H 7H 6C", GroupType::sequence},
+      {"6H", "5H 6H 7H", "5H 6H 7H", GroupType::pureSequence},
+      {"6H", "SJ BJ' 6D", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cards) + " turned " + c.turned);
+    holding(c.cards, c.turned);
+    std::vector<Tile> work = table->deck().tiles(cards(c.cards));
+    const auto g = table->getGroup(work);
+    ASSERT_EQ(g.has_value(), *c.found != '\0');
+    if (!g) continue;
+    CardIds got = g->cards;
+    CardIds want = cards(c.found);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(g->type, c.kind);
+    EXPECT_EQ(g->type, table->deck().getGroupInfo(g->cards).type);
+  }
+}
+
+// Aces wild, the run 7S 8S 9S and ten loose cards: the hand is not valid, so every group counts,
+// and a pure sequence counts nothing there too. The computer's loss is settled at 40, not 64.
+TEST_F(RummyComputerPlayers, AComputerArrangedHandIsSettledAtTheSumOfItsGroupScores) {
+  deal(8, 1);
+  table->deck().markWild(1);
+  Player& bot = p(kBot1);
+  bot.cards = {28, 32, 36, 6, 9, 15, 20, 5, 11, 22, 17, 14, 23};
+  EXPECT_FALSE(table->dealWithCards(kBot1, false).has_value());
+  const Group* run = groupWith(bot, cardId("8S"));
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->type, GroupType::pureSequence);
+  EXPECT_EQ(run->score, 0);
+  int sum = 0;
+  for (const Group& g : bot.cardGroups.groups) {
+    const Group info = table->deck().getGroupInfo(g.cards);
+    EXPECT_EQ(g.type, info.type);
+    EXPECT_EQ(g.score, info.score);
+    sum += g.score;
+  }
+  EXPECT_EQ(sum, 40);
+  EXPECT_EQ(bot.cardGroups.gameScore, 40);
+
+  // The player finishes with a complete hand; the computer declares the arranged one.
+  Player& me = p(kMe);
+  auto hand = table->getWinGroups();
+  ASSERT_TRUE(hand);
+  me.cards.clear();
+  for (const Group& g : hand->groups) me.cards.insert(me.cards.end(), g.cards.begin(), g.cards.end());
+  me.cardGroups = *hand;
+  me.finished = true;
+  t().winnerUid = kMe;
+  t().gameStatus = GameStatus::finishing;
+  t().waitAct = GameActId::declare;
+  ASSERT_TRUE(table->doDeclare(kMe));
+  ASSERT_TRUE(table->doAiDeclare(kBot1));
+  EXPECT_EQ(t().gameStatus, GameStatus::over);
+  EXPECT_EQ(bot.cardGroups.totalScore, -400);
+  EXPECT_EQ(me.cardGroups.totalScore, 280);  // 40 points at 10, less 30 %
+  const auto sent = host.named("RummyRtCompleteMatch");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].data, (Json{{"is_win", 1}, {"match_id", 77}, {"score", 40}, {"reason", 0}}));
+}
+
+// Queens wild; 4H 6H 7H 9H 10H JH, JD QD KD, QH' QS and both jokers. Arranged with the wild
+// queens paired into a "set" with a joker, the hand holds a group of wild cards only and cannot
+// finish: its declaration is a false one. The computer no longer pairs wild cards, and melds
+// the same cards for real (the queens fill a sequence), so a finish it makes is a true one.
+TEST_F(RummyComputerPlayers, AHandHoldingAGroupOfWildCardsOnlyCannotFinish) {
+  const CardIds dealt = {69, 23, 53, 81, 101, 48, 107, 95, 45, 103, 89, 93, 43};
+  deal(8, 1);
+  table->deck().markWild(47);
+  Player& bot = p(kBot1);
+
+  CardGroups labelled;
+  labelled.groups = {Group{cards("9H' 10H' JH"), GroupType::pureSequence, 0, false, false},
+                     Group{cards("JD' QD KD'"), GroupType::pureSequence, 0, false, false},
+                     Group{cards("4H' 6H 7H' SJ'"), GroupType::sequence, 0, false, false},
+                     Group{cards("QH' QS SJ"), GroupType::set, 0, false, false}};
+  EXPECT_EQ(table->deck().getGroupInfo(cards("QH' QS SJ")).type, GroupType::ungrouped);
+  EXPECT_FALSE(isCanFinish(table->deck(), labelled));
+  bot.cards = dealt;
+  bot.cardGroups = labelled;
+  EXPECT_FALSE(table->isCanFinish(kBot1));
+  t().waitUserId = kBot1;
+  t().waitAct = GameActId::discard;
+  bot.cards.push_back(cardId("2C"));
+  ASSERT_TRUE(table->doFinish(kBot1, cardId("2C")));
+  ASSERT_TRUE(table->doAiDeclare(kBot1));
+  EXPECT_TRUE(bot.finishErr) << "a false declaration";
+
+  // The computer's own arrangement of the same cards and a drawn 2C.
+  deal(8, 1);
+  table->deck().markWild(47);
+  Player& again = p(kBot1);
+  again.cards = dealt;
+  again.cards.push_back(cardId("2C"));
+  t().waitUserId = kBot1;
+  t().waitAct = GameActId::discard;
+  ASSERT_TRUE(table->doAiDiscard(kBot1));
+  for (const Group& g : again.cardGroups.groups) {
+    const std::string name = table->deck().getCardsName(g.cards);
+    EXPECT_EQ(g.type, table->deck().getGroupInfo(g.cards).type) << name;
+    EXPECT_FALSE(std::all_of(g.cards.begin(), g.cards.end(), [&](int id) { return table->deck().card(id).isWild(); }))
+        << name;
+  }
+  EXPECT_EQ(t().gameStatus, GameStatus::finishing);
+  EXPECT_EQ(t().finishCard, cardId("2C"));
+  EXPECT_TRUE(judgeApart(table->deck(), again.cardGroups).canFinish);
+  ASSERT_TRUE(table->doAiDeclare(kBot1));
+  EXPECT_FALSE(again.finishErr);
+}
+
 TEST_F(RummyComputerPlayers, AFullyMeldedHandScoresNothing) {
   Player& bot = holding("3H 4H 5H 6H 6C 7C 8C 9S 9D 9H KD KS KH");
   EXPECT_FALSE(table->dealWithCards(kBot1, false).has_value());
   EXPECT_EQ(bot.cardGroups.gameScore, 0);
   EXPECT_EQ(kinds(bot), (std::vector<int>{GroupType::pureSequence, GroupType::pureSequence, GroupType::pureSet,
                                           GroupType::pureSet}));
-  EXPECT_TRUE(isCanFinish(bot.cardGroups));
+  EXPECT_TRUE(isCanFinish(table->deck(), bot.cardGroups));
 }
 
 TEST_F(RummyComputerPlayers, TheDiscardIsTheUnmeldedCardOfHighestPriority) {
@@ -131,7 +259,7 @@ TEST_F(RummyComputerPlayers, TwoHeldBackWildCardsAndOneCardMakeASequenceOnlyInAH
     EXPECT_EQ(big->type, GroupType::sequence);
     EXPECT_EQ(big->cards, cards("6C 7C 8C BJ SJ"));
     EXPECT_EQ(groupWith(bot, cardId("QS")), nullptr);
-    EXPECT_TRUE(isCanFinish(bot.cardGroups));
+    EXPECT_TRUE(isCanFinish(table->deck(), bot.cardGroups));
   }
 }
 
@@ -181,8 +309,9 @@ TEST_F(RummyComputerPlayers, SortingForThePlayerCutsRunsOfOneSuit) {
   EXPECT_EQ(me.cardGroups.groups[1].cards, cards("2S 7S 9S"));
   EXPECT_EQ(me.cardGroups.groups[1].type, GroupType::ungrouped);
   EXPECT_EQ(me.cardGroups.groups[2].cards, cards("KD QC"));
-  // Without a second sequence the pure one counts too.
-  EXPECT_EQ(me.cardGroups.gameScore, 50);
+  // Without a second sequence every group counts, and a pure sequence counts nothing.
+  EXPECT_EQ(me.cardGroups.groups[0].score, 0);
+  EXPECT_EQ(me.cardGroups.gameScore, 38);
 }
 
 TEST_F(RummyComputerPlayers, ThePlayersGroupingMustHoldTheHand) {

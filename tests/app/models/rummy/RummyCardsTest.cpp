@@ -160,7 +160,7 @@ TEST(RummyScores, HandScoreAndFinish) {
     SCOPED_TRACE(testing::PrintToString(std::vector<std::string>(c.groups.begin(), c.groups.end())));
     const CardGroups hand = handOf(deck, c.groups);
     EXPECT_EQ(hand.gameScore, c.gameScore);
-    EXPECT_EQ(isCanFinish(hand), c.canFinish);
+    EXPECT_EQ(isCanFinish(deck, hand), c.canFinish);
   }
 }
 

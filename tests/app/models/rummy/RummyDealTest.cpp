@@ -1,5 +1,6 @@
 // Whole deals of computer players from the deal to the settlement, the drawn deal of an empty
 // draw pile, and the server-ordered win that a cash table ignores.
+#include <cstdio>
 #include <map>
 #include <set>
 
@@ -10,27 +11,6 @@ namespace rummy::test {
 namespace {
 
 using RummyDeals = RummyTableFixture;
-
-// Every card is in exactly one place: a hand, a pile, the turned card, the finish card or set
-// aside for the prepared hand.
-void expectCardsConserved(const RummyTable& table, const std::set<int>& vanished = {}) {
-  const TableData& t = table.getTableData();
-  std::map<int, int> seen;
-  for (const Player& p : t.players) {
-    for (int id : p.cards) ++seen[id];
-  }
-  for (int id : t.openDeck) ++seen[id];
-  for (int id : t.closedDeck) ++seen[id];
-  if (t.laizi) ++seen[*t.laizi];
-  if (t.finishCard) ++seen[*t.finishCard];
-  for (const Card& c : table.deck().cards()) {
-    if (c.owner == -9) ++seen[c.ID];
-  }
-  for (int id = 1; id <= kCardCount; ++id) {
-    if (vanished.count(id)) continue;
-    EXPECT_EQ(seen[id], 1) << "card " << id;
-  }
-}
 
 std::int64_t floorGain(std::int64_t points, std::int64_t base, int rentPercent) {
   // An independent form of the winner's gain: whole percent, so no fraction is ever formed.
@@ -58,7 +38,7 @@ TEST_F(RummyDeals, ComputerDealsRunFromTheDealToTheSettlement) {
 
     const Player& winner = p(t().winnerUid);
     EXPECT_TRUE(winner.finished);
-    EXPECT_TRUE(isCanFinish(winner.cardGroups));
+    EXPECT_TRUE(isCanFinish(table->deck(), winner.cardGroups));
     int sum = 0;
     for (const Player& pl : t().players) {
       EXPECT_TRUE(pl.declared);
@@ -95,6 +75,8 @@ TEST_F(RummyDeals, ComputerDealsRunFromTheDealToTheSettlement) {
     EXPECT_EQ(host.updates.size(), 1u);
   }
   EXPECT_GT(finishedByMe, 0);
+  std::printf("whole deals: %d, %lld steps checked, %d declarations settled and checked\n", counts.deals, counts.steps,
+              counts.settlements);
 }
 
 TEST_F(RummyDeals, ASeedReplaysTheDeal) {
@@ -190,7 +172,7 @@ TEST_F(RummyDeals, APreparedHandIsThirteenCardsOfPureSequences) {
     EXPECT_EQ(count, 13u);
     EXPECT_EQ(ids.size(), 13u);
     EXPECT_EQ(hand->gameScore, 0);
-    EXPECT_TRUE(isCanFinish(*hand));
+    EXPECT_TRUE(isCanFinish(table->deck(), *hand));
   }
 }
 

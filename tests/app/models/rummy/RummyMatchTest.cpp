@@ -1,6 +1,9 @@
 // The match requests against a fake socket, the stress-test path, the player's time-out and
 // the state file.
 #include "src/app/models/chess/rummy/RummyState.h"
+
+#include <cstdio>
+
 #include "tests/app/models/rummy/RummyTableSupport.h"
 
 namespace rummy::test {
@@ -115,12 +118,25 @@ TEST_F(RummyMatch, TheStressTestAnswersItsOwnRequestsAtChipTablesOnly) {
   table->requestOpenMatch();
   ASSERT_EQ(t().gameStatus, GameStatus::playing);
   EXPECT_EQ(t().matchData["win_rt_round"], 40);
-  int steps = 0;
-  while (t().gameStatus != GameStatus::over && steps < 5000 && table->stepAutoPlayers()) ++steps;
-  EXPECT_EQ(t().gameStatus, GameStatus::over);
-  EXPECT_TRUE(host.requests.empty());
-  EXPECT_EQ(t().matchStatus, 2);
-  EXPECT_EQ(t().startTp, clock.t + 1);
+  // Deal after deal at the same seats, as the table screen runs them; every step is checked.
+  for (int deal = 1; deal <= 150; ++deal) {
+    SCOPED_TRACE("deal " + std::to_string(deal));
+    if (deal > 1) {
+      t().gameStatus = GameStatus::none;
+      table->requestOpenMatch();
+      ASSERT_EQ(t().gameStatus, GameStatus::playing);
+    }
+    playOut();
+    ASSERT_EQ(t().gameStatus, GameStatus::over);
+    EXPECT_TRUE(host.requests.empty());
+    EXPECT_EQ(t().matchStatus, 2);
+    EXPECT_EQ(t().startTp, clock.t + 1);
+    if (HasFailure()) break;
+  }
+  EXPECT_EQ(table->gameCount(), 150);
+  EXPECT_EQ(counts.deals, 150);
+  std::printf("stress path: %d whole deals, %lld steps checked, %d declarations settled and checked\n", counts.deals,
+              counts.steps, counts.settlements);
 }
 
 TEST_F(RummyMatch, ATableTurnedToCashSendsItsRequestsForReal) {

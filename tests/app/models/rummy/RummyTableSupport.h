@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <set>
 
 #include "src/app/models/chess/rummy/RummyTable.h"
 
@@ -95,6 +97,71 @@ class FakeHost final : public IRummyHost {
   Json openModel = Json{{"match_id", 77}, {"rt_type", 0}, {"win_rt_round", 0}, {"match_status", 1}};
 };
 
+// Every card is in exactly one place: a hand, a pile, the turned card, the finish card or set
+// aside for the prepared hand. The cards a player held before being handed the prepared hand
+// belong nowhere any more (`vanished`); they may still be shown as the finish card.
+inline void expectCardsConserved(const RummyTable& table, const std::set<int>& vanished = {}) {
+  const TableData& t = table.getTableData();
+  std::map<int, int> seen;
+  for (const Player& p : t.players) {
+    for (int id : p.cards) ++seen[id];
+  }
+  for (int id : t.openDeck) ++seen[id];
+  for (int id : t.closedDeck) ++seen[id];
+  if (t.laizi) ++seen[*t.laizi];
+  if (t.finishCard) ++seen[*t.finishCard];
+  for (const Card& c : table.deck().cards()) {
+    if (c.owner == -9) ++seen[c.ID];
+  }
+  for (int id = 1; id <= kCardCount; ++id) {
+    if (vanished.count(id)) EXPECT_LE(seen[id], 1) << "card " << id;
+    else EXPECT_EQ(seen[id], 1) << "card " << id;
+  }
+}
+
+// A hand judged apart from the table's own scoring, on the kinds of its groups: a pure sequence
+// counts nothing, any other group the cards that are not wild (80 at most); a hand with a pure
+// sequence and a second sequence counts only its ungrouped cards; 80 at most in all.
+struct JudgedHand {
+  int score = 0;
+  bool canFinish = false;
+};
+inline JudgedHand judgeApart(const CardDeck& deck, const CardGroups& hand) {
+  int pure = 0, sequences = 0, sum = 0, melded = 0;
+  bool ungrouped = false;
+  for (const Group& g : hand.groups) {
+    const int kind = deck.getGroupInfo(g.cards).type;
+    pure += kind == GroupType::pureSequence;
+    sequences += kind == GroupType::pureSequence || kind == GroupType::sequence;
+    int points = 0;
+    for (int id : g.cards) points += deck.card(id).isWild() ? 0 : deck.card(id).score;
+    if (kind == GroupType::pureSequence) points = 0;
+    points = std::min(points, kMaxScore);
+    sum += points;
+    if (kind == GroupType::ungrouped) ungrouped = true;
+    else melded += points;
+  }
+  const bool valid = pure >= 1 && sequences >= 2;
+  return {std::min(valid ? sum - melded : sum, kMaxScore), valid && !ungrouped};
+}
+
+// The cards of a hand's groups are the hand's cards.
+inline bool groupsHoldTheHand(const Player& p) {
+  CardIds grouped;
+  for (const Group& g : p.cardGroups.groups) grouped.insert(grouped.end(), g.cards.begin(), g.cards.end());
+  CardIds hand = p.cards;
+  std::sort(grouped.begin(), grouped.end());
+  std::sort(hand.begin(), hand.end());
+  return grouped == hand;
+}
+
+// What the whole-deal runs of a fixture have checked.
+struct DealRunCounts {
+  int deals = 0;
+  long long steps = 0;
+  int settlements = 0;
+};
+
 inline constexpr std::int64_t kMe = 1001;
 inline constexpr std::int64_t kBot1 = 2001;
 inline constexpr std::int64_t kBot2 = 2002;
@@ -118,12 +185,72 @@ class RummyTableFixture : public ::testing::Test {
     table->requestOpenMatch();
     ASSERT_EQ(table->getTableData().gameStatus, GameStatus::playing);
   }
-  // Lets every seat play itself until the deal is over; the number of steps taken.
+  // Lets every seat play itself until the deal is over; the number of steps taken. After every
+  // step no card is lost or doubled, nothing was refused and every hand scores what its groups
+  // give; at the end every declaration is settled at those scores.
   int playOut(int maxSteps = 5000) {
     table->setAutoPlay(kMe, true);
+    std::set<int> vanished;
+    checkStep(vanished);
     int steps = 0;
-    while (table->getTableData().gameStatus != GameStatus::over && steps < maxSteps && table->stepAutoPlayers()) ++steps;
+    for (;;) {
+      if (table->getTableData().gameStatus == GameStatus::over || steps >= maxSteps) break;
+      std::map<std::int64_t, CardIds> before;
+      for (const Player& pl : t().players) before[pl.userId] = pl.cards;
+      if (!table->stepAutoPlayers()) break;
+      ++steps;
+      for (const Player& pl : t().players) {
+        if (!pl.forceRefresh) continue;
+        // Handed the prepared hand in this step: the cards held before go nowhere.
+        for (int id : before[pl.userId]) {
+          if (std::find(pl.cards.begin(), pl.cards.end(), id) == pl.cards.end()) vanished.insert(id);
+        }
+      }
+      checkStep(vanished);
+      if (::testing::Test::HasFailure()) break;
+    }
+    ++counts.deals;
+    counts.steps += steps;
+    if (table->getTableData().gameStatus == GameStatus::over) checkSettlement();
     return steps;
+  }
+  void checkStep(const std::set<int>& vanished) {
+    expectCardsConserved(*table, vanished);
+    EXPECT_FALSE(host.refusedAny()) << host.logs.back();
+    for (const Player& pl : t().players) {
+      if (pl.dropped) continue;
+      SCOPED_TRACE("seat " + std::to_string(pl.userId));
+      EXPECT_TRUE(groupsHoldTheHand(pl)) << describe(pl);
+      EXPECT_EQ(pl.cardGroups.gameScore, judgeApart(table->deck(), pl.cardGroups).score);
+    }
+  }
+  std::string describe(const Player& pl) const {
+    std::string out = "hand " + table->deck().getCardsName(pl.cards) + "; groups";
+    for (const Group& g : pl.cardGroups.groups) out += " [" + table->deck().getCardsName(g.cards) + "]";
+    return out;
+  }
+  void checkSettlement() {
+    const TableData& tt = t();
+    const Player* finisher = table->player(tt.winnerUid);
+    if (!finisher) return;  // a drawn deal
+    int sum = 0;
+    for (const Player& pl : tt.players) {
+      SCOPED_TRACE("seat " + std::to_string(pl.userId));
+      EXPECT_FALSE(pl.finishErr) << "a false declaration";
+      if (pl.userId == finisher->userId) continue;
+      if (pl.dropped) {
+        sum += pl.dropScore;
+        continue;
+      }
+      const int score = judgeApart(table->deck(), pl.cardGroups).score;
+      EXPECT_EQ(pl.cardGroups.totalScore, -score * tt.base);
+      sum += score;
+      ++counts.settlements;
+    }
+    EXPECT_TRUE(judgeApart(table->deck(), finisher->cardGroups).canFinish);
+    const std::int64_t gross = sum * tt.base * (kBasisPoints - tt.rentRate);
+    EXPECT_EQ(finisher->cardGroups.totalScore, gross / kBasisPoints);
+    ++counts.settlements;
   }
   TableData& t() { return table->getTableData(); }
   Player& p(std::int64_t userId) { return *table->player(userId); }
@@ -132,6 +259,7 @@ class RummyTableFixture : public ::testing::Test {
   SteppedClock clock;
   std::unique_ptr<SeededRandom> random;
   std::unique_ptr<RummyTable> table;
+  DealRunCounts counts;
 };
 
 }  // namespace rummy::test

@@ -199,6 +199,50 @@ TEST_F(RummySettlement, TheFinisherWinsWhatTheOthersLose) {
   EXPECT_EQ(host.updates.size(), 1u);
 }
 
+// Our rule: a dropping player's points go into the finisher's sum, whether the drop came in
+// play or after the finish.
+TEST_F(RummySettlement, DropPointsGoIntoTheFinishersSum) {
+  struct Case {
+    const char* name;
+    bool afterTheFinish;
+    int dropPoints;
+    std::int64_t finisherGain;  // (drop + 12) points at 5, less 15 %
+  };
+  const Case cases[] = {{"in the first round", false, 20, 136}, {"after the finish", true, 80, 391}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host = FakeHost{};
+    deal(30, 2, 5, 1500);
+    t().curRound = 1;
+    if (!c.afterTheFinish) {
+      ASSERT_TRUE(table->didUserDrop(kBot2));
+    }
+    Player& me = p(kMe);
+    auto hand = table->getWinGroups();
+    ASSERT_TRUE(hand);
+    me.cards.clear();
+    for (const Group& g : hand->groups) me.cards.insert(me.cards.end(), g.cards.begin(), g.cards.end());
+    me.cardGroups = *hand;
+    me.finished = true;
+    t().winnerUid = kMe;
+    t().gameStatus = GameStatus::finishing;
+    t().waitAct = GameActId::declare;
+    p(kBot1).cardGroups.gameScore = 12;
+    ASSERT_TRUE(table->doDeclare(kMe));
+    if (c.afterTheFinish) {
+      ASSERT_TRUE(table->didUserDrop(kBot2));
+    }
+    EXPECT_EQ(p(kBot2).dropScore, c.dropPoints);
+    EXPECT_EQ(p(kBot2).cardGroups.totalScore, -c.dropPoints * 5);
+    ASSERT_TRUE(table->doDeclare(kBot1));
+    EXPECT_EQ(t().gameStatus, GameStatus::over);
+    EXPECT_EQ(me.cardGroups.totalScore, c.finisherGain);
+    const auto sent = host.named("RummyRtCompleteMatch");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].data, (Json{{"is_win", 1}, {"match_id", 77}, {"score", c.dropPoints + 12}, {"reason", 0}}));
+  }
+}
+
 // Three seats, the second computer dropped in the first round for 20 points.
 class RummyFalseDeclaration : public RummyTableFixture {
  protected:
@@ -265,6 +309,7 @@ TEST_F(RummyTurns, DropCosts) {
   }
 }
 
+// Our rule: when every other player has dropped, the last one takes the pot without declaring.
 TEST_F(RummyTurns, TheLastPlayerInTakesThePotOfTheDrops) {
   deal(50, 1, 10, 3000);
   t().curRound = 2;

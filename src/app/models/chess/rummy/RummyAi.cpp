@@ -111,8 +111,12 @@ std::optional<Group> RummyTable::getSet(std::vector<Tile>& cards) const {
   const auto wild = lastWild(cards);
   if (!wild) return std::nullopt;
   const int wildId = cards[*wild].id;
-  std::vector<Tile> others = cards;
-  others.erase(others.begin() + static_cast<std::ptrdiff_t>(*wild));
+  // The pair is of natural cards: two cards of one point are wild together or not at all, and
+  // two wild cards with a third are no set.
+  std::vector<Tile> others;
+  for (const Tile& t : cards) {
+    if (!t.wild()) others.push_back(t);
+  }
   auto pair = getPureSet(others, 2);
   if (!pair) return std::nullopt;
   pair->cards.push_back(wildId);
@@ -121,10 +125,15 @@ std::optional<Group> RummyTable::getSet(std::vector<Tile>& cards) const {
 }
 
 std::optional<Group> RummyTable::getGroup(std::vector<Tile>& cards) const {
-  if (auto g = getPureSequence(cards, 3)) return g;
-  if (auto g = getSequence(cards)) return g;
-  if (auto g = getPureSet(cards, 3)) return g;
-  return getSet(cards);
+  std::optional<Group> g = getPureSequence(cards, 3);
+  if (!g) g = getSequence(cards);
+  if (!g) g = getPureSet(cards, 3);
+  if (!g) g = getSet(cards);
+  if (!g) return std::nullopt;
+  // The group carries the kind and score its cards have, not the finder's label.
+  Group judged = deck_.getGroupInfo(g->cards);
+  if (judged.type == GroupType::ungrouped) return std::nullopt;
+  return judged;
 }
 
 // ---- Growing groups ----
@@ -159,36 +168,39 @@ void RummyTable::createBiggerGroup(std::vector<Tile>& rest, CardGroups& hand, bo
       if (g.type == GroupType::pureSequence) ++hand.pureSeqCount;
     }
     const auto tryJoin = [&](int card) {
-      const auto joined = [&](Group& g, int type) {
+      // The grown group takes the kind and score of its cards.
+      const auto joined = [&](Group& g) {
         g.cards.push_back(card);
-        g.type = type;
-        g.score = deck_.calScore(g.cards);
+        const Group info = deck_.getGroupInfo(g.cards);
+        g.type = info.type;
+        g.score = info.score;
+        g.aceHigh = info.aceHigh;
         return true;
       };
       for (Group& g : hand.groups) {
         if (g.type != GroupType::pureSequence || g.full) continue;
         CardIds with = g.cards;
         with.push_back(card);
-        if (deck_.isPureSequence(with)) return joined(g, GroupType::pureSequence);
+        if (deck_.isPureSequence(with)) return joined(g);
       }
       for (Group& g : hand.groups) {
         const bool open = g.type == GroupType::sequence || (g.type == GroupType::pureSequence && hand.pureSeqCount > 1);
         if (!open || g.full) continue;
         CardIds with = g.cards;
         with.push_back(card);
-        if (deck_.isSequence(with)) return joined(g, GroupType::sequence);
+        if (deck_.isSequence(with)) return joined(g);
       }
       for (Group& g : hand.groups) {
         if (g.type != GroupType::pureSet || g.full) continue;
         CardIds with = g.cards;
         with.push_back(card);
-        if (deck_.isPureSet(with)) return joined(g, GroupType::pureSet);
+        if (deck_.isPureSet(with)) return joined(g);
       }
       for (Group& g : hand.groups) {
         if (!isSetKind(g.type) || g.full) continue;
         CardIds with = g.cards;
         with.push_back(card);
-        if (deck_.isSet(with)) return joined(g, GroupType::set);
+        if (deck_.isSet(with)) return joined(g);
       }
       return false;
     };
@@ -213,7 +225,6 @@ std::optional<int> RummyTable::dealWithCards(std::int64_t userId, bool keepDisca
   CardGroups hand;
   while (auto g = getGroup(work)) {
     removeTiles(work, g->cards);
-    g->score = deck_.calScore(g->cards);
     hand.groups.push_back(*g);
   }
   std::vector<Tile> wilds;
@@ -224,12 +235,9 @@ std::optional<int> RummyTable::dealWithCards(std::int64_t userId, bool keepDisca
   const bool holds14 = p->cards.size() > static_cast<std::size_t>(kHandSize);
   createBiggerGroup(rest, hand, holds14);
   if (wilds.size() == 2 && (rest.size() > 1 || (!rest.empty() && !holds14))) {
-    Group g;
-    g.cards = {wilds[0].id, wilds[1].id, rest.front().id};
-    g.type = GroupType::sequence;
-    g.score = rest.front().score;
+    // Two wild cards and a natural one are always a sequence.
+    hand.groups.push_back(deck_.getGroupInfo({wilds[0].id, wilds[1].id, rest.front().id}));
     rest.erase(rest.begin());
-    hand.groups.push_back(g);
   } else if (!wilds.empty()) {
     rest.insert(rest.end(), wilds.begin(), wilds.end());
     createBiggerGroup(rest, hand, holds14);
@@ -265,12 +273,11 @@ std::optional<int> RummyTable::dealWithCards(std::int64_t userId, bool keepDisca
   if (!rest.empty()) {
     Group heap;
     heap.cards = idsOf(rest);
-    heap.type = GroupType::ungrouped;
-    heap.score = deck_.calScore(heap.cards);
     hand.groups.push_back(heap);
   }
   hand.totalScore = p->cardGroups.totalScore;
-  applyHandScore(hand);
+  // What is settled and what may finish is what the groups' cards are, the heap included.
+  deck_.judgeHand(hand);
   p->cardGroups = std::move(hand);
   return discard;
 }
@@ -282,7 +289,6 @@ void RummyTable::userSortCards(std::int64_t userId) {
   CardGroups hand;
   while (auto g = getGroup(work)) {
     removeTiles(work, g->cards);
-    g->score = deck_.calScore(g->cards);
     hand.groups.push_back(*g);
   }
   std::stable_sort(work.begin(), work.end(),
@@ -299,7 +305,7 @@ void RummyTable::userSortCards(std::int64_t userId) {
   }
   if (!heap.empty()) hand.groups.push_back(deck_.getGroupInfo(heap));
   hand.totalScore = p->cardGroups.totalScore;
-  applyHandScore(hand);
+  deck_.judgeHand(hand);
   p->cardGroups = std::move(hand);
 }
 
@@ -339,13 +345,16 @@ bool RummyTable::doAiDiscard(std::int64_t userId) {
   }
   const std::optional<int> discard = dealWithCards(userId, false);
   if (p->forceWin && table_.curRound == matchInt("win_rt_round")) exchangeCards(*p);
-  const bool canFinish = p->cardGroups.gameScore == 0 && rummy::isCanFinish(p->cardGroups);
+  const bool canFinish = rummy::isCanFinish(deck_, p->cardGroups);
   // Held back before round 8 on the server's order; never at a cash table.
   const bool holdBack = canFinish && isComputer(*p) && !fairPlay() && matchInt("rt_type") == 2 &&
                         matchInt("win_rt_round") >= kHoldBackRound && table_.curRound < kHoldBackRound;
   if (canFinish && !holdBack && discard) return doAiFinish(userId, *discard);
   std::optional<int> card = discard;
   if (holdBack) {
+    // Arranged again with the card it would have let go, so that the groups hold the hand
+    // whichever card goes.
+    dealWithCards(userId, true);
     CardIds natural;
     for (int id : p->cards) {
       if (!deck_.card(id).isWild()) natural.push_back(id);

@@ -179,6 +179,16 @@ void CardDeck::addCardIds(std::vector<Group>& groups, const CardIds& ids, int of
   groups.push_back(getGroupInfo(cards));
 }
 
+void CardDeck::judgeHand(CardGroups& hand) const {
+  for (Group& g : hand.groups) {
+    const Group info = getGroupInfo(g.cards);
+    g.type = info.type;
+    g.score = info.score;
+    g.aceHigh = info.aceHigh;
+  }
+  applyHandScore(hand);
+}
+
 int CardDeck::getOrderCard(int suit, int point, int offset) { return offset + 4 * (point - 1) + suit; }
 
 CardIds CardDeck::getOrderCards(const std::vector<std::pair<int, int>>& suitPoints) {
@@ -252,14 +262,15 @@ void applyHandScore(CardGroups& hand) {
   hand.gameScore = std::min(sum, kMaxScore);
 }
 
-bool isCanFinish(const CardGroups& hand) {
+bool isCanFinish(const CardDeck& deck, const CardGroups& hand) {
   if (hand.gameScore != 0) return false;
   int pure = 0;
   int sequences = 0;
   for (const Group& g : hand.groups) {
-    if (g.type == GroupType::ungrouped) return false;
-    if (g.type == GroupType::pureSequence) ++pure;
-    if (g.type == GroupType::pureSequence || g.type == GroupType::sequence) ++sequences;
+    const int kind = deck.getGroupInfo(g.cards).type;
+    if (kind == GroupType::ungrouped) return false;
+    if (kind == GroupType::pureSequence) ++pure;
+    if (kind == GroupType::pureSequence || kind == GroupType::sequence) ++sequences;
   }
   return pure >= 1 && sequences >= 2;
 }

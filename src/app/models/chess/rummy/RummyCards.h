@@ -123,6 +123,9 @@ class CardDeck {
   int calScore(const CardIds& cards, int markedType = 0) const;
   // Appends the group of those ids (each + offset), classified.
   void addCardIds(std::vector<Group>& groups, const CardIds& ids, int offset = 0) const;
+  // Gives every group of the hand the kind and score of its cards, whatever an arrangement
+  // labelled it, then the hand score.
+  void judgeHand(CardGroups& hand) const;
 
   // The card of {suit, point} in the deck of that offset (54: the second deck).
   static int getOrderCard(int suit, int point, int offset = kDeckSize);
@@ -148,8 +151,9 @@ class CardDeck {
 // `gameScore` (capped at 80) and `pureSeqCount`.
 void applyHandScore(CardGroups& hand);
 
-// The arranged hand may finish: score 0, no ungrouped group, a pure sequence and a second
-// sequence.
-bool isCanFinish(const CardGroups& hand);
+// The arranged hand may finish: score 0 and, by the kinds of its groups' cards (not their
+// labels), no ungrouped group, a pure sequence and a second sequence. A group of wild cards
+// only is ungrouped, so a hand holding one never finishes.
+bool isCanFinish(const CardDeck& deck, const CardGroups& hand);
 
 }  // namespace rummy

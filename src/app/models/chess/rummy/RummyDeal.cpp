@@ -149,7 +149,14 @@ void RummyTable::startGame() {
 
 void RummyTable::removeFromHand(Player& p, int card) {
   p.cards.erase(std::remove(p.cards.begin(), p.cards.end(), card), p.cards.end());
-  for (Group& g : p.cardGroups.groups) g.cards.erase(std::remove(g.cards.begin(), g.cards.end(), card), g.cards.end());
+  bool changed = false;
+  for (Group& g : p.cardGroups.groups) {
+    const auto before = g.cards.size();
+    g.cards.erase(std::remove(g.cards.begin(), g.cards.end(), card), g.cards.end());
+    changed = changed || g.cards.size() != before;
+  }
+  // A group that lost a card is judged again, and so the hand's score.
+  if (changed) deck_.judgeHand(p.cardGroups);
 }
 
 bool RummyTable::doMopai(std::int64_t userId, int source) {
@@ -183,10 +190,8 @@ bool RummyTable::doMopai(std::int64_t userId, int source) {
   if (isComputer(*p)) {
     dealWithCards(userId, true);
   } else {
-    // The player's own arrangement stays; only the group that took the card is judged again.
-    Group& last = p->cardGroups.groups.back();
-    last = deck_.getGroupInfo(last.cards);
-    applyHandScore(p->cardGroups);
+    // The player's own arrangement stays; the group that took the card is judged again.
+    deck_.judgeHand(p->cardGroups);
   }
   onGameAction(userId, GameActId::mopai, used, card);
   return true;
@@ -304,7 +309,7 @@ bool RummyTable::doDeclare(std::int64_t userId) {
   };
   bool over = false;
   int myWin = 0;
-  if (userId == table_.winnerUid && !rummy::isCanFinish(p->cardGroups)) {
+  if (userId == table_.winnerUid && !rummy::isCanFinish(deck_, p->cardGroups)) {
     // A false declaration ends the deal: the declarer pays, the others share the pot.
     p->finishErr = true;
     p->dropped = true;
@@ -436,9 +441,9 @@ bool RummyTable::setCardGroups(std::int64_t userId, const std::vector<CardIds>& 
     return false;
   }
   CardGroups arranged;
-  for (const CardIds& g : groups) arranged.groups.push_back(deck_.getGroupInfo(g));
+  for (const CardIds& g : groups) arranged.groups.push_back(Group{g});
   arranged.totalScore = p->cardGroups.totalScore;
-  applyHandScore(arranged);
+  deck_.judgeHand(arranged);
   p->cardGroups = std::move(arranged);
   return true;
 }

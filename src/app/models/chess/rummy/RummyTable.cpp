@@ -74,7 +74,7 @@ std::optional<CardIds> RummyTable::getUserCards(std::int64_t userId) const {
 
 bool RummyTable::isCanFinish(std::int64_t userId) const {
   const Player* p = player(userId);
-  return p && rummy::isCanFinish(p->cardGroups);
+  return p && rummy::isCanFinish(deck_, p->cardGroups);
 }
 
 // ---- Table and match ----

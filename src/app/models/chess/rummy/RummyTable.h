@@ -5,6 +5,12 @@
 //
 // Amounts are whole numbers: points, the stake `base`, totals in points times the stake; the
 // house share is in basis points, so a winner's gain is exact.
+//
+// A settled hand scores the sum of its groups as their cards make them (a pure sequence
+// counts nothing), however it was arranged, and a hand finishes only on those kinds.
+// Dropping is ours, and so are its two rules: a dropped player's points (20, 40 or 80) go into
+// the finisher's sum beside the declared players' scores, and when every other player has
+// dropped, the last one in takes the pot of the drops without declaring.
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -20,6 +20,44 @@ inline constexpr int WIN_VALUE = MATE_VALUE - 200;  // 9800
 
 // Milliseconds of a wall clock; tests give a stepped one.
 using MillisecondClock = std::function<std::int64_t()>;
+// Inside an iteration the searches look at the clock once every so many positions: often
+// enough to stop within a few milliseconds of the limit, seldom enough to cost nothing.
+inline constexpr long long kClockCheckNodes = 4096;
+
+// The time limit of one search, looked at inside its iterations. The first iteration is never
+// cut, so a search always has a move; a cut iteration leaves the move of the one before.
+class SearchClock {
+ public:
+  explicit SearchClock(MillisecondClock clock) : clock_(std::move(clock)) {}
+  std::int64_t now() const { return clock_(); }
+  void start(int limitMs) {
+    start_ = clock_();
+    limitMs_ = limitMs;
+    armed_ = false;
+    stopped_ = false;
+  }
+  // From the second iteration on.
+  void arm() { armed_ = true; }
+  // After the search, so that its parts called alone are never cut.
+  void disarm() {
+    armed_ = false;
+    stopped_ = false;
+  }
+  bool over() const { return clock_() - start_ > limitMs_; }
+  // Called once per position with the count so far; true once the search must unwind.
+  bool stopAt(long long nodes) {
+    if (!stopped_ && armed_ && nodes % kClockCheckNodes == 0 && over()) stopped_ = true;
+    return stopped_;
+  }
+  bool stopped() const { return stopped_; }
+
+ private:
+  MillisecondClock clock_;
+  std::int64_t start_ = 0;
+  int limitMs_ = 0;
+  bool armed_ = false;
+  bool stopped_ = false;
+};
 using SearchLog = std::function<void(const std::string&)>;
 
 template <class P>
@@ -41,31 +79,40 @@ class AlphaBetaSearch {
   long long nodes = 0;  // positions visited by the last search
 
   // Deepens from 1 to `maxDepth` plies, stopping on a score beyond `winBound` (a forced mate)
-  // or once more than `timeMs` have passed after an iteration. The best root move, 0 when the
-  // side to move has none.
+  // or once more than `timeMs` have passed, after an iteration or inside one from the second
+  // on. The best root move of the last finished iteration, 0 when the side to move has none.
   int SearchMain(P& pos, int maxDepth, int timeMs, int winBound) {
     std::fill(nHistoryTable.begin(), nHistoryTable.end(), 0);
     mvResult = 0;
     nodes = 0;
-    const std::int64_t start = clock_();
+    clock_.start(timeMs);
     pos.nDistance = 0;
     for (int depth = 1; depth <= maxDepth; ++depth) {
       say("第" + std::to_string(depth) + "层搜索");
+      if (depth > 1) clock_.arm();
       const int vl = SearchFull(pos, -MATE_VALUE, MATE_VALUE, depth);
+      if (clock_.stopped()) {
+        say("超过一秒，就终止搜索");
+        break;
+      }
       if (vl > winBound || vl < -winBound) {
         say("搜索到杀棋，就终止搜索");
         break;
       }
-      if (clock_() - start > timeMs) {
+      if (clock_.over()) {
         say("超过一秒，就终止搜索");
         break;
       }
     }
+    clock_.disarm();
     return mvResult;
   }
 
+  // A cut search answers 0 from every node it was in and changes neither the history nor the
+  // result.
   int SearchFull(P& pos, int alpha, int beta, int depth) {
     ++nodes;
+    if (clock_.stopAt(nodes)) return 0;
     if (depth == 0) return pos.Evaluate();
     int best = -MATE_VALUE, bestMove = 0;
     MoveList list;
@@ -75,6 +122,7 @@ class AlphaBetaSearch {
       if (!pos.MakeMove(mv)) continue;
       const int vl = -SearchFull(pos, -beta, -alpha, depth - 1);
       undoMove(pos, mv);
+      if (clock_.stopped()) return 0;
       if (vl > best) {
         best = vl;
         if (vl >= beta) {
@@ -99,7 +147,7 @@ class AlphaBetaSearch {
   void say(const std::string& line) {
     if (log_) log_(line);
   }
-  MillisecondClock clock_;
+  SearchClock clock_;
   SearchLog log_;
 };
 

@@ -119,6 +119,7 @@ void HashSearch::RecordHash(const HashedPosition& pos, int flag, int vl, int dep
 
 int HashSearch::SearchQuiesc(HashedPosition& pos, int alpha, int beta) {
   ++nodes;
+  if (clock_.stopAt(nodes)) return 0;
   const int rep = pos.RepStatus();
   if (rep != 0) return pos.RepValue(rep);
   if (pos.nDistance >= limitDepth) return pos.Evaluate();
@@ -139,6 +140,7 @@ int HashSearch::SearchQuiesc(HashedPosition& pos, int alpha, int beta) {
     if (!pos.MakeMove(mv)) continue;
     const int vl = -SearchQuiesc(pos, -beta, -alpha);
     pos.UndoMakeMove();
+    if (clock_.stopped()) return 0;
     if (vl > best) {
       best = vl;
       if (vl >= beta) return vl;
@@ -151,6 +153,7 @@ int HashSearch::SearchQuiesc(HashedPosition& pos, int alpha, int beta) {
 int HashSearch::SearchFull_lv6(HashedPosition& pos, int alpha, int beta, int depth, bool noNull) {
   if (depth <= 0) return SearchQuiesc(pos, alpha, beta);
   ++nodes;
+  if (clock_.stopAt(nodes)) return 0;
   const int rep = pos.RepStatus();
   if (rep != 0) return pos.RepValue(rep);
   if (pos.nDistance >= limitDepth) return pos.Evaluate();
@@ -160,6 +163,7 @@ int HashSearch::SearchFull_lv6(HashedPosition& pos, int alpha, int beta, int dep
   if (!noNull && !pos.InCheck() && pos.NullOkay() && pos.NullMove()) {
     vl = -SearchFull_lv6(pos, -beta, 1 - beta, depth - 3, true);
     pos.UndoNullMove();
+    if (clock_.stopped()) return 0;
     if (vl >= beta) return vl;
   }
   int flag = HASH_ALPHA, best = -MATE_VALUE, bestMove = 0;
@@ -172,9 +176,10 @@ int HashSearch::SearchFull_lv6(HashedPosition& pos, int alpha, int beta, int dep
       vl = -SearchFull_lv6(pos, -beta, -alpha, newDepth);
     } else {
       vl = -SearchFull_lv6(pos, -alpha - 1, -alpha, newDepth);
-      if (vl > alpha && vl < beta) vl = -SearchFull_lv6(pos, -beta, -alpha, newDepth);
+      if (vl > alpha && vl < beta && !clock_.stopped()) vl = -SearchFull_lv6(pos, -beta, -alpha, newDepth);
     }
     pos.UndoMakeMove();
+    if (clock_.stopped()) return 0;
     if (vl > best) {
       best = vl;
       if (vl >= beta) {
@@ -208,9 +213,10 @@ int HashSearch::SearchRoot(HashedPosition& pos, int depth) {
       vl = -SearchFull_lv6(pos, -MATE_VALUE, MATE_VALUE, newDepth, true);
     } else {
       vl = -SearchFull_lv6(pos, -best - 1, -best, newDepth);
-      if (vl > best) vl = -SearchFull_lv6(pos, -MATE_VALUE, -best, newDepth, true);
+      if (vl > best && !clock_.stopped()) vl = -SearchFull_lv6(pos, -MATE_VALUE, -best, newDepth, true);
     }
     pos.UndoMakeMove();
+    if (clock_.stopped()) return best;
     if (vl > best) {
       best = vl;
       mvResult = mv;
@@ -227,7 +233,7 @@ int HashSearch::SearchMain_lv6(HashedPosition& pos) {
   for (auto& row : mvKillers) row = {0, 0};
   std::fill(HashTable.begin(), HashTable.end(), HashItem{});
   nodes = 0;
-  const std::int64_t start = clock_();
+  clock_.start(timeLimitMs);
   pos.nDistance = 0;
   mvResult = 0;
   int legal = 0;
@@ -242,10 +248,13 @@ int HashSearch::SearchMain_lv6(HashedPosition& pos) {
   }
   if (legal <= 1) return mvResult;
   for (int depth = 1; depth <= limitDepth; ++depth) {
+    if (depth > 1) clock_.arm();
     const int best = SearchRoot(pos, depth);
+    if (clock_.stopped()) break;
     if (best > WIN_VALUE || best < -WIN_VALUE) break;
-    if (clock_() - start > timeLimitMs) break;
+    if (clock_.over()) break;
   }
+  clock_.disarm();
   return mvResult;
 }
 

@@ -54,7 +54,9 @@ class HashSearch {
   std::vector<HashItem> HashTable = std::vector<HashItem>(kHashSize);
   long long nodes = 0;
 
-  // Clears the tables and searches; the move to play, 0 when the side to move has none.
+  // Clears the tables and searches; the move to play, 0 when the side to move has none. The
+  // time limit is looked at inside the iterations too, from the second on; a cut iteration
+  // keeps the best root move it had finished.
   int SearchMain_lv6(HashedPosition& pos);
   int SearchRoot(HashedPosition& pos, int depth);
   int SearchFull_lv6(HashedPosition& pos, int alpha, int beta, int depth, bool noNull = false);
@@ -72,7 +74,7 @@ class HashSearch {
 
  private:
   void sortByHistory(MoveList& list) const;
-  MillisecondClock clock_;
+  SearchClock clock_;
   RandomRange random_;
   SearchLog log_;
 };

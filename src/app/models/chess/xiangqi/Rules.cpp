@@ -1,5 +1,7 @@
 #include "src/app/models/chess/xiangqi/Rules.h"
 
+#include <cstring>
+
 namespace xiangqi {
 namespace {
 
@@ -129,18 +131,11 @@ bool legalMove(const Squares& s, int side, int mv) {
 
 bool checked(const Squares& s, int side) {
   const int tag = SIDE_TAG(side), oppTag = OPP_SIDE_TAG(side);
-  // A king never leaves its palace, so the palace is where to look for it.
-  const int top = side == 0 ? 11 : 4;
-  int king = 0;
-  for (int r = top; r < top + 3 && king == 0; ++r) {
-    for (int f = 7; f <= 9; ++f) {
-      if (s[COORD_XY(f, r)] == tag + KING) {
-        king = COORD_XY(f, r);
-        break;
-      }
-    }
-  }
-  if (king == 0) return false;
+  // Squares 1 to 256 in order: a position set up by hand may have its king anywhere. One
+  // byte search over the array, as quick as looking in the palace alone.
+  const void* found = std::memchr(&s[1], tag + KING, 256);
+  if (found == nullptr) return false;
+  const int king = static_cast<int>(static_cast<const std::uint8_t*>(found) - s.data());
 
   if (s[SQUARE_FORWARD(king, side)] == oppTag + PAWN) return true;
   if (s[king - 1] == oppTag + PAWN || s[king + 1] == oppTag + PAWN) return true;
