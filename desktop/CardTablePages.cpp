@@ -18,6 +18,7 @@
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/OnlineParamManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/alert/CardCashAlertLayers.h"
 #include "src/app/views/alert/CardPhoneAlertLayers.h"
 #include "src/app/views/alert/CardTableDialogs.h"
@@ -68,7 +69,7 @@ class SampleLogin : public app::views::CardPhoneLogin {
   void requestLoginByPhone(std::string_view, std::string_view) override {
     scheduler().scheduleOnce(
         [](float) {
-          app::views::cardtable::toast("Check mobile verify code error! (300)");
+          app::toasts().showToast("Check mobile verify code error! (300)");
           app::sendMsg("responseLoginByPhone", json{{"data", json::object()}, {"code", 300}});
         },
         0.5f);
@@ -81,20 +82,34 @@ json sampleOptions(int count, int first, int step) {
   return list;
 }
 
+// The page's toasts go to its own toast layer: no controller runs here.
+class PageToasts final : public app::Toasts {
+ public:
+  explicit PageToasts(std::weak_ptr<app::views::ToastRootLayer> layer) : layer_(std::move(layer)) {}
+  using app::Toasts::showToast;
+  using app::Toasts::showToastById;
+  void showToast(std::string_view text, float seconds) override {
+    if (auto layer = layer_.lock()) layer->addToast(text, seconds);
+  }
+  void showToastById(int toastId, const nlohmann::ordered_json& params) override {
+    if (auto layer = layer_.lock()) layer->addToastByConfigId(toastId, params);
+  }
+
+ private:
+  std::weak_ptr<app::views::ToastRootLayer> layer_;
+};
+
 void installPageServices(const std::shared_ptr<app::views::ToastRootLayer>& toasts) {
   app::setAppToLaunch(std::make_unique<SampleTables>());
   app::setCardTableAccount(std::make_unique<SampleAccount>());
   app::gMgr().getOnlineParamManager().setOnlineParams(
       json{{"pay_opt", sampleOptions(12, 100, 100)}, {"withdraw_opt", sampleOptions(7, 100, 200)}});
-  static SampleLogin login;
-  app::views::CardTableServices& s = app::views::cardTableServices();
-  s.login = &login;
+  app::views::replaceService(std::unique_ptr<app::views::CardPhoneLogin>(std::make_unique<SampleLogin>()));
   std::weak_ptr<app::views::ToastRootLayer> weak = toasts;
-  auto toast = [weak](std::string_view text) {
+  app::replaceService(std::unique_ptr<app::Toasts>(std::make_unique<PageToasts>(weak)));
+  app::appHooks().addToast = [weak](std::string_view text) {
     if (auto layer = weak.lock()) layer->addToast(text);
   };
-  s.toast = toast;
-  app::appHooks().addToast = toast;
 }
 
 // A page with the alert stack and toasts of a scene; `make` opens the dialog on the stack.

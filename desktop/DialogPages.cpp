@@ -163,6 +163,17 @@ json sampleReply(std::string_view name) {
   return json::object();
 }
 
+// The sample player has played 8 matches, registered today, invited nobody.
+class PagePlayerFacts final : public app::views::PlayerFacts {
+ public:
+  std::int64_t matchesPlayed() override { return 8; }
+  std::int64_t invitedFriends(std::int64_t) override { return 0; }
+  std::int64_t registerTime() override { return app::KVTime::shared().GetCurrentTime(); }
+  int registerDay() override { return 1; }
+  std::int64_t playerLevel() override { return app::getUserManager().getUserData().level; }
+  std::optional<std::string> rewardConfigTag() override { return std::nullopt; }
+};
+
 void installPageRedManager() {
   app::setAppToLaunch(std::make_unique<SampleTables>());
   app::Manager& reg = app::gMgr();
@@ -185,7 +196,7 @@ void installPageRedManager() {
   user.signTotal = 4;
   user.adTotal = 2;
   user.onceOpt = 1;
-  app::views::cashoutServices().matchTotal = [] { return std::int64_t{8}; };
+  app::views::replaceService(std::unique_ptr<app::views::PlayerFacts>(std::make_unique<PagePlayerFacts>()));
 }
 
 // The activity's dialog needs the activity's data first, as the lobby has it 2 s after login.

@@ -14,6 +14,7 @@
 #include "src/app/models/user/RedManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/services/SideDialogServices.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/advertisement/side/ADAlertLayer.h"
@@ -24,7 +25,9 @@
 #include "src/app/views/alert/side/RevoteBoxAlertLayer.h"
 #include "src/app/views/alert/side/SettleFPAlertLayer.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/PlayerFacts.h"
+#include "src/app/views/alert/side/EndgameRecord.h"
+#include "src/app/views/alert/side/SideAds.h"
 
 namespace desktop {
 namespace {
@@ -73,29 +76,55 @@ std::optional<json> sampleAdInfo(int position) {
 }
 
 // A video plays for a second and is watched to its end; its reward reply follows.
-void usePageAdManager() {
-  side::resetSideServices();
-  auto& s = side::sideServices();
-  s.showVideoAd = [](int position, const json&) {
+class PageVideoAds final : public side::VideoAds {
+ public:
+  bool showVideoAd(int position, const json&) override {
     after(1.0f, [position] {
       app::sendMsg("event_mgr_ad_closed",
                    json{{"code", 200}, {"adType", 5}, {"positionId", position}, {"adPlayEnd", true}, {"videoTime", 15}});
       after(0.2f, [position] { replyFor(position); });
     });
     return true;
-  };
-  s.adInfo = sampleAdInfo;
-  s.adAllowed = [](int, int) { return true; };
-  s.rdCfgTag = [] { return std::optional<std::string>("q"); };
-  s.registerDay = [] { return 1; };
-  json levels = json::array();
-  const char* names[] = {"初出茅庐", "小试牛刀", "步步为营", "声东击西", "围魏救赵", "暗度陈仓"};
-  for (int id = 1; id <= 30; ++id)
-    levels.push_back({{"id", id}, {"name", names[(id - 1) % 6]}, {"status", id == 3 || id == 9 ? 1 : id <= 14 ? 2 : 0},
-                      {"result", 1}, {"reason", 1}});
-  s.finalPhases = [levels] { return levels; };
-  s.lastPassedId = [] { return 14; };
-  s.firstUnGotRwId = [] { return 9; };
+  }
+  std::optional<json> adInfo(int position) override { return sampleAdInfo(position); }
+  bool adAllowed(int, int) override { return true; }
+};
+
+// Thirty levels: 3 and 9 open, up to 14 passed, the red packet of 9 waiting.
+class PageEndgame final : public side::EndgameRecord {
+ public:
+  json finalPhases() override {
+    json levels = json::array();
+    const char* names[] = {"初出茅庐", "小试牛刀", "步步为营", "声东击西", "围魏救赵", "暗度陈仓"};
+    for (int id = 1; id <= 30; ++id)
+      levels.push_back({{"id", id}, {"name", names[(id - 1) % 6]}, {"status", id == 3 || id == 9 ? 1 : id <= 14 ? 2 : 0},
+                        {"result", 1}, {"reason", 1}});
+    return levels;
+  }
+  int lastPassedId() override { return 14; }
+  int firstUnGotRwId() override { return 9; }
+  void passFinalPhase(int level, int result) override { dormant_.passFinalPhase(level, result); }
+  void settleGame(int result, int status) override { dormant_.settleGame(result, status); }
+
+ private:
+  app::DormantEndgameRecord dormant_;
+};
+
+// Registered today, in the table group "q".
+class PagePlayerFacts final : public app::views::PlayerFacts {
+ public:
+  std::int64_t matchesPlayed() override { return 0; }
+  std::int64_t invitedFriends(std::int64_t) override { return 0; }
+  std::int64_t registerTime() override { return now(); }
+  int registerDay() override { return 1; }
+  std::int64_t playerLevel() override { return 0; }
+  std::optional<std::string> rewardConfigTag() override { return std::string("q"); }
+};
+
+void usePageAdManager() {
+  side::replaceService(std::unique_ptr<side::VideoAds>(std::make_unique<PageVideoAds>()));
+  side::replaceService(std::unique_ptr<side::EndgameRecord>(std::make_unique<PageEndgame>()));
+  app::views::replaceService(std::unique_ptr<app::views::PlayerFacts>(std::make_unique<PagePlayerFacts>()));
 }
 
 // The sample tables: the daily match task, withdraw option 98 and the activity's task rows.

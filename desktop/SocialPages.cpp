@@ -13,6 +13,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/user/MailManager.h"
 #include "src/app/models/user/ShareManager.h"
+#include "src/app/models/user/UserManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/utils/KVTime.h"
@@ -92,6 +93,23 @@ bool answerLater(const json& data, app::RequestBase::Callback callback, std::str
   return true;
 }
 
+// Registered 5 hours ago, 2 matches played: the inviter's code may still be entered.
+class PagePlayerFacts final : public app::views::PlayerFacts {
+ public:
+  explicit PagePlayerFacts(std::int64_t registered) : registered_(registered) {}
+  std::int64_t matchesPlayed() override { return 2; }
+  std::int64_t invitedFriends(std::int64_t matchTotal) override {
+    return app::getShareManager().getMatchTotalData(matchTotal);
+  }
+  std::int64_t registerTime() override { return registered_; }
+  int registerDay() override { return 1; }
+  std::int64_t playerLevel() override { return app::getUserManager().getUserData().level; }
+  std::optional<std::string> rewardConfigTag() override { return std::nullopt; }
+
+ private:
+  std::int64_t registered_;
+};
+
 void installPageManagers() {
   app::setAppToLaunch(std::make_unique<SampleTables>());
   app::Manager& reg = app::gMgr();
@@ -112,11 +130,8 @@ void installPageManagers() {
     return std::static_pointer_cast<void>(std::make_shared<app::MailManager>(std::move(s)));
   };
   reg.addModule(app::ManagerPath::kMail, std::move(mail));
-  app::views::SocialServices& ss = app::views::socialServices();
-  // Registered 5 hours ago, 2 matches played: the inviter's code may still be entered.
-  const std::int64_t registered = now() - 5 * 3600;
-  ss.registerTime = [registered] { return registered; };
-  ss.matchesPlayed = [] { return std::int64_t{2}; };
+  app::views::replaceService(
+      std::unique_ptr<app::views::PlayerFacts>(std::make_unique<PagePlayerFacts>(now() - 5 * 3600)));
 }
 
 void loadSheets() {

@@ -7,6 +7,7 @@
 #include "src/app/models/st/STManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/SocketClient.h"
+#include "src/app/services/DialogServices.h"
 #include "src/app/services/ScreenToasts.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"
@@ -47,6 +48,7 @@ AppServices::AppServices(std::string_view platformName) {
   build(statistics_, std::make_unique<STManager>());
   build(login_, std::make_unique<LoginManager>())->bindSocketLoginFlag();
   build(toasts_, std::unique_ptr<Toasts>(std::make_unique<ScreenToasts>()));
+  dialogs_ = std::make_unique<DialogServices>();
 }
 
 AppServices::~AppServices() {
@@ -56,6 +58,7 @@ AppServices::~AppServices() {
     installService(static_cast<decltype(slot.get())>(nullptr));
     slot.reset();
   };
+  dialogs_.reset();
   down(toasts_);
   down(login_);
   down(statistics_);

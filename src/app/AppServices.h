@@ -17,6 +17,7 @@ namespace app {
 
 class AppMiddleManager;
 class AudioManager;
+class DialogServices;
 class HttpClient;
 class KVTime;
 class LoginManager;
@@ -66,6 +67,8 @@ class AppServices {
   std::unique_ptr<STManager> statistics_;
   std::unique_ptr<LoginManager> login_;
   std::unique_ptr<Toasts> toasts_;
+  // What the dialogs reach of the screens, the host and the managers (installs its own).
+  std::unique_ptr<DialogServices> dialogs_;
 };
 
 // The program's services: built at the first call and kept for the rest of the process.

@@ -57,4 +57,19 @@ class RecordedToasts : public Toasts {
 
 using FakeToasts = InFront<Toasts, RecordedToasts>;
 
+// Toasts into a list of the test's own, beside what else it records there.
+class ToastsInto : public Toasts {
+ public:
+  explicit ToastsInto(std::vector<std::string>& texts) : texts_(texts) {}
+  using Toasts::showToast;
+  using Toasts::showToastById;
+  void showToast(std::string_view text, float) override { texts_.emplace_back(text); }
+  void showToastById(int toastId, const nlohmann::ordered_json&) override { ids.push_back(toastId); }
+
+  std::vector<int> ids;
+
+ private:
+  std::vector<std::string>& texts_;
+};
+
 }  // namespace app::testing

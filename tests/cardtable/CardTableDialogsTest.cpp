@@ -29,6 +29,7 @@
 #include "src/app/views/alert/CardTableDialogs.h"
 #include "src/app/views/alert/CardTableRules.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "tests/app/FakeDialogServices.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -57,6 +58,20 @@ class FakeLogin : public CardPhoneLogin {
     calls.push_back("login " + std::string(phone) + " " + std::string(code));
   }
   Strings calls;
+};
+
+// The loading cover's calls in the test's log of events.
+class LoggedCover : public LoadingCover {
+ public:
+  explicit LoggedCover(Strings& events) : events_(events) {}
+  void showLoading(std::string_view t, float delay, float timeout) override {
+    events_.push_back("loading " + std::string(t) + " " + std::to_string(delay).substr(0, 3) + " " +
+                      std::to_string(timeout).substr(0, 3));
+  }
+  void hideLoading() override { events_.emplace_back("hide loading"); }
+
+ private:
+  Strings& events_;
 };
 
 // Records the orders; the test answers them on the bus.
@@ -97,18 +112,10 @@ class CardTableDialogsTest : public ViewsTest {
     setAppToLaunch(std::make_unique<Tables>());
     gMgr().reset();
     gMgr().getOnlineParamManager().setOnlineParams(json{{"pay_opt", options(12, 100, 100)}, {"withdraw_opt", options(7, 100, 200)}});
-    CardTableServices& s = cardTableServices();
-    s.login = &login;
-    s.toast = [this](std::string_view t) { toasts.emplace_back(t); };
-    s.showLoading = [this](std::string_view t, float delay, float timeout) {
-      events.push_back("loading " + std::string(t) + " " + std::to_string(delay).substr(0, 3) + " " +
-                       std::to_string(timeout).substr(0, 3));
-    };
-    s.hideLoading = [this] { events.emplace_back("hide loading"); };
-    s.enterScene = [this](std::string_view scene, const json& args) {
+    clock.emplace(now);
+    routingServices().enterScene = [this](std::string_view scene, const json& args, std::optional<std::string>) {
       events.push_back("enter " + std::string(scene) + (args.is_null() ? "" : " " + args.dump()));
     };
-    s.now = [this] { return now; };
     appHooks().addToast = [this](std::string_view t) { toasts.emplace_back(t); };
     registerCardTableDialogViews();
     alerts = mvc::LayerBase::create<AlertRootLayer>();
@@ -119,13 +126,14 @@ class CardTableDialogsTest : public ViewsTest {
     alerts.reset();
     scene->removeAllChildren();
     step(0.05);
-    cardTableServices() = {};
+    resetRoutingServices();
     setCardTableAccount(nullptr);
     resetAppHooks();
     mvc::unregisterAllViews();
     gMgr().reset();
     setAppToLaunch(nullptr);
     ex::setClickSoundPlayer({});
+    clock.reset();
     ViewsTest::TearDown();
   }
 
@@ -160,9 +168,12 @@ class CardTableDialogsTest : public ViewsTest {
 
   app::testing::TempWritableDir writable;
   std::shared_ptr<AlertRootLayer> alerts;
-  FakeLogin login;
   Strings toasts, events, orders;
   std::int64_t now = 1'700'000'000;
+  std::optional<app::testing::GameClockAt> clock;
+  app::testing::InFront<CardPhoneLogin, FakeLogin> login;
+  app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
+  app::testing::InFront<LoadingCover, LoggedCover> cover{events};
   std::int64_t winnings = 50000;
   std::string phone = "9876543210";
 };
@@ -229,7 +240,7 @@ TEST_F(CardTableDialogsTest, LoginInputIsRefusedWithOneToastAndNothingSent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phone) + " / " + c.code);
     toasts.clear();
-    login.calls.clear();
+    login->calls.clear();
     auto* dialog = open<PhoneLoginAlertLayer>("alert.PhoneLoginAlertLayer");
     ASSERT_NE(dialog, nullptr);
     dialog->getPhoneBox()->setText(c.phone);
@@ -237,7 +248,7 @@ TEST_F(CardTableDialogsTest, LoginInputIsRefusedWithOneToastAndNothingSent) {
     dialog->getLoginButton()->setEnabled(true);  // as after a code was sent
     tapNode(dialog->getLoginButton());
     EXPECT_EQ(toasts, c.toasts);
-    EXPECT_EQ(login.calls, c.calls);
+    EXPECT_EQ(login->calls, c.calls);
     dialog->close();
     step(0.05);
   }
@@ -248,7 +259,7 @@ TEST_F(CardTableDialogsTest, CodeCountsDownFromItsReplyToTheSecondAndGivesTheBut
   ASSERT_NE(dialog, nullptr);
   dialog->getPhoneBox()->setText("9876543210");
   tapNode(dialog->getCodeButton());
-  EXPECT_EQ(login.calls, Strings{"code 919876543210"});
+  EXPECT_EQ(login->calls, Strings{"code 919876543210"});
   EXPECT_FALSE(dialog->getCodeButton()->isEnabled());
 
   reply("responsePhoneCode", 200);
@@ -301,13 +312,13 @@ TEST_F(CardTableDialogsTest, LoginReplyPaths) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     events.clear();
-    login.calls.clear();
+    login->calls.clear();
     auto* dialog = open<PhoneLoginAlertLayer>("alert.PhoneLoginAlertLayer");
     dialog->getPhoneBox()->setText("9876543210");
     dialog->getCodeBox()->setText("1234");
     dialog->getLoginButton()->setEnabled(true);
     tapNode(dialog->getLoginButton());  // 0.25 s pass
-    EXPECT_EQ(login.calls, Strings{"login 919876543210 1234"});
+    EXPECT_EQ(login->calls, Strings{"login 919876543210 1234"});
     EXPECT_FALSE(dialog->getLoginButton()->isEnabled());
     step(c.replyAfter - 0.25);
     if (c.code) {
@@ -371,7 +382,7 @@ TEST_F(CardTableDialogsTest, BindingChecksAndSendsNothing) {
   dialog->getCodeBox()->setText("1234");
   dialog->bindOnClicked();
   EXPECT_TRUE(toasts.empty());
-  EXPECT_TRUE(login.calls.empty());
+  EXPECT_TRUE(login->calls.empty());
 }
 
 // ---- cash dialogs ----

@@ -16,62 +16,9 @@ namespace app {
 
 namespace {
 
-struct ProcessState {
-  bool registerRwFlag = false;
-  std::optional<long long> enterHomeTime;
-};
-
-ProcessState& processState() {
-  static ProcessState s;
-  return s;
-}
-
 std::string storedPhUuid() {
   const auto v = gMgr().getUserDefaultManager().getValueForKey(kPhUuid, "");
   return v.is_string() ? v.get<std::string>() : std::string();
-}
-
-}  // namespace
-
-LobbyServices& lobbyServices() {
-  static LobbyServices s;
-  return s;
-}
-
-void resetLobbyServices() {
-  lobbyServices() = LobbyServices{};
-  processState() = ProcessState{};
-}
-
-namespace {
-
-int newRecvRdFlag() {
-  const auto& f = lobbyServices().getNewRecvRdFlag;
-  return f ? f() : 1;
-}
-bool registerRwFlag() {
-  const auto& f = lobbyServices().getRegisterRwFlag;
-  return f ? f() : processState().registerRwFlag;
-}
-void setRegisterRwFlag(bool on) {
-  const auto& f = lobbyServices().setRegisterRwFlag;
-  if (f) {
-    f(on);
-  } else {
-    processState().registerRwFlag = on;
-  }
-}
-std::optional<long long> enterHomeTime() {
-  const auto& f = lobbyServices().getEnterHomeTime;
-  return f ? f() : processState().enterHomeTime;
-}
-void setEnterHomeTime(std::optional<long long> t) {
-  const auto& f = lobbyServices().setEnterHomeTime;
-  if (f) {
-    f(t);
-  } else {
-    processState().enterHomeTime = t;
-  }
 }
 
 }  // namespace
@@ -102,7 +49,7 @@ void LobbyController::initEventListener() {
 void LobbyController::onEnterTransitionDidFinish() {
   ControllerBase::onEnterTransitionDidFinish();
   // Cleared by a new login after a long absence, so that entry is counted again.
-  if (!enterHomeTime()) setEnterHomeTime(KVTime::shared().GetCurrentTime());
+  if (!lobbyProgress().enterHomeTime()) lobbyProgress().setEnterHomeTime(KVTime::shared().GetCurrentTime());
   auto& reported = launchGlobals().reportState;
   if (!reported.role_play) {
     gAppMiddleMgr().report_vemo_info("role_play", storedPhUuid());
@@ -114,8 +61,8 @@ void LobbyController::onEnterTransitionDidFinish() {
 std::optional<bool> LobbyController::showStartAlert(int step) {
   engine::log(engine::LogLevel::Info, "APP", "showStartAlert step " + std::to_string(step));
   if (getAlertCount() >= 1) return false;
-  if (newRecvRdFlag() == 0 && !registerRwFlag()) {
-    setRegisterRwFlag(true);
+  if (lobbyProgress().newRecvRdFlag() == 0 && !lobbyProgress().registerRwFlag()) {
+    lobbyProgress().setRegisterRwFlag(true);
     if (auto* alerts = getAlertRootLayer()) alerts->showGotAmountAlert(json{{"adPosId", kAdRegisterRD}});
     return true;
   }

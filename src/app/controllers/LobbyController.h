@@ -6,24 +6,10 @@
 #include <optional>
 
 #include "src/app/controllers/ControllerBase.h"
+#include "src/app/controllers/LobbyProgress.h"
 
 namespace app {
 
-// What the lobby asks of the user and game managers. Empty members fall back to the defaults
-// noted; tests and the real managers install theirs.
-struct LobbyServices {
-  // 0 while the new-player red packet is unclaimed; default 1 (nothing to offer).
-  std::function<int()> getNewRecvRdFlag;
-  // Whether the registration packet was offered in this run; default: a flag of the process.
-  std::function<bool()> getRegisterRwFlag;
-  std::function<void(bool)> setRegisterRwFlag;
-  // The lobby-entry time of the game manager; default: a value of the process.
-  std::function<std::optional<long long>()> getEnterHomeTime;
-  std::function<void(std::optional<long long>)> setEnterHomeTime;
-};
-LobbyServices& lobbyServices();
-// Back to the defaults, with the process flags cleared (tests).
-void resetLobbyServices();
 
 // What a lobby main layer offers the back key.
 class LobbyBackKeyHandler {

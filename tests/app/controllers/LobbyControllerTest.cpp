@@ -6,6 +6,7 @@
 
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/public/AlertLayerBase.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -13,15 +14,19 @@ namespace {
 
 constexpr int kGotAmountId = 42;
 
+// The progress as the test sets it; the entry time is kept as the process keeps it.
+class SetLobbyProgress : public RunLobbyProgress {
+ public:
+  int newRecvRdFlag() override { return flag; }
+  bool registerRwFlag() override { return offered; }
+  void setRegisterRwFlag(bool on) override { offered = on; }
+
+  int flag = 0;
+  bool offered = false;
+};
+
 class LobbyControllerTest : public ScenesTest {
  protected:
-  void SetUp() override {
-    ScenesTest::SetUp();
-    auto& s = lobbyServices();
-    s.getNewRecvRdFlag = [this] { return newRecvRdFlag; };
-    s.getRegisterRwFlag = [this] { return offered; };
-    s.setRegisterRwFlag = [this](bool on) { offered = on; };
-  }
   LobbyController* enterLobby() {
     enterScene("LobbyScene");
     return dynamic_cast<LobbyController*>(current()->getController());
@@ -31,15 +36,14 @@ class LobbyControllerTest : public ScenesTest {
                                           [](const std::string& r) { return r.rfind("role_play:", 0) == 0; }));
   }
 
-  int newRecvRdFlag = 0;
-  bool offered = false;
+  InFront<LobbyProgress, SetLobbyProgress> progress;
 };
 
 TEST_F(LobbyControllerTest, FirstEntryOffersTheRegistrationPacketOncePerRun) {
   auto* lobby = enterLobby();
   ASSERT_NE(lobby, nullptr);
   EXPECT_TRUE(lobby->getEnableAutoLogin());
-  EXPECT_TRUE(offered);
+  EXPECT_TRUE(progress->offered);
   EXPECT_TRUE(hasAlert(kGotAmountId));
   EXPECT_EQ(rolePlayReports(), 1);
 
@@ -61,33 +65,33 @@ TEST_F(LobbyControllerTest, PacketStateDecidesTheOffer) {
   };
   for (const Case c : {Case{0, false, true}, Case{1, false, std::nullopt}, Case{0, true, std::nullopt}}) {
     SCOPED_TRACE(::testing::Message() << "flag " << c.flag << " offered " << c.offeredBefore);
-    newRecvRdFlag = 1;  // nothing on entry
+    progress->flag = 1;  // nothing on entry
     auto* lobby = enterLobby();
-    newRecvRdFlag = c.flag;
-    offered = c.offeredBefore;
+    progress->flag = c.flag;
+    progress->offered = c.offeredBefore;
     EXPECT_EQ(lobby->showStartAlert(0), c.result);
     EXPECT_EQ(hasAlert(kGotAmountId), c.result.has_value());
   }
 }
 
 TEST_F(LobbyControllerTest, AnOpenAlertBlocksTheChainUntilTheNextTrigger) {
-  newRecvRdFlag = 1;
+  progress->flag = 1;
   auto* lobby = enterLobby();
   ASSERT_NE(alerts()->addAlertLayerWithConfig(6), nullptr);
-  newRecvRdFlag = 0;
+  progress->flag = 0;
   EXPECT_EQ(lobby->showStartAlert(0), false);
-  EXPECT_FALSE(offered);
+  EXPECT_FALSE(progress->offered);
 
   alerts()->popAllAlertLayer(true);
   step(0.1);
   ASSERT_EQ(alerts()->getAlertCount(), 0);
   sendMsg("APP_ENTER_FOREGROUND_EVENT");
-  EXPECT_TRUE(offered);
+  EXPECT_TRUE(progress->offered);
   EXPECT_TRUE(hasAlert(kGotAmountId));
 }
 
 TEST_F(LobbyControllerTest, RewardRepliesOpenTheAmountPopUpOnlyOnSuccessWithItems) {
-  newRecvRdFlag = 1;
+  progress->flag = 1;
   enterLobby();
   const json items{{"items", json::array({json{{"id", 202}, {"count", 30}}})}};
   sendMsg("responseRecvTaskRw", json{{"code", 500}, {"data", items}});
@@ -99,26 +103,23 @@ TEST_F(LobbyControllerTest, RewardRepliesOpenTheAmountPopUpOnlyOnSuccessWithItem
 }
 
 TEST_F(LobbyControllerTest, FirstLobbyFlagIsReadOnceAndStoredFalse) {
-  newRecvRdFlag = 1;
+  progress->flag = 1;
   EXPECT_TRUE(enterLobby()->getFirstEnterHomeFlag());
   EXPECT_EQ(gMgr().getUserDefaultManager().getValueForKey("kFirstEnterHomeFlag"), json(false));
   EXPECT_FALSE(enterLobby()->getFirstEnterHomeFlag());
 }
 
 TEST_F(LobbyControllerTest, EntryTimeIsKeptUntilCleared) {
-  newRecvRdFlag = 1;
-  std::optional<long long> home;
-  lobbyServices().getEnterHomeTime = [&] { return home; };
-  lobbyServices().setEnterHomeTime = [&](std::optional<long long> t) { home = t; };
+  progress->flag = 1;
   enterLobby();
-  ASSERT_TRUE(home);
-  const long long first = *home;
+  ASSERT_TRUE(progress->enterHomeTime());
+  const long long first = *progress->enterHomeTime();
   step(5);
   enterLobby();
-  EXPECT_EQ(*home, first);
-  home.reset();
+  EXPECT_EQ(*progress->enterHomeTime(), first);
+  progress->setEnterHomeTime(std::nullopt);
   enterLobby();
-  EXPECT_GE(*home, first + 5);
+  EXPECT_GE(*progress->enterHomeTime(), first + 5);
 }
 
 }  // namespace

@@ -122,7 +122,6 @@ class ScenesTest : public views::testing::ViewsTest {
     login = scripted.get();
     setLoginManagerForTest(std::move(scripted));
     resetAppHooks();
-    resetLobbyServices();
     matchFinishGameHook() = {};
     launchGlobals().reportState = {};
     mvc::unregisterAllViews();
@@ -152,7 +151,6 @@ class ScenesTest : public views::testing::ViewsTest {
     getAlertManager().setAlertDataDict({});
     mvc::unregisterAllViews();
     resetAppHooks();
-    resetLobbyServices();
     matchFinishGameHook() = {};
     setLoginManagerForTest(nullptr);
     setAppMiddleMgr(nullptr);

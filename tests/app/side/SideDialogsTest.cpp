@@ -16,6 +16,7 @@
 #include "src/app/views/alert/FeedbackAlertLayer.h"
 #include "src/app/views/alert/NoticeAlertLayer.h"
 #include "src/app/views/alert/ServiceProtocolAlertLayer.h"
+#include "tests/app/FakeDialogServices.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views::testing {
@@ -108,21 +109,16 @@ TEST_F(SideDialogsTest, NoticeLinksOpenOnlyOverHttpsOrFromTheResourceServer) {
 }
 
 TEST_F(SideDialogsTest, FeedbackCopiesTellWhetherTheyWorkedAndSubmitSaysNothingWasSent) {
-  std::vector<std::string> toasts, copied;
-  bool copyWorks = true;
-  FeedbackServices& s = feedbackServices();
-  s.toast = [&](std::string_view t) { toasts.emplace_back(t); };
-  s.copyString = [&](std::string_view t) {
-    copied.emplace_back(t);
-    return copyWorks;
-  };
+  std::vector<std::string> toasts;
+  app::testing::InFront<Toasts, app::testing::ToastsInto> shown(toasts);
+  app::testing::FakeDeviceActions device;
   auto dialog = open<FeedbackAlertLayer>();
   ASSERT_NE(dialog->getLayout(), nullptr);
-  EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*dialog->getLayout(), "labNumber1")->getString(), s.qq);
+  EXPECT_EQ(ex::findViewByName<engine::ui::Text>(*dialog->getLayout(), "labNumber1")->getString(), FeedbackAlertLayer::kQQ);
   dialog->copyOnClicked(1);
-  copyWorks = false;
+  device->copyWorks = false;
   dialog->copyOnClicked(2);
-  EXPECT_EQ(copied, (std::vector<std::string>{s.qq, s.wechat}));
+  EXPECT_EQ(device->copied, (std::vector<std::string>{FeedbackAlertLayer::kQQ, FeedbackAlertLayer::kWechat}));
   EXPECT_EQ(toasts, (std::vector<std::string>{"拷贝成功", "拷贝失败"}));
 
   ASSERT_NE(dialog->getEditBox(), nullptr);
@@ -133,8 +129,6 @@ TEST_F(SideDialogsTest, FeedbackCopiesTellWhetherTheyWorkedAndSubmitSaysNothingW
   dialog->submitOnClicked();
   EXPECT_EQ(toasts.back(), FeedbackAlertLayer::kNotSent);
   EXPECT_TRUE(dialog->getHiding());
-  s.toast = nullptr;
-  s.copyString = nullptr;
 }
 
 TEST_F(SideDialogsTest, TheTermsArePlacedFiveLinesAFrameReadingFromTheTop) {

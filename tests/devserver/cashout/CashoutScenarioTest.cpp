@@ -34,6 +34,7 @@
 #include "src/app/views/alert/TXHisAlertLayer.h"
 #include "src/app/views/alert/VemoCashoutAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "junqi_source_dir.h"
 
@@ -64,7 +65,6 @@ class CashoutScenarioTest : public ScenesTest {
     setAppToLaunch(std::make_unique<ServerTables>());
     gMgr().reset();
     views::registerCashoutDialogViews();
-    views::cashoutServices().toast = [this](std::string_view t) { toasts.emplace_back(t); };
 
     devserver::ServerOptions options;
     options.memory = true;
@@ -82,7 +82,6 @@ class CashoutScenarioTest : public ScenesTest {
   }
   void TearDown() override {
     alerts.reset();
-    views::cashoutServices() = {};
     gSocketClient().close(true);
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);
@@ -103,7 +102,9 @@ class CashoutScenarioTest : public ScenesTest {
     }
     return ::testing::AssertionSuccess();
   }
-  bool toasted(const std::string& text) const { return std::find(toasts.begin(), toasts.end(), text) != toasts.end(); }
+  bool toasted(const std::string& text) const {
+    return std::find(toasts->texts.begin(), toasts->texts.end(), text) != toasts->texts.end();
+  }
   // Sends a request; FetchData hands its reply to the player record as the login does.
   std::optional<int> ask(const std::string& name, const json& data = json::object()) {
     std::optional<int> code;
@@ -137,7 +138,7 @@ class CashoutScenarioTest : public ScenesTest {
 
   std::unique_ptr<devserver::DevServer> server;
   std::shared_ptr<views::AlertRootLayer> alerts;
-  std::vector<std::string> toasts;
+  app::testing::FakeToasts toasts;
   std::int64_t pid = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "src/app/models/user/ShareManager.h"
 #include "src/app/models/user/TaskManager.h"
 #include "src/app/utils/TodayManager.h"
+#include "tests/app/FakeServices.h"
 #include "tests/devserver/client/PlayerServerFixture.h"
 
 namespace app::testing {
@@ -55,7 +56,6 @@ class BalanceAuditTest : public PlayerServerFixture {
     sm->init();
     RedServices r;
     r.now = [this] { return now; };
-    r.toast = [this](std::string_view text) { toasts.emplace_back(text); };
     r.awards = &awards;
     r.random = std::make_shared<game::SeededGameRandom>(8);
     r.increaseDailyTaskData = [this](int task) { tm->increaseDailyTaskData(task); };

@@ -22,6 +22,7 @@
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "junqi_source_dir.h"
 
@@ -150,7 +151,6 @@ class PlayerServerFixture : public ::testing::Test, public MsgTarget {
   // The services of a manager under test: the real socket and record, the test's clock.
   void fill(PlayerServices& s) {
     s.now = [this] { return now; };
-    s.toast = [this](std::string_view text) { toasts.emplace_back(text); };
     s.awards = &awards;
     s.taskCompleted = [](const Value&, const Value&) {};
   }
@@ -192,6 +192,7 @@ class PlayerServerFixture : public ::testing::Test, public MsgTarget {
   std::string stateFile;
   Value* tables = nullptr;
   std::vector<std::string> toasts;
+  InFront<Toasts, ToastsInto> shownToasts{toasts};
   std::vector<std::string> layerToasts;
   std::vector<std::pair<std::string, Value>> bus;
   QuietLog quiet;

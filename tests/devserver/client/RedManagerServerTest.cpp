@@ -27,6 +27,7 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "junqi_source_dir.h"
 
@@ -168,7 +169,6 @@ class RedServerTest : public ::testing::Test, public MsgTarget {
       listenAll();
       RedServices s;
       s.random = std::make_shared<game::SeededGameRandom>(20261228);
-      s.toast = [this](std::string_view text) { toasts.emplace_back(text); };
       s.now = [this] { return now; };
       s.awards = &awards;
       s.matchTotal = [this] { return matchTotal; };
@@ -226,6 +226,7 @@ class RedServerTest : public ::testing::Test, public MsgTarget {
   const std::string tablesDir =
       (std::filesystem::temp_directory_path() / ("junqi-red-tables-" + std::to_string(::getpid()))).string();
   std::vector<std::string> toasts;
+  app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
   std::vector<std::string> layerToasts;
   std::vector<std::pair<std::string, Value>> bus;
   app::testing::QuietLog quiet;

@@ -16,6 +16,7 @@
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "junqi_source_dir.h"
 
@@ -54,7 +55,6 @@ class UserManagerServerTest : public ::testing::Test, public MsgTarget {
 
     user = std::make_unique<UserManager>();
     UserManager::Hooks hooks;
-    hooks.toast = [this](std::string_view t) { toasts.emplace_back(t); };
     hooks.clearUserCache = [] {};
     hooks.now = [this] { return now; };
     hooks.send = [this](const NetPayload& data, std::function<void(RequestBase&)> reply, std::string_view name) {
@@ -107,6 +107,7 @@ class UserManagerServerTest : public ::testing::Test, public MsgTarget {
 
   std::int64_t now = 1798430400;
   std::vector<std::string> toasts;
+  app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
   std::vector<int> replies;
   std::unique_ptr<devserver::DevServer> server;
   std::unique_ptr<SocketClient> client;

@@ -39,6 +39,7 @@
 #include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/match/MatchScreenServices.h"
+#include "tests/app/FakeDialogServices.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -92,7 +93,6 @@ class SocialScenarioTest : public ScenesTest, public MsgTarget {
     engine::net::shutdown();
     engine::net::runUntil([] { return false; }, 0.02);
     views::setLobbySources(nullptr);
-    views::socialServices() = {};
     resetLaunchGlobals();
     RequestBase::setRules({});
     ScenesTest::TearDown();
@@ -195,6 +195,7 @@ class SocialScenarioTest : public ScenesTest, public MsgTarget {
   std::unique_ptr<devserver::DevServer> server;
   std::unique_ptr<SocketClient> other;
   std::vector<std::string> toasts;
+  InFront<Toasts, ToastsInto> shownToasts{toasts};
   std::vector<std::string> logLines;
   std::int64_t pid = 0;
 };

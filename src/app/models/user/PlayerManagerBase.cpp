@@ -1,6 +1,6 @@
 #include "src/app/models/user/PlayerManagerBase.h"
 
-#include "src/app/AppHooks.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/manager.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedValues.h"
@@ -58,10 +58,7 @@ void PlayerManagerBase::toastFailure(int code, std::string_view text) {
   showToast(std::string(text) + "(code=" + std::to_string(code) + ")");
 }
 
-void PlayerManagerBase::showToast(std::string_view text) {
-  if (services_.toast) services_.toast(text);
-  else if (appHooks().addToast) appHooks().addToast(text);
-}
+void PlayerManagerBase::showToast(std::string_view text) { toasts().showToast(text); }
 
 void PlayerManagerBase::broadcast(std::string_view name, Value payload) { sendMsg(name, payload); }
 

@@ -32,7 +32,6 @@ struct PlayerServices {
   std::function<bool(const Value& data, RequestBase::Callback callback, std::string_view name,
                      std::string* reason)>
       send;
-  std::function<void(std::string_view text)> toast;
   std::function<std::int64_t()> now;  // server-corrected seconds
   TodayManager* today = nullptr;
   Manager* registry = nullptr;

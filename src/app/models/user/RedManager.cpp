@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "src/app/AppHooks.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/game/GameRandom.h"
@@ -251,10 +251,7 @@ void RedManager::toastFailure(int code, std::string_view text) {
   showToast(std::string(text) + "(code=" + std::to_string(code) + ")");
 }
 
-void RedManager::showToast(std::string_view text) {
-  if (services_.toast) services_.toast(text);
-  else if (appHooks().addToast) appHooks().addToast(text);
-}
+void RedManager::showToast(std::string_view text) { toasts().showToast(text); }
 
 void RedManager::broadcast(std::string_view name, int code, Value data) {
   Payload payload = {{"code", code}, {"data", std::move(data)}};

@@ -43,7 +43,6 @@ struct RedServices {
   std::function<bool(const Value& data, RequestBase::Callback callback, std::string_view name,
                      std::string* reason)>
       send;
-  std::function<void(std::string_view text)> toast;
   std::function<std::int64_t()> now;  // server-corrected seconds
   // Null: a source seeded once when the manager is made.
   std::shared_ptr<game::IGameRandom> random;

@@ -5,7 +5,7 @@
 
 #include "engine/crypto/Md5.h"
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/manager.h"
@@ -241,11 +241,7 @@ void UserManager::saveUserData() {
 
 std::int64_t UserManager::now() const { return hooks_.now ? hooks_.now() : KVTime::shared().GetCurrentTime(); }
 
-void UserManager::toast(std::string_view text) const {
-  if (hooks_.toast) hooks_.toast(text);
-  else if (const auto& hook = appHooks().addToast) hook(text);
-  else print_manager("toast without a screen: {}", std::string(text));
-}
+void UserManager::toast(std::string_view text) const { toasts().showToast(text); }
 
 void UserManager::playerChanged(std::int64_t pid) {
   UserDefaultManager::shared().setValueForKey(kPid, pid);

@@ -106,7 +106,6 @@ class UserManager : public ManagerBase, public LoginDataTaker {
 
   // What the manager reaches outside itself; empty members use the running program's.
   struct Hooks {
-    std::function<void(std::string_view)> toast;
     std::function<void(std::string_view)> showDataErrorAlert;
     // The login manager's clearUserCache.
     std::function<void()> clearUserCache;

@@ -114,7 +114,7 @@ void AliCashoutAlertLayer::commitOnClicked() {
   if (account.empty()) return cashout::setText(labNotice_, "支付宝账号不能为空");
   if (name.empty()) return cashout::setText(labNotice_, "姓名不能为空");
   if (!cashout::isAllMultibyteName(name)) return cashout::setText(labNotice_, "姓名必须是汉字");
-  cashout::stat("AliCashoutAlertClicked", "提交");
+  dialogStatistics().recordStat("AliCashoutAlertClicked", "提交");
   setWaiting(true);
   RedManager& red = getRedManager();
   const bool sent = actModel_ ? red.requestActivityAliCashout(account, name)

@@ -132,12 +132,12 @@ void AttestAlertLayer::save() {
   if (waiting_) return;
   const std::string name = cashout::trimSpace(nameBox_ ? nameBox_->getText() : std::string());
   const std::string typed = cashout::trimSpace(numberBox_ ? numberBox_->getText() : std::string());
-  if (name.empty()) return cashout::toast("姓名不能为空");
-  if (!ex::checkChinessWord(name)) return cashout::toast("姓名必须是汉字");
-  if (typed.empty()) return cashout::toast("身份证号码不能为空");
+  if (name.empty()) return toasts().showToast("姓名不能为空");
+  if (!ex::checkChinessWord(name)) return toasts().showToast("姓名必须是汉字");
+  if (typed.empty()) return toasts().showToast("身份证号码不能为空");
   const std::string number = cashout::upperAscii(typed);
   if (const int code = cashout::checkIdCardNumber(number); code != 0)
-    return cashout::toast("身份号码填写错误" + std::to_string(code));
+    return toasts().showToast("身份号码填写错误" + std::to_string(code));
   if (numberBox_) numberBox_->setText(number);
   waiting_ = getUserManager().requestAttest(name, number);
 }

@@ -137,7 +137,7 @@ void CashOptionAlertLayer::lockOrder() {
       *this,
       [this] {
         if (btnOrder_) btnOrder_->setEnabled(true);
-        cardtable::toast(kOrderNoReply);
+        toasts().showToast(kOrderNoReply);
       },
       kOrderTimeout);
   if (wait) wait->setTag(kOrderWaitTag);
@@ -214,7 +214,7 @@ void WithdrawAlertLayer::withdrawOnClicked() {
   const auto& option = getSelCashData();
   if (!option) return;
   if (!cardtable::winningsCover(option->amount, getCardTableAccount().getWinnings())) {
-    cardtable::toast(cardtable::kWinningsShort);
+    toasts().showToast(cardtable::kWinningsShort);
     return;
   }
   lockOrder();

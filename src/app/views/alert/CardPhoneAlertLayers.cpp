@@ -5,6 +5,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "src/app/configs/AlertIdConfig.h"
+#include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/ex/EditBoxEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/ex/UpdateAgentFix.h"
@@ -98,13 +99,13 @@ void PhoneLoginAlertLayer::registerMessages() {
 
 std::optional<std::string> PhoneLoginAlertLayer::getPhoneNumber() {
   cardtable::Checked c = cardtable::checkLoginPhone(textOf(phone_));
-  if (!c.value) cardtable::toast(c.toast);
+  if (!c.value) toasts().showToast(c.toast);
   return c.value;
 }
 
 std::optional<std::string> PhoneLoginAlertLayer::getCodeNumber() {
   cardtable::Checked c = cardtable::checkLoginCode(textOf(code_));
-  if (!c.value) cardtable::toast(c.toast);
+  if (!c.value) toasts().showToast(c.toast);
   return c.value;
 }
 
@@ -112,7 +113,7 @@ void PhoneLoginAlertLayer::getCodeOnClicked() {
   const std::optional<std::string> phone = getPhoneNumber();
   if (!phone) return;
   enable(btnGetCode_, false);
-  cardtable::login().requestPhoneCode(std::string(cardtable::kCountryCode) + *phone);
+  cardPhoneLogin().requestPhoneCode(std::string(cardtable::kCountryCode) + *phone);
 }
 
 void PhoneLoginAlertLayer::loginOnClicked() {
@@ -126,12 +127,12 @@ void PhoneLoginAlertLayer::loginOnClicked() {
   stopActionByTag(kLoginWaitTag);
   if (engine::Action* wait = ex::performWithDelay(*this, [this] { enable(btnLogin_, true); }, kLoadingTimeout))
     wait->setTag(kLoginWaitTag);
-  cardtable::login().requestLoginByPhone(std::string(cardtable::kCountryCode) + *phone, *code);
+  cardPhoneLogin().requestLoginByPhone(std::string(cardtable::kCountryCode) + *phone, *code);
 }
 
 void PhoneLoginAlertLayer::updateRemTime(std::int64_t end) {
   stopActionByTag(kRemTimeTag);
-  const std::int64_t remaining = end - cardtable::now();
+  const std::int64_t remaining = end - KVTime::shared().GetCurrentTime();
   cashout::setText(labRemTime_, cardtable::remTimeText(remaining));
   if (remaining <= 0) {
     enable(btnGetCode_, true);
@@ -142,26 +143,26 @@ void PhoneLoginAlertLayer::updateRemTime(std::int64_t end) {
 }
 
 void PhoneLoginAlertLayer::showAuthorizeLoading() {
-  cardtable::showLoading(kLoadingText, kLoadingDelay, kLoadingTimeout);
+  loadingCover().showLoading(kLoadingText, kLoadingDelay, kLoadingTimeout);
 }
 
-void PhoneLoginAlertLayer::showLoginScene() { cardtable::enterScene("LoginScene"); }
+void PhoneLoginAlertLayer::showLoginScene() { routingServices().enterScene("LoginScene", nullptr, std::string()); }
 
 void PhoneLoginAlertLayer::showHomeScene(std::string_view toastText) {
-  cardtable::enterScene("HomeScene", json{{"toast", std::string(toastText)}});
+  routingServices().enterScene("HomeScene", json{{"toast", std::string(toastText)}}, std::string());
 }
 
 void PhoneLoginAlertLayer::handleResponseGetCode(const json& msg) {
   enable(btnLogin_, true);
   if (fields::intOf(msg, "code") != 200) return;  // the login manager has said why
-  updateRemTime(cardtable::now() + cardtable::kOtpSeconds);
-  cardtable::toast(cardtable::kCodeSent);
+  updateRemTime(KVTime::shared().GetCurrentTime() + cardtable::kOtpSeconds);
+  toasts().showToast(cardtable::kCodeSent);
 }
 
 void PhoneLoginAlertLayer::handleResponseLoginByPhone(const json& msg) {
   stopActionByTag(kLoginWaitTag);
   if (fields::intOf(msg, "code") != 200) {
-    cardtable::hideLoading();
+    loadingCover().hideLoading();
     enable(btnLogin_, true);
     return;
   }
@@ -169,7 +170,7 @@ void PhoneLoginAlertLayer::handleResponseLoginByPhone(const json& msg) {
   engine::Action* later = ex::performWithDelay(
       *this,
       [this] {
-        cardtable::hideLoading();
+        loadingCover().hideLoading();
         showLoginScene();
       },
       kLoginSceneDelay);
@@ -197,13 +198,13 @@ BindPhoneAlertLayer::BindPhoneAlertLayer(const json& args) : args_(args) {
 
 std::optional<std::string> BindPhoneAlertLayer::getInputPhoneNumber() {
   cardtable::Checked c = cardtable::checkBindPhone(textOf(phone_));
-  if (!c.value) cardtable::toast(c.toast);
+  if (!c.value) toasts().showToast(c.toast);
   return c.value;
 }
 
 std::optional<std::string> BindPhoneAlertLayer::getInputVerificationCode() {
   cardtable::Checked c = cardtable::checkBindCode(textOf(code_));
-  if (!c.value) cardtable::toast(c.toast);
+  if (!c.value) toasts().showToast(c.toast);
   return c.value;
 }
 

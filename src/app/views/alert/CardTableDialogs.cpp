@@ -1,12 +1,10 @@
 #include "src/app/views/alert/CardTableDialogs.h"
 
-#include "src/app/GameApp.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/packages/mvc/LayerViews.h"
-#include "src/app/utils/KVTime.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/views/alert/CardCashAlertLayers.h"
 #include "src/app/views/alert/CardPhoneAlertLayers.h"
-#include "src/app/views/alert/CashoutDialogs.h"
 
 namespace app::views {
 namespace {
@@ -21,45 +19,19 @@ class LoginManagerPhone : public CardPhoneLogin {
 
 }  // namespace
 
-CardTableServices& cardTableServices() {
-  static CardTableServices services;
-  return services;
+namespace {
+
+ServiceSlot<CardPhoneLogin, WhenMissing::FirstUse>& loginSlot() {
+  static ServiceSlot<CardPhoneLogin, WhenMissing::FirstUse> s("card phone login", []() -> std::unique_ptr<CardPhoneLogin> {
+    return std::make_unique<LoginManagerPhone>();
+  });
+  return s;
 }
 
-namespace cardtable {
+}  // namespace
 
-CardPhoneLogin& login() {
-  static LoginManagerPhone real;
-  CardPhoneLogin* fake = cardTableServices().login;
-  return fake ? *fake : real;
-}
-
-void toast(std::string_view text) {
-  if (auto& fn = cardTableServices().toast) return fn(text);
-  cashout::toast(text);
-}
-
-void showLoading(std::string_view text, float delay, float timeout) {
-  if (auto& fn = cardTableServices().showLoading) return fn(text, delay, timeout);
-  cashout::showLoading(text, delay, timeout);
-}
-
-void hideLoading() {
-  if (auto& fn = cardTableServices().hideLoading) return fn();
-  cashout::hideLoading();
-}
-
-void enterScene(std::string_view scene, const nlohmann::ordered_json& args) {
-  if (auto& fn = cardTableServices().enterScene) return fn(scene, args);
-  if (GameApp* game = currentApp()) game->enterScene(scene, args, std::string(), 0.0f);
-}
-
-std::int64_t now() {
-  if (auto& fn = cardTableServices().now) return fn();
-  return KVTime::shared().GetCurrentTime();
-}
-
-}  // namespace cardtable
+CardPhoneLogin& cardPhoneLogin() { return loginSlot().get(); }
+void replaceService(std::unique_ptr<CardPhoneLogin> login) { loginSlot().replace(std::move(login)); }
 
 void registerCardTableDialogViews() {
   mvc::registerLayerView<PhoneLoginAlertLayer>("alert.PhoneLoginAlertLayer");

@@ -1,12 +1,9 @@
 #pragma once
-// What the card table's account and cash dialogs reach outside themselves: the phone login of
-// the login manager, toasts, the loading cover, scene changes and the server-corrected clock,
-// each replaceable by a test; and their entry in the view factory.
-#include <cstdint>
-#include <functional>
+// What the card table's account and cash dialogs reach outside themselves besides the toasts,
+// the loading cover, the routing and the game's clock: the phone login of the login manager;
+// and their entry in the view factory.
+#include <memory>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace app::views {
 
@@ -19,26 +16,10 @@ class CardPhoneLogin {
   virtual void requestLoginByPhone(std::string_view phone, std::string_view code) = 0;
 };
 
-struct CardTableServices {
-  // Empty members use the running program's.
-  CardPhoneLogin* login = nullptr;
-  std::function<void(std::string_view text)> toast;
-  std::function<void(std::string_view text, float delay, float timeout)> showLoading;
-  std::function<void()> hideLoading;
-  std::function<void(std::string_view scene, const nlohmann::ordered_json& args)> enterScene;
-  std::function<std::int64_t()> now;
-};
-CardTableServices& cardTableServices();
-
-namespace cardtable {
-CardPhoneLogin& login();
-void toast(std::string_view text);
-void showLoading(std::string_view text, float delay, float timeout);
-void hideLoading();
-// Without a transition.
-void enterScene(std::string_view scene, const nlohmann::ordered_json& args = nullptr);
-std::int64_t now();
-}  // namespace cardtable
+// The login manager's, unless a test put its own in front.
+CardPhoneLogin& cardPhoneLogin();
+// An object of a test's own in front of the login manager's; null drops it.
+void replaceService(std::unique_ptr<CardPhoneLogin> login);
 
 // Enters the phone login, binding, bank, add-cash and withdraw dialogs in the view factory.
 void registerCardTableDialogViews();

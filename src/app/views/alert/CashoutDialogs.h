@@ -1,7 +1,7 @@
 #pragma once
-// What the cash-out dialogs share: the few services they reach outside the managers (toasts,
-// the loading cover, the clipboard, the statistics, the invited friends), each replaceable by a
-// test, the dialogs' common steps, and their entry in the view factory.
+// What the cash-out dialogs share: the services they reach outside the managers (toasts, the
+// loading cover, the device's clipboard, the player's facts, the statistics, the screen's alert
+// stack, the clock), the dialogs' common steps, and their entry in the view factory.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,6 +9,14 @@
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "src/app/utils/KVTime.h"
+#include "src/app/utils/Toasts.h"
+#include "src/app/views/alert/DeviceActions.h"
+#include "src/app/views/alert/DialogStatistics.h"
+#include "src/app/views/alert/LoadingCover.h"
+#include "src/app/views/alert/PlayerFacts.h"
+#include "src/app/views/alert/ScreenAlerts.h"
 
 namespace engine {
 class Node;
@@ -24,32 +32,8 @@ namespace app::views {
 class AlertLayerBase;
 class AlertRootLayer;
 
-struct CashoutServices {
-  using json = nlohmann::ordered_json;
-  // Empty members use the running program's.
-  std::function<void(std::string_view text)> toast;
-  std::function<void(std::string_view text, float delay, float timeout)> showLoading;
-  std::function<void()> hideLoading;
-  std::function<bool(std::string_view text)> copyString;
-  // Invited friends that have played that many matches.
-  std::function<std::int64_t(std::int64_t matchTotal)> invitedFriends;
-  std::function<std::int64_t()> matchTotal;
-  std::function<std::int64_t()> now;
-  // Statistics: (event, label, amount).
-  std::function<void(std::string_view event, const json& label, const json& amount)> stat;
-};
-CashoutServices& cashoutServices();
 
 namespace cashout {
-void toast(std::string_view text);
-void showLoading(std::string_view text, float delay, float timeout);
-void hideLoading();
-bool copyString(std::string_view text);
-std::int64_t invitedFriends(std::int64_t matchTotal);
-std::int64_t matchTotal();
-std::int64_t now();
-void stat(std::string_view event, const nlohmann::ordered_json& label, const nlohmann::ordered_json& amount = nullptr);
-
 // The alert stack the dialog is on, else the running controller's.
 AlertRootLayer* alertRoot(AlertLayerBase& dialog);
 // Hands the dialog to its target's close routing; without one it hides.

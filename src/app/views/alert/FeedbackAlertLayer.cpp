@@ -4,35 +4,21 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/utils/AppLog.h"
-#include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/Toasts.h"
+#include "src/app/views/alert/DeviceActions.h"
 
 namespace app::views {
 namespace {
 
 using json = nlohmann::ordered_json;
 
-void toast(std::string_view text) {
-  if (const auto& own = feedbackServices().toast) return own(text);
-  if (const auto& add = appHooks().addToast) add(text);
-}
-
-bool copyString(std::string_view text) {
-  if (const auto& own = feedbackServices().copyString) return own(text);
-  return gAppMiddleMgr().device_copyString(text);
-}
-
 // The statistics manager queues nothing for the feedback dialog's buttons.
 void stLEFeedbackAlertClicked(std::string_view label) { print_app("feedback: {}", label); }
 
 }  // namespace
 
-FeedbackServices& feedbackServices() {
-  static FeedbackServices services;
-  return services;
-}
 
 FeedbackAlertLayer::FeedbackAlertLayer(const json&) {
   setName("FeedbackAlertLayer");
@@ -46,7 +32,7 @@ FeedbackAlertLayer::FeedbackAlertLayer(const json&) {
     ex::setClickHandler(*b, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) { close(); }});
   if (auto* b = ex::findViewByName<engine::ui::Button>(root, "btnSubmit"))
     ex::setClickHandler(*b, {{}, [this](engine::ui::Widget*, engine::ui::TouchEventType) { submitOnClicked(); }});
-  const std::string contacts[] = {feedbackServices().qq, feedbackServices().wechat};
+  const std::string contacts[] = {kQQ, kWechat};
   for (int i = 1; i <= 2; ++i) {
     if (auto* b = ex::findViewByName<engine::ui::Button>(root, "btnCopy" + std::to_string(i)))
       ex::setClickHandler(*b, {{}, [this, i](engine::ui::Widget*, engine::ui::TouchEventType) { copyOnClicked(i); }});
@@ -74,18 +60,18 @@ FeedbackAlertLayer::FeedbackAlertLayer(const json&) {
 void FeedbackAlertLayer::copyOnClicked(int index) {
   if (index != 1 && index != 2) return;
   stLEFeedbackAlertClicked(index == 1 ? "复制客服QQ" : "复制客服微信");
-  const std::string& contact = index == 1 ? feedbackServices().qq : feedbackServices().wechat;
-  toast(copyString(contact) ? "拷贝成功" : "拷贝失败");
+  const char* contact = index == 1 ? kQQ : kWechat;
+  toasts().showToast(deviceActions().copyText(contact) ? "拷贝成功" : "拷贝失败");
 }
 
 void FeedbackAlertLayer::submitOnClicked() {
   stLEFeedbackAlertClicked("提交");
   if (!edit_ || edit_->getText().empty()) {
-    toast("请写下您的问题或建议！");
+    toasts().showToast("请写下您的问题或建议！");
     return;
   }
   // Nothing would receive the text; the player is told instead of thinking it was sent.
-  toast(kNotSent);
+  toasts().showToast(kNotSent);
   hide(true);
 }
 

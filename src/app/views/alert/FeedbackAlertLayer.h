@@ -18,19 +18,13 @@ namespace app::views {
 
 inline constexpr const char* kFeedbackLayout = "ccs/app/alert/layer_feedback";
 
-// The contacts are configuration; the copy and the toast default to the host's clipboard and the
-// controller's toasts, and tests replace them.
-struct FeedbackServices {
-  std::string qq = "800012345";
-  std::string wechat = "junqikefu";
-  std::function<bool(std::string_view text)> copyString;
-  std::function<void(std::string_view text)> toast;
-};
-FeedbackServices& feedbackServices();
 
 class FeedbackAlertLayer : public AlertLayerBase, public FrameCloseHandler {
  public:
   static constexpr const char* kNotSent = "反馈服务暂未开通，您的内容未发送";
+  // The contacts the player may copy: the first and the second number.
+  static constexpr const char* kQQ = "800012345";
+  static constexpr const char* kWechat = "junqikefu";
 
   explicit FeedbackAlertLayer(const nlohmann::ordered_json& args = nullptr);
   const char* getClassName() const override { return "FeedbackAlertLayer"; }

@@ -147,14 +147,14 @@ cashout::CwdCheck HongzuanAlertLayer::chkForCwd(const json& tier) const {
   player.signTotal = user.signTotal;
   player.adTotal = user.adTotal;
   player.level = user.level;
-  player.matchTotal = cashout::matchTotal();
+  player.matchTotal = playerFacts().matchesPlayed();
   player.levelTitle = [](std::int64_t level) -> std::string {
     const json* row = getUserManager().getLevelData(static_cast<int>(level));
     if (!row || !row->is_object()) return {};
     auto it = row->find("title");
     return it != row->end() && it->is_string() ? it->get<std::string>() : std::string();
   };
-  player.invitedFriends = [](std::int64_t matches) { return cashout::invitedFriends(matches); };
+  player.invitedFriends = [](std::int64_t matches) { return playerFacts().invitedFriends(matches); };
   return cashout::chkForCwd(tier, player);
 }
 
@@ -177,9 +177,9 @@ void HongzuanAlertLayer::cashoutOnClicked(int way) {
   using K = cashout::TapOutcome::Kind;
   switch (outcome.kind) {
     case K::Nothing: return;
-    case K::Toast: cashout::toast(outcome.toast); return;
+    case K::Toast: toasts().showToast(outcome.toast); return;
     case K::Attest:
-      cashout::toast(outcome.toast);
+      toasts().showToast(outcome.toast);
       if (AlertRootLayer* root = cashout::alertRoot(*this)) root->showAttestAlert(1);
       return;
     case K::Proceed: break;
@@ -189,7 +189,7 @@ void HongzuanAlertLayer::cashoutOnClicked(int way) {
     startOpenCashoutLayer();
     return;
   }
-  cashout::showLoading("正在验证数据...", 0.5f, 8);
+  loadingCover().showLoading("正在验证数据...", 0.5f, 8);
   // A request already on its way answers this tap too; one that could not go out fails it now.
   if (!user.requestVemoCashInfo(0) && !user.isVemoInfoPending()) onVemoCashInfo(json{{"code", 300}});
 }
@@ -202,21 +202,21 @@ void HongzuanAlertLayer::startOpenCashoutLayer() {
   if (!tier) return;
   const bool wechat = way == kWayWechat;
   if (!getUserManager().getVemoBoolSupportPayMethod(wechat ? UserManager::kVemoAuthWX : UserManager::kVemoAuthZFB)) {
-    cashout::toast("暂不支持此提现方式，请选择其他方式提现。");
+    toasts().showToast("暂不支持此提现方式，请选择其他方式提现。");
     return;
   }
-  cashout::stat("HongzuanAlertClicked", wechat ? "微信提现" : "支付宝提现", getUserManager().getUserData().amount);
+  dialogStatistics().recordStat("HongzuanAlertClicked", wechat ? "微信提现" : "支付宝提现", getUserManager().getUserData().amount);
   (*tier)["opt_model"] = wechat ? "wc" : "ali";
   if (AlertRootLayer* root = cashout::alertRoot(*this)) root->showVemoCashoutAlert(*tier);
 }
 
 void HongzuanAlertLayer::txhisOnClicked() {
-  cashout::stat("HongzuanAlertClicked", "提现记录", getUserManager().getUserData().amount);
+  dialogStatistics().recordStat("HongzuanAlertClicked", "提现记录", getUserManager().getUserData().amount);
   if (AlertRootLayer* root = cashout::alertRoot(*this)) root->showTXHisAlert();
 }
 
 void HongzuanAlertLayer::vemoDesOnClicked() {
-  cashout::stat("HongzuanAlertClicked", "Vemo提现说明", nullptr);
+  dialogStatistics().recordStat("HongzuanAlertClicked", "Vemo提现说明", nullptr);
   AlertRootLayer* root = cashout::alertRoot(*this);
   if (!root) return;
   root->addAlertLayer(json{{"titleImg", "温馨提示"},
@@ -255,13 +255,13 @@ void HongzuanAlertLayer::onCashoutReply(const json& msg) {
 }
 
 void HongzuanAlertLayer::onVemoCashInfo(const json& msg) {
-  cashout::hideLoading();
+  loadingCover().hideLoading();
   if (num(msg, "code") == 200) {
     startOpenCashoutLayer();
     return;
   }
   // Only a tap that waits for the information hears why it failed.
-  if (selType_) cashout::toast("获取提现信息失败");
+  if (selType_) toasts().showToast("获取提现信息失败");
   selType_.reset();
 }
 

@@ -108,7 +108,7 @@ void HongzuanWumkexAlert::buildView() {
     if (get) get->setEnabled(claimable);
     if (label) label->enableOutline(claimable ? engine::Color4B{128, 84, 0, 255} : engine::Color4B{77, 77, 77, 255}, 1);
     if (claimable && claimableReported_.insert(group).second)
-      cashout::stat("RmbFuncActived",
+      dialogStatistics().recordStat("RmbFuncActived",
                     std::to_string(kAdPosWdAmount) + "_" + std::to_string(group) + "_" + std::to_string(num(row, "lv")), 1);
     cashout::setText(ex::findViewByName<Text>(*item, "Text_1"), cashout::activityTaskText(field(row, "desc"), count, condition));
     cashout::setVisible(ex::findViewByName(*item, "Text_3"), false);
@@ -121,7 +121,7 @@ void HongzuanWumkexAlert::buildView() {
 void HongzuanWumkexAlert::tick() {
   if (finished_) return;
   const std::int64_t end = getRedManager().getEndTimeOfActivity();
-  const std::int64_t now = cashout::now();
+  const std::int64_t now = KVTime::shared().GetCurrentTime();
   if (now < end) {
     cashout::setText(labRemTime_, "活动剩余时间：" + ex::getRemainTime(end, now));
     return;
@@ -144,9 +144,9 @@ void HongzuanWumkexAlert::claimOnClicked(int group) {
 }
 
 void HongzuanWumkexAlert::cashoutOnClicked(bool wechat) {
-  if (max_ <= 0) return cashout::toast("当前活动暂无可提现金额");
-  if (own_ < max_) return cashout::toast("红包金额不足");
-  cashout::stat("HongzuanAlertClicked", wechat ? "微信提现-无门槛-第二版" : "支付宝提现-无门槛-第二版", max_);
+  if (max_ <= 0) return toasts().showToast("当前活动暂无可提现金额");
+  if (own_ < max_) return toasts().showToast("红包金额不足");
+  dialogStatistics().recordStat("HongzuanAlertClicked", wechat ? "微信提现-无门槛-第二版" : "支付宝提现-无门槛-第二版", max_);
   AlertRootLayer* root = cashout::alertRoot(*this);
   if (!root) return;
   const json data{{"opt_id", RedManager::kActivityOpt}, {"amount", max_}, {"act_model", true}};
@@ -180,7 +180,7 @@ void HongzuanWumkexAlert::onAdMessage(const json& msg, bool showed) {
 void HongzuanWumkexAlert::onClaimReply(const json& msg) {
   if (num(msg, "code") != 200) {
     // The lock stays: no further claim starts in this dialog.
-    cashout::toast("领取失败");
+    toasts().showToast("领取失败");
     return;
   }
   claimLock_ = false;

@@ -192,7 +192,7 @@ void MailDetailAlertLayer::getAwardOnClicked() {
 
 void MailDetailAlertLayer::feedbackOnClicked() {
   close();
-  social::callService();
+  deviceActions().callCustomerService();
 }
 
 void MailDetailAlertLayer::registerMessages() {

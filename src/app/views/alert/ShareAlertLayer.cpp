@@ -117,8 +117,8 @@ void ShareAlertLayer::reloadView() {
     }
   }
 
-  const std::int64_t reg = social::registerTime();
-  const social::InviterPanel panel = social::inviterPanel(parentPid_, social::now(), reg, social::matchesPlayed());
+  const std::int64_t reg = playerFacts().registerTime();
+  const social::InviterPanel panel = social::inviterPanel(parentPid_, KVTime::shared().GetCurrentTime(), reg, playerFacts().matchesPlayed());
   const bool entry = panel.mode == social::InviterPanel::Mode::Entry;
   cashout::setVisible(labInviter_, !entry);
   cashout::setText(labInviter_, panel.text);
@@ -131,8 +131,8 @@ void ShareAlertLayer::reloadView() {
   if (entry && labRemTime_) {
     uikit::CountdownLabel::start(
         *labRemTime_, reg + social::kInviteWindowSeconds,
-        [](std::int64_t end) { return social::kRemainPrefix + ex::getRemainTime(end, social::now()); },
-        [this] { reloadView(); }, [] { return social::now(); });
+        [](std::int64_t end) { return social::kRemainPrefix + ex::getRemainTime(end, KVTime::shared().GetCurrentTime()); },
+        [this] { reloadView(); }, [] { return KVTime::shared().GetCurrentTime(); });
   }
 }
 
@@ -169,7 +169,7 @@ void ShareAlertLayer::chooseTab(int tab) {
 
 void ShareAlertLayer::shareOnClicked() {
   if (myCode_.empty()) return;
-  social::statShare(social::playerLevel());
+  dialogStatistics().recordStat("ShareGameAlertClicked", playerFacts().playerLevel());
   if (btnShare_) btnShare_->setEnabled(false);
   getShareManager().requestShareLink(myCode_);
 }
@@ -181,13 +181,13 @@ void ShareAlertLayer::setOkWaiting(bool on) {
 
 void ShareAlertLayer::okOnClicked() {
   if (parentPid_ != 0 || okWaiting_) return;
-  if (social::inviteWindowPassed(social::now(), social::registerTime())) {
-    social::toast(social::kWindowPassed);
+  if (social::inviteWindowPassed(KVTime::shared().GetCurrentTime(), playerFacts().registerTime())) {
+    toasts().showToast(social::kWindowPassed);
     return;
   }
   const social::CodeCheck check = social::checkInviteCode(box_ ? box_->getText() : std::string(), myCode_);
   if (!check.send) {
-    social::toast(check.toast);
+    toasts().showToast(check.toast);
     return;
   }
   // One tap, one request: the button waits for the reply.

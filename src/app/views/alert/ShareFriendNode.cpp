@@ -49,7 +49,7 @@ void ShareFriendNode::registerMessages() {
 
 void ShareFriendNode::rebuild() {
   ShareManager& share = getShareManager();
-  if (social::friendsStale(share.getLastGetFriendsTime(), social::now())) share.requestGetFriends(1);
+  if (social::friendsStale(share.getLastGetFriendsTime(), KVTime::shared().GetCurrentTime())) share.requestGetFriends(1);
   const std::optional<json>& list = share.getFriendDatas();
   records_.clear();
   // Without a list the tab shows no records and expects more.

@@ -88,7 +88,7 @@ std::shared_ptr<engine::Node> TXHisAlertLayer::gridCellAtIndex(uikit::GridViewLa
   if (auto* copy = ex::findViewByName<Button>(*cell, "btnCopy")) {
     copy->setVisible(c.showCopy);
     const std::string code = c.showCopy ? c.order : std::string();
-    cashout::onTap(copy, [code] { cashout::toastCopied(cashout::copyString(code)); });
+    cashout::onTap(copy, [code] { cashout::toastCopied(deviceActions().copyText(code)); });
   }
   return cell;
 }

@@ -76,7 +76,7 @@ void VemoCashoutAlertLayer::setWaiting(bool on) {
 void VemoCashoutAlertLayer::commitOnClicked() {
   if (waiting_ || isResultShown()) return;
   if (kind_ == CommitKind::Submit) {
-    cashout::stat("AliCashoutAlertClicked", "Vemo 提现");
+    dialogStatistics().recordStat("AliCashoutAlertClicked", "Vemo 提现");
     // Locked before sending: the reply may come within this very call on a test's loop.
     setWaiting(true);
     if (!getRedManager().requestVemoCashout(static_cast<int>(num(data_, "opt_id")), way_)) setWaiting(false);

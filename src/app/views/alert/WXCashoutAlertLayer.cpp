@@ -55,7 +55,7 @@ void WXCashoutAlertLayer::getOnClicked() {
   if (waiting_ || code_) return;
   waiting_ = true;
   if (btnGet_) btnGet_->setEnabled(false);
-  cashout::stat("WxCashoutAlertClicked", "获取红包码");
+  dialogStatistics().recordStat("WxCashoutAlertClicked", "获取红包码");
   cashout::setText(labCode_, "获取中……");
   RedManager& red = getRedManager();
   const bool sent = actModel_ ? red.requestActivityWxCashout() : red.requestWxCashout(static_cast<int>(num(data_, "opt_id")));
@@ -83,14 +83,14 @@ void WXCashoutAlertLayer::onReply(const json& msg) {
 }
 
 void WXCashoutAlertLayer::copyOnClicked() {
-  if (!code_) return cashout::toast("尚未获取到红包码");
-  cashout::stat("WxCashoutAlertClicked", "复制红包码");
-  cashout::toastCopied(cashout::copyString(*code_));
+  if (!code_) return toasts().showToast("尚未获取到红包码");
+  dialogStatistics().recordStat("WxCashoutAlertClicked", "复制红包码");
+  cashout::toastCopied(deviceActions().copyText(*code_));
 }
 
 void WXCashoutAlertLayer::gzhOnClicked() {
-  cashout::stat("WxCashoutAlertClicked", "复制公众号");
-  cashout::toastCopied(cashout::copyString(kWxPublicAccountName));
+  dialogStatistics().recordStat("WxCashoutAlertClicked", "复制公众号");
+  cashout::toastCopied(deviceActions().copyText(kWxPublicAccountName));
 }
 
 WXCashoutHelpAlertLayer::WXCashoutHelpAlertLayer(const nlohmann::ordered_json&) {

@@ -13,11 +13,6 @@ namespace app::views {
 
 namespace {
 
-CouponSource& source() {
-  static CouponSource s;
-  return s;
-}
-
 // The button's own enabled state, when it has one.
 std::optional<bool> enabledOf(const engine::Node& node) {
   if (auto* b = dynamic_cast<const uikit::KVButton*>(&node)) return b->getEnabled();
@@ -26,9 +21,6 @@ std::optional<bool> enabledOf(const engine::Node& node) {
 }
 
 }  // namespace
-
-void setCouponSource(CouponSource s) { source() = std::move(s); }
-const CouponSource& couponSource() { return source(); }
 
 std::string couponBadgeText(std::int64_t fen) {
   std::int64_t yuan = fen >= 0 ? fen / 100 : -((-fen + 99) / 100);
@@ -64,12 +56,12 @@ void CouponButtonProtocal::resetGoodsDataForCoupon(std::optional<CouponGoods> go
                                                    float fontSize) {
   initCouponParams(scale, x, y, fontSize);
   goods_ = std::move(goods);
-  if (!goods_ || !goods_->enableCoupon || !source().couponForPrice) {
+  if (!goods_ || !goods_->enableCoupon) {
     updateCouponItemData(std::nullopt);
     return;
   }
   auto fen = static_cast<std::int64_t>(std::llround(goods_->rmb.value_or(0) * 100));
-  updateCouponItemData(source().couponForPrice(fen));
+  updateCouponItemData(couponSource().couponForPrice(fen));
 }
 
 void CouponButtonProtocal::updateGoodsDataForCoupon(std::optional<CouponGoods> goods) {
@@ -79,8 +71,7 @@ void CouponButtonProtocal::updateGoodsDataForCoupon(std::optional<CouponGoods> g
 void CouponButtonProtocal::updateCoupon() { resetGoodsDataForCoupon(goods_, scale_, x_, y_, fontSize_); }
 
 std::int64_t CouponButtonProtocal::currentDeductibleFen() const {
-  if (!coupon_ || !source().deductibleFen) return 0;
-  return source().deductibleFen(coupon_->id);
+  return coupon_ ? couponSource().deductibleFen(coupon_->id) : 0;
 }
 
 void CouponButtonProtocal::updateCouponItemData(const std::optional<CouponItem>& item) {
@@ -90,7 +81,7 @@ void CouponButtonProtocal::updateCouponItemData(const std::optional<CouponItem>&
   badge_.reset();
   auto* host = button();
   if (!item || !host) return;
-  std::optional<std::string> icon = source().couponIcon ? source().couponIcon(item->id) : std::nullopt;
+  std::optional<std::string> icon = couponSource().couponIcon(item->id);
   if (!icon) return;
 
   auto badge = std::make_shared<engine::Node>();

@@ -2,7 +2,7 @@
 // The coupon badge of a purchase button: "减N元" (the deduction in whole yuan) on a small tag
 // when the player holds a coupon that applies to the button's goods. The component is a hidden
 // child of the button; the badge is another child, at z order 10. Coupon look-ups go through
-// the coupon source, which this build leaves empty, so by default no badge appears.
+// the coupon source (CouponSource.h), which holds no coupon in this build, so no badge appears.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <string>
 
 #include "src/app/packages/mvc/NodeBase.h"
+#include "src/app/views/side/CouponSource.h"
 
 namespace app::views {
 
@@ -17,21 +18,6 @@ struct CouponGoods {
   bool enableCoupon = false;
   std::optional<double> rmb;  // price in yuan
 };
-
-struct CouponItem {
-  int id = 0;
-  bool operator==(const CouponItem&) const = default;
-};
-
-// What the bag and item managers would answer.
-struct CouponSource {
-  std::function<std::optional<CouponItem>(std::int64_t priceFen)> couponForPrice;
-  std::function<std::int64_t(int couponId)> deductibleFen;
-  // The coupon's picture from its item configuration; none: no such record, no badge.
-  std::function<std::optional<std::string>(int couponId)> couponIcon;
-};
-void setCouponSource(CouponSource source);
-const CouponSource& couponSource();
 
 // "减%d元" of a deduction in fen, rounded down to whole yuan.
 std::string couponBadgeText(std::int64_t deductibleFen);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "src/app/models/user/PlayerManagerBase.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 
 namespace app::testing {
@@ -56,7 +57,6 @@ class PlayerManagerFixture : public ServicesTest, public MsgTarget {
       sent.push_back({std::string(name), data, std::move(cb)});
       return true;
     };
-    s.toast = [this](std::string_view text) { toasts.emplace_back(text); };
     s.now = [this] { return now; };
     s.userData = [this] { return user; };
     s.updUserProperty = [this](const Value& props) {
@@ -99,6 +99,7 @@ class PlayerManagerFixture : public ServicesTest, public MsgTarget {
   std::vector<std::pair<Value, Value>> completed;
   std::vector<SentRequest> sent;
   std::vector<std::string> toasts;
+  InFront<Toasts, ToastsInto> shownToasts{toasts};
   std::vector<std::string> layerToasts;
   std::vector<std::pair<std::string, Value>> bus;
   std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();

@@ -16,6 +16,7 @@
 #include "src/app/models/user/RedManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 
 namespace app::testing {
@@ -96,7 +97,6 @@ class RedManagerFixture : public ServicesTest, public MsgTarget {
       sent.push_back({std::string(name), data, std::move(cb)});
       return true;
     };
-    s.toast = [this](std::string_view text) { toasts.emplace_back(text); };
     s.now = [this] { return now; };
     s.random = random;
     s.userData = [this] { return user; };
@@ -159,6 +159,7 @@ class RedManagerFixture : public ServicesTest, public MsgTarget {
   std::vector<int> tasks;
   std::vector<SentRequest> sent;
   std::vector<std::string> toasts;
+  InFront<Toasts, ToastsInto> shownToasts{toasts};
   std::vector<std::string> layerToasts;
   std::vector<std::pair<std::string, Value>> bus;
   std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();

@@ -16,6 +16,7 @@
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 
 namespace app::testing {
@@ -65,7 +66,6 @@ class UserManagerTest : public ServicesTest, public MsgTarget {
   std::unique_ptr<UserManager> make() {
     auto m = std::make_unique<UserManager>();
     UserManager::Hooks hooks;
-    hooks.toast = [this](std::string_view t) { toasts.emplace_back(t); };
     hooks.showDataErrorAlert = [this](std::string_view) { ++dataErrors; };
     hooks.clearUserCache = [this] { ++cacheClears; };
     hooks.now = [this] { return now; };
@@ -106,6 +106,7 @@ class UserManagerTest : public ServicesTest, public MsgTarget {
   TableLauncher* launcher_ = nullptr;
   std::vector<SentRequest> sent;
   std::vector<std::string> toasts;
+  InFront<Toasts, ToastsInto> shownToasts{toasts};
   std::vector<std::pair<std::string, Json>> bus;
   int dataErrors = 0;
   int cacheClears = 0;

@@ -30,6 +30,7 @@
 #include "src/app/views/public/NormalAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
+#include "tests/app/FakeDialogServices.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -62,6 +63,7 @@ class CashoutDialogsTest : public ViewsTest {
     // A folder of this case's own, so no store carries over to another case.
     engine::FileUtils::getInstance().setWritablePath(writable.path());
     services.build();
+    clock.emplace(now);
     ex::setClickSoundPlayer([](const std::string&) {});
     auto tables = std::make_unique<Tables>();
     tables->tables = {{"withdraw_opt", json::array({tierRow(99, 30), tierRow(1, 100, 3), tierRow(2, 500), tierRow(97, 300)})},
@@ -74,7 +76,6 @@ class CashoutDialogsTest : public ViewsTest {
     rules.endSession = [] {};
     RequestBase::setRules(rules);
     UserManager::Hooks hooks;
-    hooks.toast = [this](std::string_view t) { toasts.emplace_back(t); };
     hooks.send = [this](const json& data, std::function<void(RequestBase&)> reply, std::string_view name) {
       if (offline) return false;
       sent.push_back({std::string(name), data, std::move(reply)});
@@ -89,7 +90,6 @@ class CashoutDialogsTest : public ViewsTest {
         sent.push_back({std::string(name), data, std::move(callback)});
         return true;
       };
-      s.toast = [this](std::string_view t) { toasts.emplace_back(t); };
       s.now = [] { return std::int64_t{1700000000}; };
       return std::static_pointer_cast<void>(std::make_shared<RedManager>(std::move(s)));
     };
@@ -98,14 +98,8 @@ class CashoutDialogsTest : public ViewsTest {
     user.pid = 7;
     user.amount = 1000;
     user.level = 3;
-    CashoutServices& cs = cashoutServices();
-    cs.toast = [this](std::string_view t) { toasts.emplace_back(t); };
-    cs.showLoading = [this](std::string_view t, float, float) { loading.emplace_back(t); };
-    cs.hideLoading = [this] { ++hides; };
-    cs.copyString = [](std::string_view) { return false; };
-    cs.matchTotal = [] { return std::int64_t{10}; };
-    cs.now = [this] { return now; };
-    cs.stat = [](std::string_view, const json&, const json&) {};
+    device->copyWorks = false;
+    facts->matches = 10;
     registerCashoutDialogViews();
     registerStandinViews();
     alerts = mvc::LayerBase::create<AlertRootLayer>();
@@ -116,11 +110,11 @@ class CashoutDialogsTest : public ViewsTest {
     alerts.reset();
     scene->removeAllChildren();
     step(0.05);
-    cashoutServices() = {};
     mvc::unregisterAllViews();
     gMgr().reset();
     setAppToLaunch(nullptr);
     ex::setClickSoundPlayer({});
+    clock.reset();
     ViewsTest::TearDown();
   }
 
@@ -162,10 +156,14 @@ class CashoutDialogsTest : public ViewsTest {
   std::shared_ptr<AlertRootLayer> alerts;
   std::vector<Sent> sent;
   std::vector<std::string> toasts;
-  std::vector<std::string> loading;
-  int hides = 0;
   std::int64_t now = 1700000000;
   bool offline = false;  // the player record's requests cannot go out
+  std::optional<app::testing::GameClockAt> clock;
+  app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
+  app::testing::FakeLoadingCover cover;
+  app::testing::FakeDeviceActions device;
+  app::testing::FakePlayerFacts facts;
+  app::testing::FakeDialogStatistics statistics;
 };
 
 enum class Kind { Any, Button, Text, Bar, List };
@@ -241,7 +239,7 @@ TEST_F(CashoutDialogsTest, CentreShowsTheTiersAndAsksAgainForAFailedPartnerInfor
   EXPECT_EQ(centre->getTierCell(99)->getPosition(), centre->getTierCell(1)->getPosition());
 
   centre->cashoutOnClicked(HongzuanAlertLayer::kWayAlipay);
-  EXPECT_EQ(loading, (std::vector<std::string>{"正在验证数据..."}));
+  EXPECT_EQ(cover->texts(), (std::vector<std::string>{"正在验证数据..."}));
   EXPECT_EQ(count("GetVemoWithdrawData"), 1);
   // A second tap while the information is on its way sends nothing more.
   centre->cashoutOnClicked(HongzuanAlertLayer::kWayAlipay);
@@ -270,7 +268,7 @@ TEST_F(CashoutDialogsTest, ALostConnectionFailsTheWaitingTapAndTheNextTapAsksAga
   // The socket closes with the request unanswered: the tap hears why at once.
   app::sendMsg("didSocketClose", json{{"isLogin", true}});
   EXPECT_EQ(toasts.back(), "获取提现信息失败");
-  EXPECT_EQ(hides, 1);
+  EXPECT_EQ(cover->hides, 1);
   EXPECT_FALSE(centre->getSelType());
   // The request that was lost is not waited for: the next tap asks again.
   centre->cashoutOnClicked(HongzuanAlertLayer::kWayWechat);
@@ -305,7 +303,7 @@ TEST_F(CashoutDialogsTest, ATapWhoseRequestCannotGoOutSaysSo) {
   centre->cashoutOnClicked(HongzuanAlertLayer::kWayAlipay);
   EXPECT_EQ(count("GetVemoWithdrawData"), 0);
   EXPECT_EQ(toasts.back(), "获取提现信息失败");
-  EXPECT_EQ(hides, 1);
+  EXPECT_EQ(cover->hides, 1);
   EXPECT_FALSE(centre->getSelType());
   offline = false;
   centre->cashoutOnClicked(HongzuanAlertLayer::kWayAlipay);

@@ -27,6 +27,7 @@
 #include "src/app/views/alert/RewardDialogViews.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/manager.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -132,6 +133,7 @@ class RewardDialogTest : public ViewsTest, public MsgTarget {
   bool online = true;
   Videos videos_ = kImmediate;
   std::vector<std::string> toasts;
+  app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
   std::vector<json> openAds;
   std::vector<std::pair<std::string, json>> heard;
 };

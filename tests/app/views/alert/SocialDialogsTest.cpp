@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/art/SpriteFrameCache.h"
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/ui/Button.h"
@@ -35,6 +36,7 @@
 #include "src/app/views/public/RedPointNode.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
+#include "tests/app/FakeDialogServices.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -95,7 +97,6 @@ class SocialDialogsTest : public ViewsTest {
         sent.push_back({std::string(name), data, std::move(cb)});
         return true;
       };
-      s.toast = [this](std::string_view t) { toasts.emplace_back(t); };
       s.now = [this] { return now; };
       s.userData = [this] { return json{{"pid", 7}, {"amount", amount}, {"groupTag", "a"}}; };
       s.updUserProperty = [this](const json& props) {
@@ -125,15 +126,10 @@ class SocialDialogsTest : public ViewsTest {
     };
     gMgr().addModule(ManagerPath::kMail, std::move(mail));
 
-    SocialServices& ss = socialServices();
-    ss.toast = [this](std::string_view t) { toasts.emplace_back(t); };
-    ss.now = [this] { return now; };
-    ss.registerTime = [this] { return registered; };
-    ss.matchesPlayed = [this] { return matches; };
-    ss.playerLevel = [] { return std::int64_t{5}; };
-    ss.statShare = [this](const json& level) { shareStats.push_back(level); };
-    ss.callService = [this] { ++serviceCalls; };
-    ss.frameSize = [](std::string_view) { return std::optional<engine::Size>(engine::Size{64, 64}); };
+    clock.emplace(now);
+    facts->registered = kNow - 3600;
+    facts->matches = 2;
+    facts->level = 5;
     registerSocialDialogViews();
     registerStandinViews();
     alerts = mvc::LayerBase::create<AlertRootLayer>();
@@ -145,12 +141,12 @@ class SocialDialogsTest : public ViewsTest {
     alerts.reset();
     scene->removeAllChildren();
     step(0.05);
-    socialServices() = {};
     mvc::unregisterAllViews();
     RequestBase::setRules({});
     gMgr().reset();
     setAppToLaunch(nullptr);
     ex::setClickSoundPlayer({});
+    clock.reset();
     ViewsTest::TearDown();
   }
 
@@ -212,13 +208,14 @@ class SocialDialogsTest : public ViewsTest {
   std::vector<std::string> toasts;
   std::vector<json> shares;
   std::vector<std::string> links;
-  std::vector<json> shareStats;
   ShareServices::Reply shareReply;
-  int serviceCalls = 0;
   std::int64_t now = kNow;
-  std::int64_t registered = kNow - 3600;
-  std::int64_t matches = 2;
   std::int64_t amount = 500;
+  std::optional<app::testing::GameClockAt> clock;
+  app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
+  app::testing::FakePlayerFacts facts;
+  app::testing::FakeDialogStatistics statistics;
+  app::testing::FakeDeviceActions device;
 };
 
 enum class Kind { Any, Button, Text, Bar, Image };
@@ -290,7 +287,7 @@ TEST_F(SocialDialogsTest, TheFirstTabShowsTheCodeOnceItCameAndSharesIt) {
   // No code yet: the share button does nothing.
   tapNode(find(root, "btnShare"));
   EXPECT_TRUE(shares.empty());
-  EXPECT_TRUE(shareStats.empty());
+  EXPECT_TRUE(statistics->labelsOf("ShareGameAlertClicked").empty());
 
   answer("FetchInviteData", 200, {{"code", "0000A1B2"}, {"parent_pid", 0}, {"match_total_list", json::array()}});
   EXPECT_EQ(textOf(root, "labMyCode"), "0000A1B2");
@@ -303,7 +300,7 @@ TEST_F(SocialDialogsTest, TheFirstTabShowsTheCodeOnceItCameAndSharesIt) {
   tapNode(find(root, "btnShare"));
   ASSERT_EQ(shares.size(), 1u);
   EXPECT_EQ(shares[0]["link_attach"], R"({"code":"0000A1B2"})");
-  EXPECT_EQ(shareStats, std::vector<json>{5});
+  EXPECT_EQ(statistics->labelsOf("ShareGameAlertClicked"), std::vector<json>{5});
   EXPECT_FALSE(find<Button>(root, "btnShare")->isEnabled()) << "locked until the share's end";
   tapNode(find(root, "btnShare"));
   EXPECT_EQ(shares.size(), 1u);
@@ -367,7 +364,7 @@ TEST_F(SocialDialogsTest, AnEnteredCodeIsCheckedSentOnceAndTheInviterShown) {
 
 TEST_F(SocialDialogsTest, TheEntryClosesWithTheWindowAndAfterTwentyMatches) {
   // 21 matches within the window: closed.
-  matches = 21;
+  facts->matches = 21;
   auto* many = dynamic_cast<ShareAlertLayer*>(alerts->showShareAlert());
   step(0.05);
   EXPECT_EQ(textOf(many->getLayout(), "labInviter"), "已经不能填写邀请码");
@@ -376,8 +373,8 @@ TEST_F(SocialDialogsTest, TheEntryClosesWithTheWindowAndAfterTwentyMatches) {
   step(0.1);
 
   // Built a second before the end: the count-down runs, and at the end the entry closes.
-  matches = 2;
-  registered = now - 172799;
+  facts->matches = 2;
+  facts->registered = now - 172799;
   auto* dialog = dynamic_cast<ShareAlertLayer*>(alerts->showShareAlert());
   step(0.05);
   engine::Node* root = dialog->getLayout();
@@ -444,10 +441,12 @@ TEST_F(SocialDialogsTest, TheCashOutCentreCountsTheFriendsOfTheInvitationData) {
          {{"code", "OWNCODE1"}, {"parent_pid", 0},
           {"match_total_list", {{{"match_total", 3}, {"child_total", 2}}, {{"match_total", 10}, {"child_total", 0}}}},
           {"rc_task_rws", json::array()}});
-  // A tier asking for friends of 3 matches sees the two the server counted.
-  EXPECT_EQ(cashout::invitedFriends(3), 2);
-  EXPECT_EQ(cashout::invitedFriends(10), 0);
-  EXPECT_EQ(cashout::invitedFriends(7), 0);
+  // A tier asking for friends of 3 matches sees the two the server counted (the program's facts,
+  // not the fixture's).
+  replaceService(std::unique_ptr<PlayerFacts>());
+  EXPECT_EQ(playerFacts().invitedFriends(3), 2);
+  EXPECT_EQ(playerFacts().invitedFriends(10), 0);
+  EXPECT_EQ(playerFacts().invitedFriends(7), 0);
 }
 
 TEST_F(SocialDialogsTest, FriendsComePageByPageWithTheTailRow) {
@@ -649,11 +648,16 @@ TEST_F(SocialDialogsTest, AClaimedOrEmptyMailOffersNoClaimAndServiceMailsCallSer
   EXPECT_TRUE(shown(find(root, "btnFeedback")));
   tapNode(find(root, "btnFeedback"));
   step(0.1);
-  EXPECT_EQ(serviceCalls, 1);
+  EXPECT_EQ(device->serviceCalls, 1);
   EXPECT_EQ(top<MailDetailAlertLayer>(), nullptr);
 }
 
 TEST_F(SocialDialogsTest, MailMarkupCannotBreakTheBody) {
+  if (!engine::SpriteFrameCache::getInstance().hasSpriteFrame("icon_hongbao.png")) {
+    engine::SpriteFrame picture;
+    picture.originalSize = {64, 64};
+    engine::SpriteFrameCache::getInstance().addSpriteFrame("icon_hongbao.png", picture);
+  }
   std::string body = "<div fontsize=900 fontname='/etc/passwd'>巨</div><img src='../../../x.png'/>"
                      "<img src='#icon_hongbao.png' scale=50/><div1>";
   for (int i = 0; i < 400; ++i) body += "长";

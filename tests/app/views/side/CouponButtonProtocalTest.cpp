@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "src/app/uikit/button/CouponAttach.h"
 #include "src/app/uikit/button/KVButton.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 
 namespace app::views {
@@ -20,6 +23,23 @@ TEST(CouponBadgeText, WholeYuanRoundedDown) {
   for (const auto& c : cases) EXPECT_EQ(couponBadgeText(c.fen), c.text) << c.fen;
 }
 
+// Coupons from 6 yuan on: coupon 2 (5 yuan off) from 30 yuan, else coupon 1 (2.50 off); every
+// price asked about is kept.
+class TwoCoupons : public CouponSource {
+ public:
+  explicit TwoCoupons(std::vector<std::int64_t>& asked) : asked_(asked) {}
+  std::optional<CouponItem> couponForPrice(std::int64_t fen) override {
+    asked_.push_back(fen);
+    if (fen < 600) return std::nullopt;
+    return CouponItem{fen >= 3000 ? 2 : 1};
+  }
+  std::int64_t deductibleFen(int id) override { return id == 2 ? 500 : 250; }
+  std::optional<std::string> couponIcon(int) override { return std::string(); }
+
+ private:
+  std::vector<std::int64_t>& asked_;
+};
+
 class CouponTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,18 +50,8 @@ class CouponTest : public ::testing::Test {
     button = uikit::KVButton::create();
     button->setContentSize({200, 80});
     scene->addChild(button);
-    setCouponSource({
-        [this](std::int64_t fen) -> std::optional<CouponItem> {
-          asked.push_back(fen);
-          if (fen < 600) return std::nullopt;
-          return CouponItem{fen >= 3000 ? 2 : 1};
-        },
-        [](int id) -> std::int64_t { return id == 2 ? 500 : 250; },
-        [](int) -> std::optional<std::string> { return std::string(); },
-    });
   }
   void TearDown() override {
-    setCouponSource({});
     scene.reset();
     engine::Director::getInstance().reset();
   }
@@ -56,6 +66,7 @@ class CouponTest : public ::testing::Test {
   std::shared_ptr<uikit::KVButton> button;
   std::vector<std::int64_t> asked;
   app::testing::TestServices services;
+  app::testing::InFront<CouponSource, TwoCoupons> coupons{asked};
 };
 
 TEST_F(CouponTest, TheBadgeShowsTheDeductionForTheGoodsPrice) {
@@ -106,7 +117,7 @@ TEST_F(CouponTest, ThePayTypeReceiverHearsChangesInYuan) {
 }
 
 TEST_F(CouponTest, WithoutACouponSourceNoBadgeAppears) {
-  setCouponSource({});
+  replaceService(std::unique_ptr<CouponSource>());
   auto* c = uikit::addCouponForCHDF(*button, CouponGoods{true, 100.0});
   EXPECT_EQ(c->getBadge(), nullptr);
   EXPECT_EQ(c->getCouponItemData(), std::nullopt);

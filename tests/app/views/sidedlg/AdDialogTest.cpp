@@ -30,10 +30,7 @@ class AdDialogTest : public SideDialogTest {
  protected:
   void SetUp() override {
     SideDialogTest::SetUp();
-    side::sideServices().adInfo = sampleInfo;
-    side::sideServices().adClosedByPlayer = [this](int position, int, const std::string& msg) {
-      playerClosed.push_back({position, msg});
-    };
+    video->info = sampleInfo;
   }
   void TearDown() override {
     dialog.reset();
@@ -50,7 +47,7 @@ class AdDialogTest : public SideDialogTest {
   bool closed() const { return !dialog->getParent() || dialog->getHiding(); }
 
   std::shared_ptr<ADAlertLayer> dialog;
-  std::vector<std::pair<int, std::string>> playerClosed;
+  std::vector<std::pair<int, std::string>>& playerClosed = panels->closedByPlayer;
 };
 
 TEST_F(AdDialogTest, ANativeAdIsDrawnByTheTestNodeAndAClickOnItClosesBoth) {
@@ -117,7 +114,7 @@ TEST_F(AdDialogTest, ARewardedVideoTestNodeCountsDownAndItsPlayEndClosesTheDialo
 }
 
 TEST_F(AdDialogTest, APlacedAdWithoutAShowMessageShowsItsPanelAfterTwoSeconds) {
-  side::sideServices().loadAndShowAd = [](int, int, const json&) {};
+  panels->loadsOnHost = false;
   ADAlertLayer& d = open(21, 1);
   EXPECT_FALSE(d.isPanelShown());
   step(1.9);
@@ -262,10 +259,9 @@ class BannerTest : public SideDialogTest {
  protected:
   void SetUp() override {
     SideDialogTest::SetUp();
-    auto& s = side::sideServices();
-    s.adAllowed = [this](int, int) { return allowed; };
-    s.loadAndShowAd = [this](int, int, const json&) { ++loads; };
-    s.setAdVisible = [this](int, int, bool visible) { visibility.push_back(visible); };
+    video->allowed = &allowed;
+    panels->loadsOnHost = false;
+    panels->visibilityOnHost = false;
   }
   void TearDown() override {
     banner.reset();
@@ -278,8 +274,8 @@ class BannerTest : public SideDialogTest {
     return *banner;
   }
   bool allowed = true;
-  int loads = 0;
-  std::vector<bool> visibility;
+  int& loads = panels->loads;
+  std::vector<bool>& visibility = panels->visibility;
   std::shared_ptr<ADNormalLayer> banner;
 };
 

@@ -185,10 +185,9 @@ class FinalPhaseMapTest : public SideDialogTest {
     SideDialogTest::TearDown();
   }
   FinalPhaseAlertLayer& open(json list, int lastPassed, int firstWaiting = 0) {
-    auto& s = side::sideServices();
-    s.finalPhases = [list] { return list; };
-    s.lastPassedId = [lastPassed] { return lastPassed; };
-    s.firstUnGotRwId = [firstWaiting] { return firstWaiting; };
+    endgame->levels = list;
+    endgame->lastPassed = lastPassed;
+    endgame->firstWaiting = firstWaiting;
     map = mvc::LayerBase::create<FinalPhaseAlertLayer>();
     scene->addChild(map, 10);
     step(0.01);
@@ -294,7 +293,7 @@ TEST_F(FinalPhaseMapTest, TheRewardReplyFreesTheMapAndRedrawsIt) {
   tapLevel(first, 3);
   ASSERT_TRUE(m.isTapUnderway());
   list[2]["status"] = 2;
-  side::sideServices().finalPhases = [list] { return list; };
+  endgame->levels = list;
   adClosed(110, true);
   EXPECT_TRUE(m.isTapUnderway());
   reply("responseRecPassFPAmountRw", 200, {{"add_amount", 88}});
@@ -304,7 +303,7 @@ TEST_F(FinalPhaseMapTest, TheRewardReplyFreesTheMapAndRedrawsIt) {
   EXPECT_FALSE(red->isVisible());
   // A video that cannot start frees the map at once.
   list[3]["status"] = 1;
-  side::sideServices().finalPhases = [list] { return list; };
+  endgame->levels = list;
   sendMsg("responseGetIncStageData", json::object());
   videoStarts = false;
   step(0.3);

@@ -11,7 +11,11 @@
 #include "engine/art/SpriteFrameCache.h"
 #include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/controllers/protocals/AlertLayerProtocal.h"
+#include "src/app/services/SideDialogServices.h"
+#include "src/app/views/alert/side/EndgameRecord.h"
+#include "src/app/views/alert/side/SideAds.h"
+#include "tests/app/FakeDialogServices.h"
 #include "tests/app/views/alert/RewardDialogTestSupport.h"
 
 namespace app::views::testing {
@@ -21,6 +25,75 @@ struct AskedVideo {
   json award;
 };
 
+// Each video asked for is kept and starts while `starts`; the positions' records come from
+// `info` and are allowed by `allowed` (none: no record, not allowed).
+class AskedVideos : public side::VideoAds {
+ public:
+  AskedVideos(std::vector<AskedVideo>& videos, const bool& starts) : videos_(videos), starts_(starts) {}
+  bool showVideoAd(int position, const json& award) override {
+    videos_.push_back({position, award});
+    return starts_;
+  }
+  std::optional<json> adInfo(int position) override { return info ? info(position) : std::nullopt; }
+  bool adAllowed(int, int) override { return allowed && *allowed; }
+
+  std::optional<json> (*info)(int position) = nullptr;
+  const bool* allowed = nullptr;
+
+ private:
+  std::vector<AskedVideo>& videos_;
+  const bool& starts_;
+};
+
+// The host's placed ads (through the recording bridge) with what the test counts: the loads, the
+// visibility asked for, the ads the player closed; loads and visibility stop at the count when
+// the test says so.
+class CountedAdPanels : public side::AdPanels {
+ public:
+  void loadAndShowAd(int position, int adType, const json& panelInfo) override {
+    ++loads;
+    if (loadsOnHost) host_.loadAndShowAd(position, adType, panelInfo);
+  }
+  void setAdVisible(int position, int adType, bool visible) override {
+    visibility.push_back(visible);
+    if (visibilityOnHost) host_.setAdVisible(position, adType, visible);
+  }
+  void clearAd(int position, int adType) override { host_.clearAd(position, adType); }
+  void adClosedByPlayer(int position, int adType, const std::string& showMessage) override {
+    closedByPlayer.push_back({position, showMessage});
+    host_.adClosedByPlayer(position, adType, showMessage);
+  }
+
+  bool loadsOnHost = true;
+  bool visibilityOnHost = true;
+  int loads = 0;
+  std::vector<bool> visibility;
+  std::vector<std::pair<int, std::string>> closedByPlayer;
+
+ private:
+  HostAdPanels host_;
+};
+
+// The endgame levels the test sets; the levels left and the settlements are kept.
+class SetEndgame : public side::EndgameRecord {
+ public:
+  SetEndgame(std::vector<std::pair<int, int>>& passes, std::vector<std::pair<int, int>>& settled)
+      : passes_(passes), settled_(settled) {}
+  json finalPhases() override { return levels; }
+  int lastPassedId() override { return lastPassed; }
+  int firstUnGotRwId() override { return firstWaiting; }
+  void passFinalPhase(int level, int result) override { passes_.push_back({level, result}); }
+  void settleGame(int result, int status) override { settled_.push_back({result, status}); }
+
+  json levels = json::array();
+  int lastPassed = 0;
+  int firstWaiting = 0;
+
+ private:
+  std::vector<std::pair<int, int>>& passes_;
+  std::vector<std::pair<int, int>>& settled_;
+};
+
 class SideDialogTest : public RewardDialogTest {
  protected:
   void SetUp() override {
@@ -28,21 +101,12 @@ class SideDialogTest : public RewardDialogTest {
     for (const char* sheet : {"texture/side.plist", "texture/package_public.plist"})
       ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) << sheet;
     registerSideDialogViews();
-    side::resetSideServices();
-    auto& s = side::sideServices();
-    s.showVideoAd = [this](int position, const json& award) {
-      videos.push_back({position, award});
-      return videoStarts;
+    routingServices().enterScene = [this](std::string_view scene, const json& args, std::optional<std::string>) {
+      scenes.push_back({std::string(scene), args});
     };
-    s.enterScene = [this](std::string_view scene, const json& args) { scenes.push_back({std::string(scene), args}); };
-    s.settleGame = [this](int result, int status) { settled.push_back({result, status}); };
-    s.passFinalPhase = [this](int level, int result) { passes.push_back({level, result}); };
-    s.registerDay = [this] { return registerDay; };
-    s.isAndroid = [this] { return android; };
-    s.rdCfgTag = [this] { return tag; };
   }
   void TearDown() override {
-    side::resetSideServices();
+    resetRoutingServices();
     bridge::bridgeServices().showTestAd = nullptr;
     RewardDialogTest::TearDown();
   }
@@ -65,13 +129,18 @@ class SideDialogTest : public RewardDialogTest {
   }
 
   bool videoStarts = true;
-  int registerDay = 1;
-  bool android = false;
-  std::optional<std::string> tag;
   std::vector<AskedVideo> videos;
   std::vector<std::pair<std::string, json>> scenes;
   std::vector<std::pair<int, int>> settled;
   std::vector<std::pair<int, int>> passes;
+  app::testing::InFront<side::VideoAds, AskedVideos> video{videos, videoStarts};
+  app::testing::InFront<side::AdPanels, CountedAdPanels> panels;
+  app::testing::InFront<side::EndgameRecord, SetEndgame> endgame{passes, settled};
+  app::testing::FakePlayerFacts facts;
+  app::testing::FakeDeviceActions device;
+  int& registerDay = facts->day;
+  bool& android = device->android;
+  std::optional<std::string>& tag = facts->tag;
 };
 
 }  // namespace app::views::testing

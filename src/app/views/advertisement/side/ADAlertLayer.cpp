@@ -8,7 +8,8 @@
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/alert/CashoutDialogs.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/side/SideAds.h"
+#include "src/app/views/alert/side/SideFlags.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/controllers/ControllerBase.h"
@@ -41,7 +42,7 @@ ADAlertLayer::ADAlertLayer(const json& params) {
   addChild(root, 1);
   setRootNode(root);
   ex::setBlock(*root, true);
-  adInfo_ = side::adInfo(positionId_);
+  adInfo_ = side::videoAds().adInfo(positionId_);
   if (adInfo_) {
     adType_ = static_cast<int>(red::intOf(*adInfo_, "adType"));
     confirm_ = side::flagOf(*adInfo_, "awardFlag") && uiId_ == 1;
@@ -90,7 +91,7 @@ void ADAlertLayer::registerMessages() {
     close();
     return;
   }
-  if (positionId_ != 0 && adType_ != kVideoType) side::loadAndShowAd(positionId_, adType_, panelInfo_);
+  if (positionId_ != 0 && adType_ != kVideoType) side::adPanels().loadAndShowAd(positionId_, adType_, panelInfo_);
 }
 
 void ADAlertLayer::handleAdMessage(std::string_view name, const json& msg) {
@@ -123,18 +124,18 @@ void ADAlertLayer::closeOnClicked(ADUiBgLayer&) {
     if (AlertRootLayer* root = cashout::alertRoot(*this)) root->addAlertLayerWithConfig(AlertId::kADDidClosedWarming);
     return;
   }
-  side::adClosedByPlayer(positionId_, adType_, adMsg_);
+  side::adPanels().adClosedByPlayer(positionId_, adType_, adMsg_);
   close();
 }
 
 void ADAlertLayer::videoOnClicked(ADUiBgLayer&) {
   // No rectangle: the rewarded video of the position.
-  side::loadAndShowAd(positionId_, adType_, json::object());
+  side::adPanels().loadAndShowAd(positionId_, adType_, json::object());
 }
 
 void ADAlertLayer::close() {
   if (getHiding()) return;
-  side::clearAd(positionId_, adType_);
+  side::adPanels().clearAd(positionId_, adType_);
   cashout::closeThroughTarget(*this);
 }
 

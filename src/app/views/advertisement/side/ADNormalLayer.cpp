@@ -4,7 +4,8 @@
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/models/user/RedValues.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/side/SideAds.h"
+#include "src/app/views/alert/side/SideFlags.h"
 #include "src/app/views/root/GuideRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 
@@ -65,12 +66,12 @@ void ADNormalLayer::onExit() {
 }
 
 void ADNormalLayer::checkAndShowAd() {
-  if (!side::adAllowed(positionId_, kPlacedAd)) {
+  if (!side::videoAds().adAllowed(positionId_, kPlacedAd)) {
     stopTimer();
     return;
   }
-  side::setAdVisible(positionId_, adType_, adVisible_);
-  side::loadAndShowAd(positionId_, adType_, adPanelInfo_);
+  side::adPanels().setAdVisible(positionId_, adType_, adVisible_);
+  side::adPanels().loadAndShowAd(positionId_, adType_, adPanelInfo_);
   stopAd_ = false;
   if (refreshTime_ > 0) startTimer();
 }
@@ -91,11 +92,11 @@ void ADNormalLayer::setAdVisible(bool visible) {
   if (stopAd_) return;
   if (!visible) {
     stopActionByTag(kShowTag);
-    side::setAdVisible(positionId_, adType_, false);
+    side::adPanels().setAdVisible(positionId_, adType_, false);
     return;
   }
   auto later = engine::Sequence::create({engine::DelayTime::create(kShowDelay), engine::CallFunc::create([this] {
-                                           if (adVisible_ && !stopAd_) side::setAdVisible(positionId_, adType_, true);
+                                           if (adVisible_ && !stopAd_) side::adPanels().setAdVisible(positionId_, adType_, true);
                                          })});
   later->setTag(kShowTag);
   runAction(later);

@@ -13,7 +13,8 @@
 #include "src/app/uikit/button/KVButton.h"
 #include "src/app/uikit/richlabel/LabelParser.h"
 #include "src/app/uikit/richlabel/RichLabel.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/DialogStatistics.h"
+#include "src/app/views/alert/side/SideAds.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 
 namespace app::views {
@@ -76,7 +77,7 @@ void ADUiBgLayer::setAdArea(engine::Vec2 lowerLeft, engine::Size size) {
 
 bool ADUiBgLayer::buildFramed(const char* layoutName, const char* closeHolder, bool needsPosConfig) {
   addPlistTo(currentController(), kSheet);
-  adInfo_ = side::adInfo(positionId_);
+  adInfo_ = side::videoAds().adInfo(positionId_);
   if (!adInfo_ || (needsPosConfig && posConfigOf(adInfo_).is_null())) {
     adInfo_.reset();
     return false;
@@ -125,7 +126,7 @@ void ADUiBgLayer::addVideoButtonAt(engine::Node& parent, engine::Vec2 position) 
   button->setClickedListener([this](uikit::KVButton&, bool) { videoOnClicked(); });
   parent.addChild(button, 10);
   videoBtn_ = button.get();
-  side::stat("stLEAdVideoBtnShowed", adInfo_.value_or(json()), nullptr);
+  dialogStatistics().recordStat("stLEAdVideoBtnShowed", adInfo_.value_or(json()), nullptr);
 }
 
 std::shared_ptr<uikit::RichLabel> ADUiBgLayer::addTip(engine::Node& holder, const std::string& markup, float size) {
@@ -150,7 +151,7 @@ void ADUiBgLayer::closeOnClicked() {
 
 void ADUiBgLayer::videoOnClicked() {
   if (auto* target = dynamic_cast<AdPanelTarget*>(getTarget())) target->videoOnClicked(*this);
-  side::stat("stLEAdVideoBtnClicked", adInfo_.value_or(json()), "观看视频");
+  dialogStatistics().recordStat("stLEAdVideoBtnClicked", adInfo_.value_or(json()), "观看视频");
 }
 
 // ---- panel 1 ----

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "src/app/configs/AdPositionIdConfig.h"
 #include "src/app/configs/AlertIdConfig.h"
+#include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/ex/UpdateAgentFix.h"
@@ -18,8 +19,10 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/alert/CashoutDialogs.h"
+#include "src/app/views/alert/side/EndgameRecord.h"
+#include "src/app/views/alert/side/SideAds.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/side/SideFlags.h"
 
 namespace app::views {
 namespace {
@@ -105,9 +108,9 @@ FinalPhaseAlertLayer::FinalPhaseAlertLayer(const json&) {
 FinalPhaseAlertLayer::~FinalPhaseAlertLayer() = default;
 
 void FinalPhaseAlertLayer::readLevels() {
-  json list = side::finalPhases();
+  json list = side::endgameRecord().finalPhases();
   levels_ = list.is_array() ? std::move(list) : json::array();
-  lastPassed_ = std::max(0, side::lastPassedId());
+  lastPassed_ = std::max(0, side::endgameRecord().lastPassedId());
 }
 
 const json* FinalPhaseAlertLayer::levelRecord(int id) const {
@@ -199,7 +202,7 @@ void FinalPhaseAlertLayer::placeBackgrounds() {
 void FinalPhaseAlertLayer::curgqOnClicked(bool atOpening) {
   int target = lastPassed_ + 1;
   if (atOpening) {
-    const int waiting = side::firstUnGotRwId();
+    const int waiting = side::endgameRecord().firstUnGotRwId();
     if (waiting > 0) target = waiting;
   }
   const int page = FinalPhasePager::pageOf(target);
@@ -227,17 +230,17 @@ void FinalPhaseAlertLayer::gqOnClicked(int levelId) {
   const json* level = levelRecord(levelId);
   if (!level || oneGqClicked_) return;
   if (side::flagOf(*level, "unopen")) {
-    cashout::toast(kLockedToast);
+    toasts().showToast(kLockedToast);
     return;
   }
   oneGqClicked_ = true;
   if (red::intOf(*level, "status") == 1) {
     const json award{{"gqIdx", levelId}, {"result", level->value("result", json())}, {"reason", level->value("reason", json())}};
     // A video that cannot start frees the map at once.
-    if (!side::showVideoAd(kAdPosSettleWinFP, award)) oneGqClicked_ = false;
+    if (!side::videoAds().showVideoAd(kAdPosSettleWinFP, award)) oneGqClicked_ = false;
     return;
   }
-  side::enterScene("MatchScene", json{{"gameMode", 9}, {"gqIdx", levelId}});
+  routingServices().enterScene("MatchScene", json{{"gameMode", 9}, {"gqIdx", levelId}}, std::string());
 }
 
 void FinalPhaseAlertLayer::close() {

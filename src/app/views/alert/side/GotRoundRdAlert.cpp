@@ -5,14 +5,16 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "src/app/configs/AdPositionIdConfig.h"
+#include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/models/user/RedValues.h"
 #include "src/app/models/user/TaskManager.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/alert/CashoutDialogs.h"
+#include "src/app/views/alert/side/SideAds.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/side/SideFlags.h"
 
 namespace app::views {
 namespace {
@@ -82,7 +84,7 @@ void GotRoundRdAlert::videoOnClicked() {
   // No task, or a video that cannot start: nothing will answer, so the button comes back now.
   // The outcome may be told during the call, so the video counts as pending before it.
   videoPending_ = task != nullptr;
-  if (!task || !side::showVideoAd(kAdPosDailyTask, *task)) {
+  if (!task || !side::videoAds().showVideoAd(kAdPosDailyTask, *task)) {
     videoPending_ = false;
     btnVideo_->setEnabled(true);
   }
@@ -130,7 +132,7 @@ void GotRoundRdAlert::handleRecvTaskRw(const json& msg) {
 void GotRoundRdAlert::close() {
   if (getHiding()) return;
   if (closeJump_ == "open_next_round") app::sendMsg("event_new_game", json::object());
-  else if (closeJump_ == "back_to_main") side::enterScene("LobbyScene");
+  else if (closeJump_ == "back_to_main") routingServices().enterScene("LobbyScene", nullptr, std::string());
   getTaskManager().setInRoundForceAlter(false);
   hide(true);
 }

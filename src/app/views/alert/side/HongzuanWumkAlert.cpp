@@ -14,11 +14,13 @@
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedManager.h"
 #include "src/app/models/user/RedValues.h"
+#include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/views/alert/CashoutDialogs.h"
+#include "src/app/views/alert/PlayerFacts.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/side/SideFlags.h"
 #include "src/app/views/root/AlertRootLayer.h"
 
 namespace app::views {
@@ -120,7 +122,7 @@ HongzuanWumkAlert::HongzuanWumkAlert(const json&) {
     cashout::onTap(btnZfb_, [this] { btnZfbGetRMB(); });
     cashout::onTap(btnHis_, [this] { btnGetRMBHistory(); });
   }
-  curDay_ = std::max(1, side::registerDay());
+  curDay_ = std::max(1, playerFacts().registerDay());
   selectDay_ = curDay_;
   reloadView();
 }
@@ -135,12 +137,12 @@ void HongzuanWumkAlert::registerMessages() {
   }, "responseFetchWumkInfo");
   regMsg(*this, [this](const MsgEvent& e) {
     if (red::intOf(e.msg(), "code") != 200) {
-      cashout::toast("领取失败");
+      toasts().showToast("领取失败");
       return;
     }
     curSelfRMB_ = red::intOf(e.msg().value("data", json()), "amount", curSelfRMB_);
     reloadView();
-    cashout::toast("领取成功");
+    toasts().showToast("领取成功");
   }, "responseFetchWumkAward");
   for (const char* name : {"responseAliCashout", "responseWxCashout"})
     regMsg(*this, [this](const MsgEvent& e) {
@@ -151,7 +153,7 @@ void HongzuanWumkAlert::registerMessages() {
 
 void HongzuanWumkAlert::updateRemainTime() {
   const std::int64_t end = getRedManager().getEndTimeOfActivity();
-  const std::int64_t now = side::now();
+  const std::int64_t now = KVTime::shared().GetCurrentTime();
   // At the end the label keeps its last text.
   if (now >= end) {
     stopActionByTag(kTickTag);
@@ -163,7 +165,7 @@ void HongzuanWumkAlert::updateRemainTime() {
 void HongzuanWumkAlert::reloadView() {
   stopActionByTag(kTickTag);
   updateRemainTime();
-  if (side::now() < getRedManager().getEndTimeOfActivity()) {
+  if (KVTime::shared().GetCurrentTime() < getRedManager().getEndTimeOfActivity()) {
     auto repeat = engine::RepeatForever::create(
         engine::Sequence::create({engine::DelayTime::create(1), engine::CallFunc::create([this] { updateRemainTime(); })}));
     repeat->setTag(kTickTag);
@@ -313,8 +315,8 @@ void HongzuanWumkAlert::refreshTaskListView(int day) {
 
 void HongzuanWumkAlert::payOut(bool wechat) {
   // A payout sum of 0 or less means the activity has nothing to pay.
-  if (maxExtrRMB_ <= 0) return cashout::toast(kUnavailableToast);
-  if (curSelfRMB_ < maxExtrRMB_) return cashout::toast("红包金额不足");
+  if (maxExtrRMB_ <= 0) return toasts().showToast(kUnavailableToast);
+  if (curSelfRMB_ < maxExtrRMB_) return toasts().showToast("红包金额不足");
   gKVSTMgr().stLEHongzuanAlertClicked(wechat ? "微信提现-无门槛" : "支付宝提现-无门槛", curSelfRMB_);
   AlertRootLayer* root = cashout::alertRoot(*this);
   if (!root) return;
@@ -327,7 +329,7 @@ void HongzuanWumkAlert::btnGetRMBHistory() {
   if (AlertRootLayer* root = cashout::alertRoot(*this)) root->showTXHisAlert();
 }
 
-void HongzuanWumkAlert::btnToastClicked() { cashout::toast("任务未解锁"); }
+void HongzuanWumkAlert::btnToastClicked() { toasts().showToast("任务未解锁"); }
 
 void HongzuanWumkAlert::btnGetOneAward(int group, int day) { getRedManager().requestFetchWumkAward(group, day); }
 

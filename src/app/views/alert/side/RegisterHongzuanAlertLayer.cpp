@@ -13,8 +13,11 @@
 #include "src/app/models/user/RedValues.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/views/alert/CashoutDialogs.h"
+#include "src/app/views/alert/DeviceActions.h"
+#include "src/app/views/alert/PlayerFacts.h"
+#include "src/app/views/alert/side/SideAds.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/side/SideFlags.h"
 
 namespace app::views {
 namespace {
@@ -56,12 +59,12 @@ RegisterHongzuanAlertLayer::RegisterHongzuanAlertLayer(const json&) {
   }
   cashout::setVisible(nodeOpened_, false);
   cashout::setVisible(nodeUnopen_, true);
-  if (imgTopRmb_) imgTopRmb_->loadTexture(titleFrameFor(side::rdCfgTag()), engine::ui::TextureResType::Plist);
+  if (imgTopRmb_) imgTopRmb_->loadTexture(titleFrameFor(playerFacts().rewardConfigTag()), engine::ui::TextureResType::Plist);
   cashout::onTap(btnOpen_, [this] { openOnClicked(); });
   cashout::onTap(btnClose_, [this] { close(); });
   cashout::onTap(ex::findViewByName<engine::ui::Button>(root, "btnOK"), [this] { okOnClicked(); });
   runOpenAction();
-  if (btnClose_ && side::isAndroid()) {
+  if (btnClose_ && deviceActions().isAndroid()) {
     btnClose_->setVisible(false);
     btnClose_->setPositionY(-100);
     btnClose_->setOpacity(kAndroidCloseOpacity);
@@ -110,7 +113,7 @@ void RegisterHongzuanAlertLayer::openOnClicked() {
   btnOpen_->setScale(1);
   videoPending_ = true;
   // A video that cannot start offers the packet again at once.
-  if (!side::showVideoAd(kAdRegisterRD, json{{"rmb", 2.88}})) runOpenAction();
+  if (!side::videoAds().showVideoAd(kAdRegisterRD, json{{"rmb", 2.88}})) runOpenAction();
 }
 
 void RegisterHongzuanAlertLayer::handleAdClosed(const json& msg) {

@@ -5,8 +5,10 @@
 #include "src/app/ex/NodeEx.h"
 #include "src/app/models/user/RedValues.h"
 #include "src/app/views/alert/CashoutDialogs.h"
+#include "src/app/views/alert/side/EndgameRecord.h"
+#include "src/app/views/alert/side/SideAds.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/side/SideFlags.h"
 
 namespace app::views {
 namespace {
@@ -47,7 +49,7 @@ void RevoteBoxAlertLayer::revoteOnClicked() {
   btnVideo_->setEnabled(false);
   videoPending_ = true;
   // The match screen takes the moves back on the rewarded close; nothing is requested here.
-  if (!side::showVideoAd(kAdPosRevote, json::object())) {
+  if (!side::videoAds().showVideoAd(kAdPosRevote, json::object())) {
     videoPending_ = false;
     btnVideo_->setEnabled(true);
   }
@@ -72,7 +74,7 @@ void RevoteBoxAlertLayer::handleRspRevoteChess(const json& msg) {
 void RevoteBoxAlertLayer::resultOnClicked() {
   if (getHiding()) return;
   hide(true);
-  side::settleGame(static_cast<int>(red::intOf(resultData_, "result")), static_cast<int>(red::intOf(resultData_, "status")));
+  side::endgameRecord().settleGame(static_cast<int>(red::intOf(resultData_, "result")), static_cast<int>(red::intOf(resultData_, "status")));
 }
 
 void RevoteBoxAlertLayer::closeOnClicked() { hide(true); }

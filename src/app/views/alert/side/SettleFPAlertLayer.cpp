@@ -5,14 +5,18 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "src/app/configs/AdPositionIdConfig.h"
+#include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedValues.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/views/alert/CashoutDialogs.h"
+#include "src/app/views/alert/DialogStatistics.h"
+#include "src/app/views/alert/side/EndgameRecord.h"
+#include "src/app/views/alert/side/SideAds.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
-#include "src/app/views/alert/side/SideServices.h"
+#include "src/app/views/alert/side/SideFlags.h"
 
 namespace app::views {
 namespace {
@@ -121,7 +125,7 @@ void SettleFPAlertLayer::showAlreadyGotAnimate() {
 
 FinalPhaseTarget* SettleFPAlertLayer::target() const { return dynamic_cast<FinalPhaseTarget*>(getTarget()); }
 
-void SettleFPAlertLayer::clicked(const char* label) { side::stat("stLEFPSettleClicked", record_.value("result", json()), label); }
+void SettleFPAlertLayer::clicked(const char* label) { dialogStatistics().recordStat("stLEFPSettleClicked", record_.value("result", json()), label); }
 
 void SettleFPAlertLayer::closeOnClicked() {
   clicked("查看棋局");
@@ -131,7 +135,7 @@ void SettleFPAlertLayer::closeOnClicked() {
 void SettleFPAlertLayer::exitOnClicked() {
   clicked("返回");
   hide(true);
-  side::enterScene("LobbyScene", json{{"gameMode", 9}});
+  routingServices().enterScene("LobbyScene", json{{"gameMode", 9}}, std::string());
 }
 
 void SettleFPAlertLayer::restartOnClicked() {
@@ -146,7 +150,7 @@ void SettleFPAlertLayer::nextGqOnClicked() {
   FinalPhaseTarget* t = target();
   hide(true);
   if (t) t->didNextFinalPhase();
-  if (lost_) side::passFinalPhase(static_cast<int>(red::intOf(record_, "gqIdx")), kResultLost);
+  if (lost_) side::endgameRecord().passFinalPhase(static_cast<int>(red::intOf(record_, "gqIdx")), kResultLost);
 }
 
 void SettleFPAlertLayer::videoOnClicked() {
@@ -157,7 +161,7 @@ void SettleFPAlertLayer::videoOnClicked() {
                    {"result", record_.value("result", json())},
                    {"reason", record_.value("reason", json())}};
   // A video that cannot start gives the button back at once.
-  if (!side::showVideoAd(*position_, award)) btnVideo_->setEnabled(true);
+  if (!side::videoAds().showVideoAd(*position_, award)) btnVideo_->setEnabled(true);
 }
 
 void SettleFPAlertLayer::handleAdClosed(const json& msg) {
