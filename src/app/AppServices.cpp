@@ -7,7 +7,9 @@
 #include "src/app/models/st/STManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/SocketClient.h"
+#include "src/app/services/ScreenRequests.h"
 #include "src/app/services/ScreenToasts.h"
+#include "src/app/services/ServiceReadings.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/KVTime.h"
@@ -47,6 +49,8 @@ AppServices::AppServices(std::string_view platformName) {
   build(statistics_, std::make_unique<STManager>());
   build(login_, std::make_unique<LoginManager>())->bindSocketLoginFlag();
   build(toasts_, std::unique_ptr<Toasts>(std::make_unique<ScreenToasts>()));
+  build(readings_, std::unique_ptr<GameReadings>(std::make_unique<ServiceReadings>()));
+  build(requests_, std::unique_ptr<GameRequests>(std::make_unique<ScreenRequests>()));
 }
 
 AppServices::~AppServices() {
@@ -56,6 +60,8 @@ AppServices::~AppServices() {
     installService(static_cast<decltype(slot.get())>(nullptr));
     slot.reset();
   };
+  down(requests_);
+  down(readings_);
   down(toasts_);
   down(login_);
   down(statistics_);

@@ -27,6 +27,8 @@ class STManager;
 class SocketClient;
 class TodayManager;
 class Toasts;
+class GameReadings;
+class GameRequests;
 class UserDefaultManager;
 
 class AppServices {
@@ -51,6 +53,8 @@ class AppServices {
   STManager& statistics() { return *statistics_; }
   LoginManager& login() { return *login_; }
   Toasts& toasts() { return *toasts_; }
+  GameReadings& readings() { return *readings_; }
+  GameRequests& requests() { return *requests_; }
 
  private:
   std::unique_ptr<Manager> registry_;
@@ -66,6 +70,8 @@ class AppServices {
   std::unique_ptr<STManager> statistics_;
   std::unique_ptr<LoginManager> login_;
   std::unique_ptr<Toasts> toasts_;
+  std::unique_ptr<GameReadings> readings_;
+  std::unique_ptr<GameRequests> requests_;
 };
 
 // The program's services: built at the first call and kept for the rest of the process.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/art/SpriteFrameCache.h"
-#include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
 #include "src/app/views/alert/side/SideServices.h"
 #include "tests/app/views/alert/RewardDialogTestSupport.h"
@@ -43,7 +42,6 @@ class SideDialogTest : public RewardDialogTest {
   }
   void TearDown() override {
     side::resetSideServices();
-    bridge::bridgeServices().showTestAd = nullptr;
     RewardDialogTest::TearDown();
   }
   // The ad manager's messages about a video at a position.
