@@ -219,6 +219,8 @@ int DesktopHost::run(const SceneFactory& makeFirstScene) {
   setUpFiles();
   // Sound only with a window: screenshots and headless runs stay silent.
   installHostServices(options_.screenshotPath.empty() && !options_.headless);
+  hostActions_ = std::make_unique<DesktopHostActions>();
+  app::installService(hostActions_.get());
   int code = !options_.screenshotPath.empty() ? runScreenshot(makeFirstScene)
              : options_.headless             ? runHeadless(makeFirstScene)
                                              : runWindow(makeFirstScene);
@@ -226,6 +228,8 @@ int DesktopHost::run(const SceneFactory& makeFirstScene) {
   // SDL's lifetime, so it also shuts down what SDL started on the side (D-Bus and the like).
   Director::getInstance().reset();
   shutdownHostServices();
+  app::installService(static_cast<app::HostActions*>(nullptr));
+  hostActions_.reset();
   SDL_Quit();
   return code;
 }

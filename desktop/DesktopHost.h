@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+namespace app {
+class HostActions;
+}
+
 namespace engine {
 class Scene;
 class SdlRenderer;
@@ -61,6 +65,7 @@ class DesktopHost {
   int dumpTree() const;
 
   HostOptions options_;
+  std::unique_ptr<app::HostActions> hostActions_;
 };
 
 }  // namespace desktop

@@ -11,7 +11,7 @@
 #include "engine/net/NetLoop.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/TextInput.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/Utils.h"
 
 extern char** environ;
 
@@ -34,22 +34,25 @@ bool openWithSystem(std::string_view url) {
 
 }  // namespace
 
+bool DesktopHostActions::openUrl(std::string_view url) { return openWithSystem(url); }
+
+bool DesktopHostActions::setClipboardText(std::string_view text) {
+  return SDL_SetClipboardText(std::string(text).c_str()) == 0;
+}
+
+std::optional<std::string> DesktopHostActions::clipboardText() {
+  char* text = SDL_GetClipboardText();
+  if (!text) return std::nullopt;
+  std::string copy = text;
+  SDL_free(text);
+  return copy;
+}
+
+void DesktopHostActions::exitProcess() { app::utils::exit(); }
+
 void installHostServices(bool withAudio) {
   engine::Director::getInstance().setNetworkPoller(&engine::net::poll);
   if (withAudio) engine::AudioEngine::getInstance().useSdlMixer();
-
-  auto& services = app::bridge::bridgeServices();
-  services.setClipboardText = [](std::string_view text) {
-    return SDL_SetClipboardText(std::string(text).c_str()) == 0;
-  };
-  services.getClipboardText = []() -> std::optional<std::string> {
-    char* text = SDL_GetClipboardText();
-    if (!text) return std::nullopt;
-    std::string copy = text;
-    SDL_free(text);
-    return copy;
-  };
-  services.openUrl = &openWithSystem;
 
   engine::ui::TextInput::instance().setKeyboardHook([](bool on, engine::Rect) {
     if (on) SDL_StartTextInput();

@@ -1,11 +1,27 @@
 #pragma once
 // What the desktop provides to the engine and the game besides the window: the network poll in
 // the frame loop, the mixer, the clipboard, opening web addresses and keyboard text input.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "src/app/utils/bridge/HostActions.h"
+
 union SDL_Event;
 
 namespace desktop {
 
-// Call once SDL's video is up (or for headless runs, without it; the clipboard then fails).
+// Addresses go to xdg-open, the clipboard is SDL's (it fails without SDL's video, as in headless
+// runs) and the exit is the director's.
+class DesktopHostActions final : public app::HostActions {
+ public:
+  bool openUrl(std::string_view url) override;
+  bool setClipboardText(std::string_view text) override;
+  std::optional<std::string> clipboardText() override;
+  void exitProcess() override;
+};
+
+// Call once SDL's video is up (or for headless runs, without it).
 void installHostServices(bool withAudio);
 // Hands keyboard text to a focused text box; true when the event was taken.
 bool handleTextInputEvent(const SDL_Event& event);

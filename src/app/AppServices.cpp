@@ -8,7 +8,9 @@
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/services/DialogServices.h"
+#include "src/app/services/ScreenRequests.h"
 #include "src/app/services/ScreenToasts.h"
+#include "src/app/services/ServiceReadings.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/KVTime.h"
@@ -49,6 +51,8 @@ AppServices::AppServices(std::string_view platformName) {
   build(login_, std::make_unique<LoginManager>())->bindSocketLoginFlag();
   build(toasts_, std::unique_ptr<Toasts>(std::make_unique<ScreenToasts>()));
   dialogs_ = std::make_unique<DialogServices>();
+  build(readings_, std::unique_ptr<GameReadings>(std::make_unique<ServiceReadings>()));
+  build(requests_, std::unique_ptr<GameRequests>(std::make_unique<ScreenRequests>()));
 }
 
 AppServices::~AppServices() {
@@ -58,6 +62,8 @@ AppServices::~AppServices() {
     installService(static_cast<decltype(slot.get())>(nullptr));
     slot.reset();
   };
+  down(requests_);
+  down(readings_);
   dialogs_.reset();
   down(toasts_);
   down(login_);

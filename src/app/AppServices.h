@@ -28,6 +28,8 @@ class STManager;
 class SocketClient;
 class TodayManager;
 class Toasts;
+class GameReadings;
+class GameRequests;
 class UserDefaultManager;
 
 class AppServices {
@@ -52,6 +54,8 @@ class AppServices {
   STManager& statistics() { return *statistics_; }
   LoginManager& login() { return *login_; }
   Toasts& toasts() { return *toasts_; }
+  GameReadings& readings() { return *readings_; }
+  GameRequests& requests() { return *requests_; }
 
  private:
   std::unique_ptr<Manager> registry_;
@@ -69,6 +73,8 @@ class AppServices {
   std::unique_ptr<Toasts> toasts_;
   // What the dialogs reach of the screens, the host and the managers (installs its own).
   std::unique_ptr<DialogServices> dialogs_;
+  std::unique_ptr<GameReadings> readings_;
+  std::unique_ptr<GameRequests> requests_;
 };
 
 // The program's services: built at the first call and kept for the rest of the process.

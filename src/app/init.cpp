@@ -19,7 +19,6 @@
 #include "src/app/utils/OnlineParamManager.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
 
 namespace app {
 namespace {
@@ -63,15 +62,7 @@ void initStoreKeys() { Keys::shared(); }
 
 // The bridge itself was chosen by platform when the services were built.
 void initHostBridge() {
-  // The bridge reads the launcher's globals, the online switches and plays sounds through the
-  // game's own services; they are looked up when called, so creation order does not matter.
-  auto& services = bridge::bridgeServices();
-  services.launchSrvPath = [] { return launchGlobals().srvPath; };
-  services.launchDeviceNo = [] { return launchGlobals().deviceNo; };
-  services.resVersion = [] { return launchGlobals().resVersion; };
-  services.onlineSwitch = [](std::string_view key) { return gParamsManager().getBoolValue(key); };
-  services.playEffect = [](std::string_view path) { gAudioMgr().playEffect(path); };
-  services.playSpeechEffect = [](std::string_view path) { gAudioMgr().playSpeechEffect(path); };
+  // What it reads of the game and asks of it, the services built with the bridge.
   gAppMiddleMgr().init();
 }
 

@@ -1,6 +1,5 @@
 #include "src/launch/LaunchAppToLaunch.h"
 
-#include "src/app/utils/bridge/BridgeServices.h"
 #include "src/launch/LaunchManager.h"
 #include "src/launch/models/update/UpdateManager.h"
 #include "src/launch/utils/LaunchMsgManager.h"
@@ -32,11 +31,6 @@ void LaunchAppToLaunch::autoShowUpdateAlert() { sendLaunchMsg("e_app_auto_show_a
 
 void installLaunchServices() {
   app::setAppToLaunch(std::make_unique<LaunchAppToLaunch>());
-  app::bridge::bridgeServices().launchStoreValue = [](std::string_view key) -> std::optional<app::Payload> {
-    app::Payload v = gLaunchMgr().getUserDefaultManager().getValueForKey(key);
-    if (v.is_null()) return std::nullopt;
-    return v;
-  };
 }
 
 }  // namespace launch

@@ -19,8 +19,8 @@ class LaunchAppToLaunch final : public app::AppToLaunch {
   void autoShowUpdateAlert() override;
 };
 
-// Installs the facade (app::setAppToLaunch) and points the host bridge's launcher-store reader
-// at the launcher store. The launcher's start calls it.
+// Installs the facade (app::setAppToLaunch), through which the host bridge also reads the
+// launcher store. The launcher's start calls it.
 void installLaunchServices();
 
 }  // namespace launch

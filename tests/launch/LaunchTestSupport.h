@@ -10,11 +10,12 @@
 #include "engine/scene/Director.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/LaunchBus.h"
 #include "src/launch/LaunchManager.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 #include "src/launch/utils/LaunchMsgManager.h"
 #include "src/launch/utils/LaunchUtils.h"
+#include "tests/app/FakeHost.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace launchtest {
@@ -48,15 +49,7 @@ class LaunchFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
-    app::bridge::resetBridgeServices();
-    auto& s = app::bridge::bridgeServices();
-    s.launchBus = &bus;
-    s.exitProcess = [this] { ++exits; };
-    s.openUrl = [this](std::string_view url) {
-      opened.emplace_back(url);
-      return true;
-    };
-    s.console = [](std::string_view) {};
+    app::bridge::installLaunchBus(&bus);
     launch::setLaunchAppMiddleMgr(nullptr);
     launch::gLaunchMgr().reset();
     app::resetLaunchGlobals();
@@ -71,7 +64,7 @@ class LaunchFixture : public ::testing::Test {
     app::setAppToLaunch(nullptr);
     app::resetLaunchGlobals();
     launch::LaunchUtils::setRandomSource(nullptr);
-    app::bridge::resetBridgeServices();
+    app::bridge::installLaunchBus(nullptr);
     engine::Director::getInstance().reset();
   }
 
@@ -82,8 +75,10 @@ class LaunchFixture : public ::testing::Test {
   app::testing::TempWritableDir dir;
   app::MsgManager bus;
   BusRecorder recorder;
-  std::vector<std::string> opened;
-  int exits = 0;
+  app::testing::FakeHostActions host;
+  app::testing::FakeOutput output;  // the console stays quiet
+  std::vector<std::string>& opened = host->opened;
+  int& exits = host->exits;
 };
 
 }  // namespace launchtest

@@ -24,7 +24,7 @@
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeOutput.h"
 #include "src/app/views/public/AlertLayerBase.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/GuideRootLayer.h"

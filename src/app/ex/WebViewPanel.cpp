@@ -4,7 +4,7 @@
 
 #include "engine/scene/Label.h"
 #include "src/app/ex/UpdateAgentFix.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostActions.h"
 
 namespace app::ex {
 

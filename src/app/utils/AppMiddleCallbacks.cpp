@@ -6,7 +6,11 @@
 #include "engine/scene/Director.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/Toasts.h"
+#include "src/app/utils/bridge/BridgeOutput.h"
+#include "src/app/utils/bridge/GameRequests.h"
+#include "src/app/utils/bridge/HostActions.h"
+#include "src/app/utils/bridge/LaunchBus.h"
 
 namespace app {
 
@@ -126,11 +130,11 @@ void runRow(const EventRow& row, const HostLine& line) {
   switch (row.action) {
     case EventRow::Action::Nothing: return;
     case EventRow::Action::Exit:
-      if (bridge::bridgeServices().exitProcess) bridge::bridgeServices().exitProcess();
+      hostActions().exitProcess();
       return;
     case EventRow::Action::Send: {
       Payload payload = row.payload(line);
-      auto& bus = row.bus == Bus::Launch ? bridge::launchBus() : bridge::gameBus();
+      auto& bus = row.bus == Bus::Launch ? bridge::launchBus() : MsgManager::shared();
       bus.sendMsg(row.message, payload);
       return;
     }
@@ -185,8 +189,8 @@ void gamePayCallBack(std::string_view text) {
   }
   engine::Director::getInstance().getScheduler().scheduleOnce(
       [record = std::move(*record), whole = std::string(text)](float) {
-        if (bridge::bridgeServices().didPay) bridge::bridgeServices().didPay(record);
-        if constexpr (!kIsRelease && kToastPayError) bridge::toast(whole, 5.0f);
+        gameRequests().didPay(record);
+        if constexpr (!kIsRelease && kToastPayError) toasts().showToast(whole, 5.0f);
       },
       bridge::kPayDelay);
 }

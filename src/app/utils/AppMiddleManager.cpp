@@ -7,7 +7,7 @@
 #include "src/app/utils/AppMiddleManager_ios.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/ServiceSlot.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeOutput.h"
 #include "src/app/utils/bridge/BridgeSlot.h"
 #include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/HostLine.h"
@@ -60,7 +60,7 @@ void AppMiddleManager::handleChess(std::string_view eventKey, std::string_view r
   }
   BridgeValue payload = {{"code", line->code}, {"msg", line->text}};
   engine::Director::getInstance().getScheduler().scheduleOnce(
-      [message, payload](float) { bridge::gameBus().sendMsg(message, payload); }, bridge::kEventDelay);
+      [message, payload](float) { MsgManager::shared().sendMsg(message, payload); }, bridge::kEventDelay);
 }
 
 void AppMiddleManager::readCacheMsgListAction() {

@@ -2,7 +2,8 @@
 
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/AppMiddleManager_desktop.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/GameReadings.h"
+#include "src/app/utils/bridge/GameRequests.h"
 #include "src/app/utils/bridge/CommonOps.h"
 #include "src/app/utils/bridge/HostBridge.h"
 
@@ -15,7 +16,7 @@ using bridge::OpRow;
 
 namespace {
 
-Args resVersionArg(const Args&) { return {bridge::resVersion()}; }
+Args resVersionArg(const Args&) { return {gameReadings().resVersion()}; }
 Args storedUuid(const Args&) { return {bridge::userText("uuid", "")}; }
 
 // Release builds keep their saves in the engine's writable folder whatever the host says.
@@ -31,15 +32,13 @@ HostValue writablePathWhenEmpty(HostBridge& b, HostValue path) {
 // The simulated dialog grants rewards without a video, so only builds that are not release
 // builds let the online switch choose it, and only against the development server.
 std::optional<HostValue> testAdDialog(HostBridge&, const Args& args) {
-  auto& online = bridge::bridgeServices().onlineSwitch;
-  if (kIsRelease || !bridge::onDevServerPath() || !online || !online("showTestAd")) return std::nullopt;
+  if (kIsRelease || !bridge::onDevServerPath() || !gameReadings().onlineSwitch("showTestAd")) return std::nullopt;
   desktop::showSimulatedVideo(args);
   return HostValue();
 }
 
 HostValue playEffect(HostBridge&, const OpRow&, const Args& args) {
-  auto& play = bridge::bridgeServices().playEffect;
-  if (play && !args.empty()) play(bridge::toText(args[0]));
+  if (!args.empty()) gameRequests().playEffect(bridge::toText(args[0]));
   return nullptr;
 }
 

@@ -6,7 +6,10 @@
 #include "engine/scene/Director.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/Toasts.h"
+#include "src/app/utils/bridge/GameReadings.h"
+#include "src/app/utils/bridge/GameRequests.h"
+#include "src/app/utils/bridge/HostActions.h"
 #include "src/app/utils/bridge/CommonOps.h"
 #include "src/app/utils/bridge/HostBridge.h"
 
@@ -43,7 +46,7 @@ HostValue shareAnswer(bool shared, bool installed) {
 }
 
 std::optional<HostValue> notInstalled(std::string_view message) {
-  bridge::gameBus().sendMsg(message, HostValue{{"code", 404}});
+  MsgManager::shared().sendMsg(message, HostValue{{"code", 404}});
   return shareAnswer(false, false);
 }
 
@@ -61,8 +64,7 @@ std::optional<HostValue> needsQQ(HostBridge& bridge, const Args&) {
 }
 
 void showSimulatedVideo(const Args& args) {
-  auto& show = bridge::bridgeServices().showAdAlertLayer;
-  if (show) show(args.empty() ? HostValue() : args[0]);
+  gameRequests().showAdAlertLayer(args.empty() ? HostValue() : args[0]);
 }
 
 namespace {
@@ -77,18 +79,18 @@ HostValue refusePayment(HostBridge&, const OpRow&, const Args& a) {
                       {"gid", bridge::toInt(arg(a, 1))}, {"price", bridge::toInt(arg(a, 2))},
                       {"payType", 1},      {"orderId", bridge::toText(arg(a, 8))},
                       {"errorMsg", "error"}, {"errorCode", 201}};
-  if (bridge::bridgeServices().didPay) bridge::bridgeServices().didPay(result);
+  gameRequests().didPay(result);
   return "";
 }
 
 HostValue toastShare(HostBridge&, const OpRow&, const Args& a) {
-  bridge::toast("第三方分享:" + bridge::toText(arg(a, 0)));
+  toasts().showToast("第三方分享:" + bridge::toText(arg(a, 0)));
   return false;
 }
 
 // `row.data`: {"message", "payload", "answer"}.
 HostValue send(HostBridge&, const OpRow& row, const Args&) {
-  bridge::gameBus().sendMsg(row.data.value("message", std::string()), row.data.value("payload", HostValue()));
+  MsgManager::shared().sendMsg(row.data.value("message", std::string()), row.data.value("payload", HostValue()));
   return row.data.value("answer", HostValue());
 }
 
@@ -97,34 +99,32 @@ HostValue clearAd(HostBridge&, const OpRow& row, const Args& a) {
   HostValue payload = {{"adType", row.data.value("adType", 0)}};
   if (row.data.value("withAdId", false)) payload["adId"] = arg(a, 0);
   payload["positionId"] = arg(a, 1);
-  bridge::gameBus().sendMsg("e_middle_ad_clear", payload);
+  MsgManager::shared().sendMsg("e_middle_ad_clear", payload);
   return true;
 }
 
 // (adId, positionId, ...) or, for ad_showBanner, (positionId, ...); `row.data`: {"adType", "at"}.
 HostValue showTestAd(HostBridge&, const OpRow& row, const Args& a) {
-  const auto& show = bridge::bridgeServices().showTestAd;
-  if (show) show(HostValue{{"positionId", arg(a, static_cast<std::size_t>(row.data.value("at", 1)))}, {"adType", row.data.value("adType", 1)}});
+  gameRequests().showTestAd(HostValue{{"positionId", arg(a, static_cast<std::size_t>(row.data.value("at", 1)))},
+                                      {"adType", row.data.value("adType", 1)}});
   return nullptr;
 }
 
 HostValue adVisible(HostBridge&, const OpRow&, const Args& a) {
-  bridge::gameBus().sendMsg("e_middle_ad_visible", HostValue{{"positionId", arg(a, 0)}, {"visible", arg(a, 1)}});
+  MsgManager::shared().sendMsg("e_middle_ad_visible", HostValue{{"positionId", arg(a, 0)}, {"visible", arg(a, 1)}});
   return nullptr;
 }
 
 HostValue copyString(HostBridge&, const OpRow&, const Args& a) {
-  auto& set = bridge::bridgeServices().setClipboardText;
-  return set && set(bridge::toText(arg(a, 0)));
+  return hostActions().setClipboardText(bridge::toText(arg(a, 0)));
 }
 
 HostValue pasteString(HostBridge&, const OpRow&, const Args&) {
-  auto& get = bridge::bridgeServices().getClipboardText;
-  return get ? get().value_or("") : "";
+  return hostActions().clipboardText().value_or("");
 }
 
 HostValue exitProcess(HostBridge&, const OpRow&, const Args&) {
-  if (bridge::bridgeServices().exitProcess) bridge::bridgeServices().exitProcess();
+  hostActions().exitProcess();
   return true;
 }
 
@@ -137,7 +137,7 @@ HostValue simulateAuthorisation(HostBridge& b, const OpRow&, const Args&) {
                          {"ticket", b.desktopSettings().testTicket}}}};
   // Each call answers on its own; the timer is global, so it outlives a scene change.
   engine::Director::getInstance().getScheduler().scheduleOnce(
-      [payload](float) { bridge::gameBus().sendMsg("e_middle_auth_finished", payload); }, 0.6f);
+      [payload](float) { MsgManager::shared().sendMsg("e_middle_auth_finished", payload); }, 0.6f);
   return nullptr;
 }
 
@@ -149,20 +149,19 @@ HostValue simulateCashBind(HostBridge&, const OpRow&, const Args& a) {
   const HostValue result = {{"way", way}, {"str", way == 20000 ? "模拟微信账号" : "模拟支付宝账号"}, {"error", ""}};
   HostValue payload = {{"code", 200}, {"data", result.dump()}};
   engine::Director::getInstance().getScheduler().scheduleOnce(
-      [payload](float) { bridge::gameBus().sendMsg("e_middle_cash_bind_finished", payload); }, 0.6f);
+      [payload](float) { MsgManager::shared().sendMsg("e_middle_cash_bind_finished", payload); }, 0.6f);
   return true;
 }
 
 HostValue launchFromCenter(HostBridge&, const OpRow&, const Args&) {
-  auto v = bridge::userValue("debugLaunchFromCenter");
+  auto v = gameReadings().userValue("debugLaunchFromCenter");
   return v && v->is_boolean() && v->get<bool>();
 }
 
 HostValue packageName(HostBridge& b, const OpRow&, const Args&) { return b.desktopSettings().packageName; }
 
 HostValue speechEffect(HostBridge&, const OpRow&, const Args& a) {
-  auto& play = bridge::bridgeServices().playSpeechEffect;
-  if (play) play(bridge::toText(arg(a, 0)));
+  gameRequests().playSpeechEffect(bridge::toText(arg(a, 0)));
   return nullptr;
 }
 
@@ -171,7 +170,7 @@ HostValue storePage(HostBridge& b, const OpRow&, const Args&) {
 }
 
 void noAdOutsideDev() {
-  if (!bridge::onDevServerPath()) bridge::toast("Simulator no ad");
+  if (!bridge::onDevServerPath()) toasts().showToast("Simulator no ad");
 }
 
 HostValue loadAndShowVideo(HostBridge&, const OpRow&, const Args& a) {
@@ -185,13 +184,13 @@ HostValue loadVideo(HostBridge&, const OpRow&, const Args& a) {
   HostValue loaded = arg(a, 0).is_object() ? arg(a, 0) : HostValue::object();
   loaded["code"] = 200;
   loaded.erase("msg");
-  bridge::gameBus().sendMsg("e_middle_ad_loaded", loaded);
+  MsgManager::shared().sendMsg("e_middle_ad_loaded", loaded);
   return nullptr;
 }
 
 HostValue showVideo(HostBridge&, const OpRow&, const Args& a) {
   if (!bridge::onDevServerPath()) {
-    bridge::toast("Simulator no ad");
+    toasts().showToast("Simulator no ad");
     return nullptr;
   }
   showSimulatedVideo(a);

@@ -2,7 +2,7 @@
 
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/AppMiddleManager_desktop.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostActions.h"
 #include "src/app/utils/bridge/CommonOps.h"
 #include "src/app/utils/bridge/HostBridge.h"
 

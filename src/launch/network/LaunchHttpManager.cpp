@@ -1,7 +1,7 @@
 #include "src/launch/network/LaunchHttpManager.h"
 
 #include "src/app/configs/Keys.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostActions.h"
 #include "src/launch/configs/LaunchIpConfig.h"
 #include "src/launch/utils/LaunchUtils.h"
 

@@ -3,7 +3,10 @@
 #include "engine/scene/Director.h"
 #include "src/app/utils/AppMiddleManager_desktop.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeOutput.h"
+#include "src/app/utils/bridge/GameReadings.h"
+#include "src/app/utils/bridge/HostActions.h"
+#include "src/app/utils/bridge/LaunchBus.h"
 #include "src/app/utils/bridge/BridgeSlot.h"
 #include "src/app/utils/bridge/CommonOps.h"
 #include "src/app/utils/bridge/HostEntries.h"
@@ -110,8 +113,7 @@ void LaunchAppMiddleManager::startSimulatedDownload() {
   // A second resume restarts the simulation rather than running two at once.
   stopSimulatedDownload();
   downloadProgress_ = kDefaultDownloadStart;
-  auto& store = bridge::bridgeServices().launchStoreValue;
-  if (auto v = store ? store("TestTimeOut") : std::nullopt) {
+  if (auto v = app::gameReadings().launchStoreValue("TestTimeOut")) {
     if (v->is_number()) {
       downloadProgress_ = bridge::toInt(*v);
     } else if (v->is_string()) {

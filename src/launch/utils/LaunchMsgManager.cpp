@@ -1,6 +1,6 @@
 #include "src/launch/utils/LaunchMsgManager.h"
 
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/LaunchBus.h"
 
 namespace launch {
 

@@ -14,7 +14,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "src/app/utils/Utc8Time.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostActions.h"
 
 namespace launch::LaunchUtils {
 namespace {
@@ -236,8 +236,7 @@ void setRandomSource(RandomSource source) { installedSource() = std::move(source
 void seedRandom(std::uint64_t seed) { engineRng().seed(seed); }
 
 void exit() {
-  auto& services = app::bridge::bridgeServices();
-  if (services.exitProcess) services.exitProcess();
+  app::hostActions().exitProcess();
 }
 
 }  // namespace launch::LaunchUtils

@@ -12,7 +12,7 @@
 #include "engine/ui/ClippingNode.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/WebViewPanel.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/FakeHost.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::ex {
@@ -22,10 +22,6 @@ using engine::Vec2;
 
 class DisplayBuildersTest : public views::testing::ViewsTest {
  protected:
-  void TearDown() override {
-    bridge::resetBridgeServices();
-    ViewsTest::TearDown();
-  }
   static void addFrame(const char* name, engine::Size size) {
     engine::SpriteFrame frame;
     frame.originalSize = size;
@@ -84,11 +80,8 @@ TEST(AnimationCacheTest, MadeOnceUnderItsNameInOrderOrReversed) {
 }
 
 TEST_F(DisplayBuildersTest, WebViewShowsItsAddressAndOpensOnlyWebAddressesWhenTapped) {
-  std::vector<std::string> opened;
-  bridge::bridgeServices().openUrl = [&](std::string_view url) {
-    opened.emplace_back(url);
-    return true;
-  };
+  app::testing::FakeHostActions host;
+  std::vector<std::string>& opened = host->opened;
   auto web = newWebView();
   ASSERT_NE(web, nullptr);
   web->setAnchorPoint({0, 0});

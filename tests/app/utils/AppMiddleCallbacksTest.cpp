@@ -18,6 +18,8 @@ class HostCallbacks : public bridgetest::BridgeFixture {
   void SetUp() override {
     BridgeFixture::SetUp();
     services.build();
+    // The services built a bus of their own; the messages go to the test's.
+    app::installService(&gameBus);
     app::gAppMiddleMgr().init();
     for (const auto& row : app::gameEventRows()) {
       if (row.message.empty()) continue;

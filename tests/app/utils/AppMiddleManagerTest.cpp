@@ -107,7 +107,7 @@ TEST(DesktopBridgeNames, OperatorAndNetworkKindTables) {
 }
 
 TEST_F(DesktopBridge, VersionFollowsTheResVersionInForce) {
-  app::bridge::bridgeServices().resVersion = [] { return 100007; };
+  readings->resVersionValue = 100007;
   EXPECT_EQ(bridge.getVersion(), "t.1.0.1.100007");
 }
 
@@ -257,10 +257,7 @@ TEST_F(DesktopBridge, SimulatedVideoDependsOnTheServerPath) {
 
 // Without a dialog installed, the stand-in reports the course of a watched video.
 TEST_F(DesktopBridge, VideoStandInReportsTheHostLines) {
-  app::bridge::resetBridgeServices();
-  app::bridge::bridgeServices().gameBus = &gameBus;
-  app::bridge::bridgeServices().log = [](auto, auto) {};
-  app::bridge::bridgeServices().toast = [](auto, auto) {};
+  app::replaceService(std::unique_ptr<app::GameRequests>());
   bridge.init();
   for (const char* m : {"e_middle_ad_showed", "e_middle_ad_play_end", "e_middle_ad_rewarded",
                         "e_middle_ad_closed"}) {
@@ -307,13 +304,7 @@ TEST_F(DesktopBridge, HostServicesGoThroughTheirHooks) {
   EXPECT_FALSE(bridge.share_thirdSdk("标题", "d", "i", "l"));
   EXPECT_EQ(toasts, std::vector<std::string>{"第三方分享:标题"});
 
-  std::string clipboard;
-  auto& s = app::bridge::bridgeServices();
-  s.setClipboardText = [&](std::string_view t) {
-    clipboard = t;
-    return true;
-  };
-  s.getClipboardText = [&] { return std::optional<std::string>(clipboard); };
+  host->hasClipboard = true;
   EXPECT_TRUE(bridge.device_copyString("邀请码 42"));
   EXPECT_EQ(bridge.device_getPasteString(), "邀请码 42");
 

@@ -24,7 +24,7 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/AppMiddleManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/FakeHost.h"
 #include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/SimulatedVideo.h"
 #include "tests/app/ServicesTestSupport.h"
@@ -89,6 +89,26 @@ const std::vector<AwardRow>& awardRows() {
   return rows;
 }
 
+// The desktop host's simulated video, watched to its reward; or left after half a second,
+// when the host reports a close without a reward.
+class WatchedVideo : public testing::RecordedRequests {
+ public:
+  explicit WatchedVideo(const bool* toTheEnd) : toTheEnd_(toTheEnd) {}
+  void showAdAlertLayer(const Value& request) override {
+    if (*toTheEnd_) {
+      bridge::SimulatedVideo::start(request);
+      return;
+    }
+    Value event = {{"code", 0}, {"adType", request["adType"]}, {"positionId", request["positionId"]},
+                   {"sdkId", request["sdkId"]}, {"taskId", request["taskId"]}};
+    engine::Director::getInstance().getScheduler().scheduleOnce(
+        [event](float) { sendMsg("e_middle_ad_closed", event); }, 0.5f);
+  }
+
+ private:
+  const bool* toTheEnd_;
+};
+
 struct Sent {
   std::string name;
   Value data;
@@ -125,18 +145,6 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
     ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
     gSocketClient().setTimeSource([this] { return static_cast<std::int64_t>(clock->now()); });
 
-    // The desktop host's simulated video, watched to its reward; or left after half a second,
-    // when the host reports a close without a reward.
-    bridge::bridgeServices().showAdAlertLayer = [this](const Value& request) {
-      if (watchToTheEnd) {
-        bridge::SimulatedVideo::start(request);
-        return;
-      }
-      Value event = {{"code", 0}, {"adType", request["adType"]}, {"positionId", request["positionId"]},
-                     {"sdkId", request["sdkId"]}, {"taskId", request["taskId"]}};
-      engine::Director::getInstance().getScheduler().scheduleOnce(
-          [event](float) { sendMsg("e_middle_ad_closed", event); }, 0.5f);
-    };
     AdManager::Services s;
     s.checkNetwork = [] { return true; };
     s.toast = [this](std::string_view text) { toasts.emplace_back(text); };
@@ -165,7 +173,6 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
   void TearDown() override {
     ads.reset();
     keep.clear();
-    bridge::resetBridgeServices();
     bridge::resetHostEntries();
     AdManager::setServices({});
     gSocketClient().close(true);
@@ -262,6 +269,7 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
   }
 
   bool watchToTheEnd = true;
+  testing::InFront<GameRequests, WatchedVideo> video{&watchToTheEnd};
   std::shared_ptr<engine::ManualClock> clock;
   app::testing::TestServices services;
   std::unique_ptr<devserver::DevServer> server;

@@ -22,7 +22,6 @@
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/uikit/grid/GridView.h"
-#include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/views/TestRootLayer.h"
 #include "src/app/views/match/MatchMainLayer.h"
 #include "src/app/views/match/MatchRootLayer.h"
@@ -56,8 +55,7 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
       settlements.push_back(e.msg());
       replyAt = clock->now();
     }, "responseCompleteMatch");
-    srvPath = bridge::bridgeServices().launchSrvPath;
-    bridge::bridgeServices().launchSrvPath = [] { return launchGlobals().srvPath; };
+    // The bridges read the launcher's globals through the built services.
     launchGlobals().srvPath = "dev";
 
     devserver::ServerOptions options;
@@ -77,7 +75,6 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
   void TearDown() override {
     unregAllMsg(*this);
     AdManager::setServices({});
-    bridge::bridgeServices().launchSrvPath = srvPath;
     resetLaunchGlobals();
     gSocketClient().close(true);
     if (server) server->stop();
@@ -157,7 +154,6 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
   }
 
   std::unique_ptr<devserver::DevServer> server;
-  std::function<std::string()> srvPath;
   std::vector<json> settlements;
   double replyAt = 0;
 };

@@ -13,7 +13,7 @@
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
 #include "src/app/AppToLaunch.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/FakeHost.h"
 #include "src/launch/LaunchManager.h"
 #include "src/launch/models/st/STManager.h"
 #include "src/launch/network/LaunchHttpManager.h"
@@ -27,8 +27,6 @@ class LaunchStatisticsServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
-    app::bridge::resetBridgeServices();
-    app::bridge::bridgeServices().console = [](std::string_view) {};
     setLaunchAppMiddleMgr(nullptr);
     gLaunchMgr().reset();
     app::resetLaunchGlobals();
@@ -48,11 +46,11 @@ class LaunchStatisticsServerTest : public ::testing::Test {
     engine::net::runUntil([] { return false; }, 0.02);
     setLaunchAppMiddleMgr(nullptr);
     app::resetLaunchGlobals();
-    app::bridge::resetBridgeServices();
     engine::Director::getInstance().reset();
   }
 
   app::testing::QuietLog quiet;
+  app::testing::FakeOutput output;  // the console stays quiet
   app::testing::TempWritableDir dir;
   std::unique_ptr<devserver::DevServer> server;
 };

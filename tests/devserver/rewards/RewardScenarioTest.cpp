@@ -33,7 +33,6 @@
 #include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/SocketClient.h"
-#include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "src/app/views/alert/GotAmountAlertLayer.h"
@@ -109,7 +108,8 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
     getTaskManager().takeLoginData(login);
     startAmount = getUserManager().getUserData().amount;
 
-    // The program's wiring of the video screen: the host's video opens on the current alert root.
+    // The program's wiring of the ad screens; the host's video opens on the current alert root
+    // through the built services.
     views::installAdvertisementServices();
     AdManager::Services s;
     s.checkNetwork = [] { return true; };
@@ -137,7 +137,6 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
   void TearDown() override {
     unregAllMsg(*this);
     AdManager::setServices({});
-    bridge::resetBridgeServices();
     views::SignAlertLayer::setOffsetSource({});
     views::setLobbySources(nullptr);
     views::matchScreenServices() = {};

@@ -59,7 +59,6 @@ class LaunchScenario : public LaunchFixture {
     engine::Director::getInstance().setNetworkPoller([this] {
       if (networkOn) engine::net::poll();
     });
-    s().console = [this](std::string_view line) { console.emplace_back(line); };
     launch::setGameEntry([this] {
       ++gameStarts;
       gameStartTime = engine::Director::getInstance().getTotalTime();
@@ -77,7 +76,6 @@ class LaunchScenario : public LaunchFixture {
     engine::net::runUntil([] { return false; }, 0.02);
     LaunchFixture::TearDown();
   }
-  static app::bridge::BridgeServices& s() { return app::bridge::bridgeServices(); }
 
   void startServer(devserver::ServerOptions options = {}) {
     options.memory = true;
@@ -151,7 +149,7 @@ class LaunchScenario : public LaunchFixture {
   bool networkOn = true;
   int gameStarts = 0;
   double gameStartTime = -1;
-  std::vector<std::string> console;
+  std::vector<std::string>& console = output->consoleLines;
 };
 
 }  // namespace launchtest

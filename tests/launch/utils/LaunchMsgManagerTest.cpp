@@ -43,7 +43,7 @@ TEST_F(LaunchBusTest, UnregisterFindsOnlyTheNameAsRegistered) {
 
 TEST_F(LaunchBusTest, TheHostBridgeReportsReachLauncherListenersOnly) {
   app::MsgManager gameBus;
-  app::bridge::bridgeServices().gameBus = &gameBus;
+  app::testing::UsingGameBus usingGameBus(gameBus);
   launchtest::BusRecorder onGame;
   gameBus.regMsg(onGame, [&](const app::MsgEvent& e) { onGame.heard.push_back({std::string(e.name), e.msg(), e.hasMsg(), 0}); },
                  "e_middle_did_download_finished");

@@ -6,6 +6,7 @@
 #include "engine/crypto/Xxtea.h"
 #include "src/launch/LaunchAppToLaunch.h"
 #include "src/launch/utils/LaunchOnlineParamManager.h"
+#include "src/app/utils/bridge/GameReadings.h"
 #include "tests/launch/LaunchTestSupport.h"
 
 namespace launch {
@@ -227,8 +228,8 @@ TEST_F(LaunchRegistryTest, TheGameReachesTheLauncherThroughTheFacade) {
   EXPECT_EQ(facade.getValueForKey("uuid"), "");
   // The host bridge reads the same store.
   facade.setValueForKey("TestTimeOut", 80);
-  EXPECT_EQ(app::bridge::bridgeServices().launchStoreValue("TestTimeOut"), Value(80));
-  EXPECT_FALSE(app::bridge::bridgeServices().launchStoreValue("missing"));
+  EXPECT_EQ(app::gameReadings().launchStoreValue("TestTimeOut"), Value(80));
+  EXPECT_FALSE(app::gameReadings().launchStoreValue("missing"));
 
   recorder.listen("e_app_auto_show_alert");
   facade.autoShowUpdateAlert();

@@ -7,7 +7,8 @@
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/utils/AppLog.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeOutput.h"
+#include "src/app/utils/bridge/HostActions.h"
 #include "src/app/views/root/AlertRootLayer.h"
 
 namespace app {

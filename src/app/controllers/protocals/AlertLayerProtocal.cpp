@@ -14,7 +14,7 @@
 #include "src/app/models/st/STManager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostActions.h"
 #include "src/app/views/public/AlertLayerBase.h"
 #include "src/app/views/public/NormalAlertLayer.h"
 

@@ -24,7 +24,7 @@
 #include "src/app/utils/StoreHost.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/GameReadings.h"
 
 namespace app::pet {
 
@@ -92,7 +92,7 @@ PetServices withDefaults(PetServices s) {
       if (v.is_discarded()) return std::nullopt;
       return v;
     };
-  if (!s.savePath) s.savePath = [] { return storeHost().userDataSavePath() + "zq_" + bridge::launchSrvPath() + ".data"; };
+  if (!s.savePath) s.savePath = [] { return storeHost().userDataSavePath() + "zq_" + gameReadings().launchSrvPath() + ".data"; };
   if (!s.resetSignConfigs) s.resetSignConfigs = [](std::string_view) {};
   if (!s.showToast) s.showToast = [](std::string_view text) { printInfo("pet toast: {}", std::string(text)); };
   if (!s.showDiamondNotenough)

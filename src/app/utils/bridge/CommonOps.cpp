@@ -3,7 +3,8 @@
 #include <string>
 
 #include "engine/platform/FileUtils.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeOutput.h"
+#include "src/app/utils/bridge/GameReadings.h"
 #include "src/app/utils/bridge/HostBridge.h"
 
 namespace app::bridge::ops {
@@ -43,7 +44,7 @@ HostValue afterCommonUdid(HostBridge& bridge, const OpRow& row) {
 
 HostValue serverPathPrefix(HostBridge&, HostValue id) {
   if (onDevServerPath()) {
-    if (auto no = launchDeviceNo()) return std::to_string(*no) + "_" + toText(id);
+    if (auto no = gameReadings().launchDeviceNo()) return std::to_string(*no) + "_" + toText(id);
   }
   return id;
 }

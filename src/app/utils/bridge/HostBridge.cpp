@@ -5,7 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/crypto/Md5.h"
 #include "src/app/configs/BuildConfig.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeOutput.h"
+#include "src/app/utils/bridge/GameReadings.h"
 #include "src/app/utils/bridge/HostLine.h"
 
 namespace app::bridge {
@@ -178,7 +179,7 @@ void HostBridge::handleEvent(std::string_view eventKey, std::string_view resultS
   }
 }
 
-int HostBridge::getResVersion() { return resVersion(); }
+int HostBridge::getResVersion() { return gameReadings().resVersion(); }
 
 std::string HostBridge::getVersion() {
   return device_getVersion() + "." + std::to_string(getResVersion());
@@ -204,7 +205,7 @@ std::string HostBridge::getApnTypeName() {
 std::string HostBridge::commonUDID() {
   std::string path = device_getUserDataSavePath();
   if (onDevServerPath()) {
-    if (auto no = launchDeviceNo()) path += std::to_string(*no);
+    if (auto no = gameReadings().launchDeviceNo()) path += std::to_string(*no);
   }
   return engine::md5Hex(path);
 }

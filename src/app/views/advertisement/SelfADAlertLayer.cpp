@@ -21,7 +21,7 @@
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/NetworkManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostActions.h"
 #include "src/app/utils/bridge/SimulatedVideo.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
@@ -265,12 +265,11 @@ void installAdvertisementServices() {
     if (auto* root = currentAlertRoot()) root->showSelfAdAlertLayer(request);
     else print_app("SelfADAlertLayer: no screen to show the in-house ad on");
   };
-  // The desktop host's simulated video is the dialog a person can watch; without a screen the
-  // stand-in plays the same course unseen.
-  bridge::bridgeServices().showAdAlertLayer = [](const Payload& request) {
-    if (auto* root = currentAlertRoot()) root->showAdAlertLayer(request);
-    else bridge::SimulatedVideo::start(request);
-  };
+}
+
+void showSimulatedVideoDialog(const nlohmann::ordered_json& request) {
+  if (auto* root = currentAlertRoot()) root->showAdAlertLayer(request);
+  else bridge::SimulatedVideo::start(request);
 }
 
 }  // namespace app::views

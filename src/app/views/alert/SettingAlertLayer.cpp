@@ -11,7 +11,7 @@
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostActions.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/root/AlertRootLayer.h"
 

@@ -9,7 +9,7 @@
 #include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/utils/AppLog.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeOutput.h"
 #include "src/app/views/TestRootLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"

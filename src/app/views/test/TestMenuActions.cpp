@@ -11,7 +11,7 @@
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/GameReadings.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 

@@ -5,7 +5,7 @@
 #include "engine/ui/EditBox.h"
 #include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/uikit/button/KVButton.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/BridgeOutput.h"
 #include "src/app/views/test/TestPickerLayer.h"
 
 namespace app::views {

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostActions.h"
 #include "src/launch/LaunchManager.h"
 #include "src/launch/configs/LaunchStatusConfig.h"
 #include "src/launch/configs/LaunchStringConfig.h"

@@ -10,7 +10,7 @@
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/controllers/protocals/ActionProtocal.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/FakeHost.h"
 
 namespace app {
 namespace {
@@ -30,19 +30,18 @@ class ActionProtocalTest : public ::testing::Test {
       log.push_back("open " + std::string(url));
       return true;
     };
-    bridge::bridgeServices().console = [this](std::string_view line) { console.emplace_back(line); };
     controller = ControllerBase::create();
   }
   void TearDown() override {
     controller.reset();
     resetRoutingServices();
-    bridge::resetBridgeServices();
     engine::Director::getInstance().reset();
   }
   ActionProtocal& actions() { return controller->getActionProtocal(); }
 
   std::vector<std::string> log;
-  std::vector<std::string> console;
+  app::testing::FakeOutput output;
+  std::vector<std::string>& console = output->consoleLines;
   std::shared_ptr<ControllerBase> controller;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Recording hosts and a fixture for the bridge tests: a fake Android and iOS host that record
 // every call and answer what the test scripted (unscripted methods fail), a bus recorder with
-// the stepped clock's time of each message, and the bridge services routed into the test.
+// the stepped clock's time of each message, and fakes in front of what the bridges reach.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,9 +13,11 @@
 #include "engine/scene/Director.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/utils/bridge/HostEntries.h"
+#include "src/app/utils/bridge/LaunchBus.h"
 #include "src/app/utils/bridge/StaticCall.h"
+#include "tests/app/FakeHost.h"
+#include "tests/app/FakeServices.h"
 
 namespace bridgetest {
 
@@ -99,45 +101,11 @@ class BridgeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
-    app::bridge::resetBridgeServices();
     app::bridge::resetHostEntries();
     app::setAppMiddleMgr(nullptr);
-    auto& s = app::bridge::bridgeServices();
-    s.launchBus = &launchBus;
-    s.gameBus = &gameBus;
-    s.console = [this](std::string_view line) { consoleLines.emplace_back(line); };
-    s.log = [this](std::string_view tag, std::string_view line) {
-      logLines.push_back(std::string(tag) + ": " + std::string(line));
-    };
-    s.toast = [this](std::string_view text, float seconds) {
-      toasts.emplace_back(text);
-      toastSeconds.push_back(seconds);
-    };
-    s.showAdAlertLayer = [this](const HostValue& request) { adDialogs.push_back(request); };
-    s.userValue = [this](std::string_view key) -> std::optional<HostValue> {
-      auto it = userStore.find(std::string(key));
-      if (it == userStore.end()) return std::nullopt;
-      return it->second;
-    };
-    s.launchStoreValue = [this](std::string_view key) -> std::optional<HostValue> {
-      auto it = launchStore.find(std::string(key));
-      if (it == launchStore.end()) return std::nullopt;
-      return it->second;
-    };
-    s.launchSrvPath = [this] { return srvPath; };
-    s.launchDeviceNo = [this] { return deviceNo; };
-    s.onlineSwitch = [this](std::string_view key) { return switches.count(std::string(key)) > 0; };
-    s.didPay = [this](const HostValue& r) {
-      payments.push_back(r);
-      paymentTimes.push_back(engine::Director::getInstance().getTotalTime());
-    };
-    s.exitProcess = [this] { ++exits; };
-    s.openUrl = [this](std::string_view url) {
-      opened.emplace_back(url);
-      return true;
-    };
-    s.playEffect = [this](std::string_view p) { effects.push_back("effect:" + std::string(p)); };
-    s.playSpeechEffect = [this](std::string_view p) { effects.push_back("speech:" + std::string(p)); };
+    app::installService(&gameBus);
+    app::bridge::installLaunchBus(&launchBus);
+    srvPath = "release";
   }
   void TearDown() override {
     recorder.heard.clear();
@@ -145,7 +113,8 @@ class BridgeFixture : public ::testing::Test {
     launchBus.unregAllMsg(recorder);
     app::setAppMiddleMgr(nullptr);
     app::bridge::resetHostEntries();
-    app::bridge::resetBridgeServices();
+    app::bridge::installLaunchBus(nullptr);
+    app::installService(static_cast<app::MsgManager*>(nullptr));
     engine::Director::getInstance().reset();
   }
 
@@ -157,15 +126,27 @@ class BridgeFixture : public ::testing::Test {
   app::MsgManager gameBus;
   app::MsgManager launchBus;
   BusRecorder recorder;
-  std::vector<std::string> consoleLines, logLines, toasts, opened, effects;
-  std::vector<float> toastSeconds;
-  std::vector<HostValue> adDialogs, payments;
-  std::vector<double> paymentTimes;
-  std::map<std::string, HostValue> userStore, launchStore;
-  std::set<std::string> switches;
-  std::string srvPath = "release";
-  std::optional<std::int64_t> deviceNo;
-  int exits = 0;
+  // What the bridges reach, each a fake in front for the test; the names below are theirs.
+  app::testing::FakeOutput output;
+  app::testing::FakeToasts toastFake;
+  app::testing::FakeHostActions host;
+  app::testing::FakeReadings readings;
+  app::testing::FakeRequests requests;
+  std::vector<std::string>& consoleLines = output->consoleLines;
+  std::vector<std::string>& logLines = output->logLines;
+  std::vector<std::string>& toasts = toastFake->texts;
+  std::vector<float>& toastSeconds = toastFake->times;
+  std::vector<std::string>& opened = host->opened;
+  int& exits = host->exits;
+  std::vector<std::string>& effects = requests->effects;
+  std::vector<HostValue>& adDialogs = requests->adDialogs;
+  std::vector<HostValue>& payments = requests->payments;
+  std::vector<double>& paymentTimes = requests->paymentTimes;
+  std::map<std::string, HostValue>& userStore = readings->userStore;
+  std::map<std::string, HostValue>& launchStore = readings->launchStore;
+  std::set<std::string>& switches = readings->switches;
+  std::string& srvPath = readings->srvPath;
+  std::optional<std::int64_t>& deviceNo = readings->deviceNo;
 };
 
 }  // namespace bridgetest

@@ -14,7 +14,7 @@
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/uikit/netimage/NetImageView.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/FakeHost.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
@@ -35,10 +35,6 @@ class SelfADAlertLayerTest : public ViewsTest, public MsgTarget {
     ViewsTest::SetUp();
     engine::Director::getInstance().setAnimationInterval(1.0 / 60);
     ex::setClickSoundPlayer([this](const std::string& path) { sounds.push_back(path); });
-    bridge::bridgeServices().openUrl = [this](std::string_view url) {
-      opened.emplace_back(url);
-      return true;
-    };
     launchGlobals().resPath = "http://127.0.0.1:1/static/";
     for (std::string_view name : {ADTestAlertLayer::kEventShowed, ADTestAlertLayer::kEventPlayEnd,
                                   ADTestAlertLayer::kEventRewarded, ADTestAlertLayer::kEventClicked,
@@ -48,7 +44,6 @@ class SelfADAlertLayerTest : public ViewsTest, public MsgTarget {
   void TearDown() override {
     unregAllMsg(*this);
     ex::setClickSoundPlayer({});
-    bridge::resetBridgeServices();
     resetLaunchGlobals();
     ViewsTest::TearDown();
   }
@@ -68,7 +63,8 @@ class SelfADAlertLayerTest : public ViewsTest, public MsgTarget {
   static std::string upper(std::string_view name) { return MsgManager::upperName(name); }
 
   std::vector<std::pair<std::string, Payload>> heard;
-  std::vector<std::string> opened;
+  app::testing::FakeHostActions host;
+  std::vector<std::string>& opened = host->opened;
   std::vector<std::string> sounds;
 };
 

@@ -13,7 +13,7 @@
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/GameStateConfig.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/FakeHost.h"
 #include "src/app/views/alert/ChangeNameAlertLayer.h"
 #include "src/app/views/alert/LevelInfoAlertLayer.h"
 #include "src/app/views/alert/ProfileAlertLayer.h"
@@ -141,11 +141,8 @@ TEST_F(LobbyDialogsTest, ExitLeavesItsAlertAndFlushesTheSaveStillPending) {
 
 TEST_F(LobbyDialogsTest, VersionLineAndAgreementPages) {
   launchGlobals().dataVerNum = 7;
-  std::vector<std::string> opened;
-  bridge::bridgeServices().openUrl = [&](std::string_view url) {
-    opened.emplace_back(url);
-    return true;
-  };
+  app::testing::FakeHostActions host;
+  std::vector<std::string>& opened = host->opened;
   auto* main = enterLobby();
   main->menuOnClicked(LobbyMainLayer::kMenuSetting);
   auto* dialog = top<views::SettingAlertLayer>();
@@ -157,7 +154,6 @@ TEST_F(LobbyDialogsTest, VersionLineAndAgreementPages) {
   dialog->serverOnClicked();
   dialog->secretOnClicked();
   EXPECT_EQ(opened, (std::vector<std::string>{std::string(ServiceAgreementUrl), std::string(SecretAgreementUrl)}));
-  bridge::resetBridgeServices();
   launchGlobals().dataVerNum = 0;
 }
 

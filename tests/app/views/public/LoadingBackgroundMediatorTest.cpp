@@ -7,7 +7,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "src/app/utils/AppMiddleManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/FakeHost.h"
 #include "src/app/views/public/LoadingBackgroundMediator.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -57,7 +57,6 @@ class LoadingBackgroundMediatorTest : public ViewsTest {
     marker.reset();
     backdrop.reset();
     percent.reset();
-    bridge::resetBridgeServices();
     setAppMiddleMgr(nullptr);
     ViewsTest::TearDown();
   }
@@ -80,7 +79,8 @@ class LoadingBackgroundMediatorTest : public ViewsTest {
 
 TEST_F(LoadingBackgroundMediatorTest, StartsAtZeroWithTheVersionLine) {
   setAppMiddleMgr(std::make_unique<VersionBridge>());
-  bridge::bridgeServices().resVersion = [] { return 57; };
+  app::testing::FakeReadings readings;
+  readings->resVersionValue = 57;
   auto& m = make();
   EXPECT_EQ(version->getString(), "Ver:2.3.4 res:57");
   EXPECT_EQ(percent->getString(), "0%");

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/art/SpriteFrameCache.h"
-#include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/views/alert/side/SideDialogViews.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/services/SideDialogServices.h"
@@ -107,7 +106,6 @@ class SideDialogTest : public RewardDialogTest {
   }
   void TearDown() override {
     resetRoutingServices();
-    bridge::bridgeServices().showTestAd = nullptr;
     RewardDialogTest::TearDown();
   }
   // The ad manager's messages about a video at a position.

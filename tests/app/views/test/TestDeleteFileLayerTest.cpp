@@ -9,7 +9,7 @@
 #include "engine/ui/EditBox.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/GameState.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/FakeHost.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
@@ -25,12 +25,6 @@ class TestFilePanelTest : public app::testing::ControllerTest {
     ControllerTest::SetUp();
     writable = std::make_unique<app::testing::TempWritableDir>();
     root = fs::path(writable->path());
-    saved = bridge::bridgeServices();
-    bridge::bridgeServices().exitProcess = [this] { ++exits; };
-    bridge::bridgeServices().openUrl = [this](std::string_view url) {
-      opened.emplace_back(url);
-      return true;
-    };
     AppLog::shared().reset();
     AppLog::shared().setFolderProvider([this] { return writable->path(); });
     panel = std::make_shared<TestDeleteFileLayer>(Json{{"name", "删除文件"}});
@@ -39,7 +33,6 @@ class TestFilePanelTest : public app::testing::ControllerTest {
     panel.reset();
     AppLog::shared().reset();
     AppLog::shared().setFolderProvider({});
-    bridge::bridgeServices() = saved;
     writable.reset();
     ControllerTest::TearDown();
   }
@@ -50,9 +43,9 @@ class TestFilePanelTest : public app::testing::ControllerTest {
 
   std::unique_ptr<app::testing::TempWritableDir> writable;
   fs::path root;
-  bridge::BridgeServices saved;
-  int exits = 0;
-  std::vector<std::string> opened;
+  app::testing::FakeHostActions host;
+  int& exits = host->exits;
+  std::vector<std::string>& opened = host->opened;
   std::shared_ptr<TestDeleteFileLayer> panel;
 };
 

@@ -24,7 +24,7 @@
 #include "engine/platform/FileUtils.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/LaunchBus.h"
 #include "src/launch/models/regeng/RegengLaunchManager.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 

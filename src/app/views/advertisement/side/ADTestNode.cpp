@@ -11,7 +11,6 @@
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
 #include "src/app/views/public/AlertLayerBase.h"
 #include "src/app/views/public/BlockLayer.h"
 
@@ -136,13 +135,11 @@ void ADTestNode::close() {
   if (getParent()) removeFromParent();
 }
 
-void installTestAdHost() {
-  bridge::bridgeServices().showTestAd = [](const bridge::Payload& request) {
-    engine::Scene* scene = engine::Director::getInstance().getRunningScene();
-    if (!scene) return;
-    static const mvc::AppBase views;
-    if (auto node = views.createView("advertisement.ADTestNode", request)) scene->addChild(node, kTestAdZ);
-  };
+void showTestAdNode(const nlohmann::ordered_json& request) {
+  engine::Scene* scene = engine::Director::getInstance().getRunningScene();
+  if (!scene) return;
+  static const mvc::AppBase views;
+  if (auto node = views.createView("advertisement.ADTestNode", request)) scene->addChild(node, kTestAdZ);
 }
 
 }  // namespace app::views

@@ -66,7 +66,8 @@ class ADTestNode : public mvc::NodeBase {
   engine::Label* timeLabel_ = nullptr;
 };
 
-// The desktop bridge's native ads and banners become test ad nodes on the running scene.
-void installTestAdHost();
+// A native ad or banner of the desktop bridge {positionId, adType}, as a test ad node on the
+// running scene (once its view is registered).
+void showTestAdNode(const nlohmann::ordered_json& request);
 
 }  // namespace app::views

@@ -37,7 +37,6 @@ void registerSideDialogViews() {
   mvc::registerView("advertisement.ADTestNode", [](const mvc::ViewArgs& args) -> std::shared_ptr<engine::Node> {
     return mvc::NodeBase::create<ADTestNode>(args);
   });
-  installTestAdHost();
 }
 
 }  // namespace app::views

@@ -9,7 +9,6 @@
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/utils/UserDefaultManager.h"
-#include "src/app/utils/bridge/BridgeServices.h"
 
 namespace app::views {
 

@@ -14,7 +14,7 @@
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/GameState.h"
-#include "src/app/utils/bridge/BridgeServices.h"
+#include "src/app/utils/bridge/HostActions.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 
 namespace app::views {
@@ -99,7 +99,7 @@ TestCleanResult TestDeleteFileLayer::clearSaveFolder() {
   discardAllPendingSaves();
   AppLog::shared().reset();
   AppLog::shared().setFolderProvider([] { return std::string(); });
-  if (bridge::bridgeServices().exitProcess) bridge::bridgeServices().exitProcess();
+  hostActions().exitProcess();
   return result;
 }
 
@@ -127,8 +127,7 @@ bool TestDeleteFileLayer::openUrl() {
     return false;
   }
   // The opener gets the address as one argument, never through a shell.
-  const auto& opener = bridge::bridgeServices().openUrl;
-  const bool opened = opener && opener(url);
+  const bool opened = hostActions().openUrl(url);
   if (!opened) toast("网址没有打开");
   return opened;
 }
