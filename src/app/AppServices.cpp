@@ -7,6 +7,8 @@
 #include "src/app/models/st/STManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/SocketClient.h"
+#include "src/app/services/AppRouting.h"
+#include "src/app/services/ManagedCurrentGame.h"
 #include "src/app/services/ScreenToasts.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"
@@ -47,6 +49,8 @@ AppServices::AppServices(std::string_view platformName) {
   build(statistics_, std::make_unique<STManager>());
   build(login_, std::make_unique<LoginManager>())->bindSocketLoginFlag();
   build(toasts_, std::unique_ptr<Toasts>(std::make_unique<ScreenToasts>()));
+  build(routing_, std::unique_ptr<Routing>(std::make_unique<AppRouting>()));
+  build(currentGame_, std::unique_ptr<CurrentGame>(std::make_unique<ManagedCurrentGame>()));
 }
 
 AppServices::~AppServices() {
@@ -56,6 +60,8 @@ AppServices::~AppServices() {
     installService(static_cast<decltype(slot.get())>(nullptr));
     slot.reset();
   };
+  down(currentGame_);
+  down(routing_);
   down(toasts_);
   down(login_);
   down(statistics_);

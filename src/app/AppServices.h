@@ -27,6 +27,8 @@ class STManager;
 class SocketClient;
 class TodayManager;
 class Toasts;
+class Routing;
+class CurrentGame;
 class UserDefaultManager;
 
 class AppServices {
@@ -51,6 +53,8 @@ class AppServices {
   STManager& statistics() { return *statistics_; }
   LoginManager& login() { return *login_; }
   Toasts& toasts() { return *toasts_; }
+  Routing& routing() { return *routing_; }
+  CurrentGame& currentGame() { return *currentGame_; }
 
  private:
   std::unique_ptr<Manager> registry_;
@@ -66,6 +70,8 @@ class AppServices {
   std::unique_ptr<STManager> statistics_;
   std::unique_ptr<LoginManager> login_;
   std::unique_ptr<Toasts> toasts_;
+  std::unique_ptr<Routing> routing_;
+  std::unique_ptr<CurrentGame> currentGame_;
 };
 
 // The program's services: built at the first call and kept for the rest of the process.

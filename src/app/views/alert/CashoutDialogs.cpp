@@ -4,7 +4,6 @@
 #include "engine/ui/Text.h"
 #include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
@@ -26,6 +25,7 @@
 #include "src/app/views/public/AlertDelegates.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/LoadingRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
 
 namespace app::views {
 
@@ -37,11 +37,7 @@ CashoutServices& cashoutServices() {
 namespace cashout {
 namespace {
 
-ControllerBase* controller() {
-  GameApp* app = currentApp();
-  auto c = app ? app->getController() : nullptr;
-  return dynamic_cast<ControllerBase*>(c.get());
-}
+SceneController* controller() { return currentController(); }
 
 }  // namespace
 
@@ -52,7 +48,7 @@ void toast(std::string_view text) {
 
 void showLoading(std::string_view text, float delay, float timeout) {
   if (auto& fn = cashoutServices().showLoading) return fn(text, delay, timeout);
-  ControllerBase* c = controller();
+  SceneController* c = controller();
   LoadingRootLayer* loading = c ? c->getLoadingRootLayer() : nullptr;
   if (!loading) return;
   LoadingOptions options;
@@ -65,7 +61,7 @@ void showLoading(std::string_view text, float delay, float timeout) {
 
 void hideLoading() {
   if (auto& fn = cashoutServices().hideLoading) return fn();
-  ControllerBase* c = controller();
+  SceneController* c = controller();
   if (LoadingRootLayer* loading = c ? c->getLoadingRootLayer() : nullptr) loading->hideLoading();
 }
 
@@ -104,7 +100,7 @@ void stat(std::string_view event, const nlohmann::ordered_json& label, const nlo
 
 AlertRootLayer* alertRoot(AlertLayerBase& dialog) {
   if (auto* root = dynamic_cast<AlertRootLayer*>(dialog.getAlertTarget())) return root;
-  ControllerBase* c = controller();
+  SceneController* c = controller();
   return c ? c->getAlertRootLayer() : nullptr;
 }
 

@@ -9,8 +9,8 @@
 #include "src/app/configs/EventActionConfig.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/controllers/protocals/ActionProtocal.h"
-#include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/utils/bridge/BridgeServices.h"
+#include "tests/app/FakeRouting.h"
 
 namespace app {
 namespace {
@@ -21,12 +21,11 @@ class ActionProtocalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
-    RoutingServices& s = routingServices();
-    s.enterScene = [this](std::string_view scene, const RoutingPayload& args, std::optional<std::string> t) {
-      log.push_back("enter " + std::string(scene) + (args.is_null() ? "" : " " + args.dump()) +
-                    (t ? " transition" : ""));
+    scenes->onEnter = [this](const testing::EnteredScene& entry) {
+      log.push_back("enter " + entry.scene + (entry.args.is_null() ? "" : " " + entry.args.dump()) +
+                    (entry.transition ? " transition" : ""));
     };
-    s.openUrl = [this](std::string_view url) {
+    bridge::bridgeServices().openUrl = [this](std::string_view url) {
       log.push_back("open " + std::string(url));
       return true;
     };
@@ -35,12 +34,12 @@ class ActionProtocalTest : public ::testing::Test {
   }
   void TearDown() override {
     controller.reset();
-    resetRoutingServices();
     bridge::resetBridgeServices();
     engine::Director::getInstance().reset();
   }
   ActionProtocal& actions() { return controller->getActionProtocal(); }
 
+  testing::FakeRouting scenes;
   std::vector<std::string> log;
   std::vector<std::string> console;
   std::shared_ptr<ControllerBase> controller;

@@ -11,7 +11,6 @@
 #include "src/app/views/alert/side/SideServices.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
-#include "src/app/controllers/ControllerBase.h"
 
 namespace app::views {
 namespace {
