@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/BoardPage.h"
+#include "desktop/pages/BoardPage.h"
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/layout/LayoutPass.h"
 #include "engine/platform/FileUtils.h"

@@ -3,12 +3,12 @@
 #include <iostream>
 
 #include "DesktopHost.h"
-#include "GalleryScene.h"
-#include "OpenMatch.h"
-#include "OpenRummy.h"
-#include "OpenTable.h"
-#include "PanelPage.h"
-#include "ToolkitGallery.h"
+#include "desktop/pages/GalleryScene.h"
+#include "desktop/pages/OpenMatch.h"
+#include "desktop/pages/OpenRummy.h"
+#include "desktop/pages/OpenTable.h"
+#include "desktop/pages/PanelPage.h"
+#include "desktop/pages/ToolkitGallery.h"
 #include "src/app/AppMain.h"
 #include "src/app/AppServices.h"
 #include "src/app/GameApp.h"

@@ -7,7 +7,9 @@
 #include "src/app/models/st/STManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/SocketClient.h"
+#include "src/app/services/AppRouting.h"
 #include "src/app/services/DialogServices.h"
+#include "src/app/services/ManagedCurrentGame.h"
 #include "src/app/services/ScreenRequests.h"
 #include "src/app/services/ScreenToasts.h"
 #include "src/app/services/ServiceReadings.h"
@@ -53,6 +55,8 @@ AppServices::AppServices(std::string_view platformName) {
   dialogs_ = std::make_unique<DialogServices>();
   build(readings_, std::unique_ptr<GameReadings>(std::make_unique<ServiceReadings>()));
   build(requests_, std::unique_ptr<GameRequests>(std::make_unique<ScreenRequests>()));
+  build(routing_, std::unique_ptr<Routing>(std::make_unique<AppRouting>()));
+  build(currentGame_, std::unique_ptr<CurrentGame>(std::make_unique<ManagedCurrentGame>()));
 }
 
 AppServices::~AppServices() {
@@ -65,6 +69,8 @@ AppServices::~AppServices() {
   down(requests_);
   down(readings_);
   dialogs_.reset();
+  down(currentGame_);
+  down(routing_);
   down(toasts_);
   down(login_);
   down(statistics_);

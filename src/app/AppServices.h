@@ -30,6 +30,8 @@ class TodayManager;
 class Toasts;
 class GameReadings;
 class GameRequests;
+class Routing;
+class CurrentGame;
 class UserDefaultManager;
 
 class AppServices {
@@ -56,6 +58,8 @@ class AppServices {
   Toasts& toasts() { return *toasts_; }
   GameReadings& readings() { return *readings_; }
   GameRequests& requests() { return *requests_; }
+  Routing& routing() { return *routing_; }
+  CurrentGame& currentGame() { return *currentGame_; }
 
  private:
   std::unique_ptr<Manager> registry_;
@@ -75,6 +79,8 @@ class AppServices {
   std::unique_ptr<DialogServices> dialogs_;
   std::unique_ptr<GameReadings> readings_;
   std::unique_ptr<GameRequests> requests_;
+  std::unique_ptr<Routing> routing_;
+  std::unique_ptr<CurrentGame> currentGame_;
 };
 
 // The program's services: built at the first call and kept for the rest of the process.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/scene/Clock.h"
+#include "src/app/Routing.h"
+#include "src/app/controllers/CurrentGame.h"
 #include "src/app/manager.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/models/st/STManager.h"
@@ -45,6 +47,8 @@ TEST_F(AppServicesTest, EveryGlobalNameReachesTheBuiltObject) {
   EXPECT_EQ(&gKVSTMgr(), &s.statistics());
   EXPECT_EQ(&getLoginManager(), &s.login());
   EXPECT_EQ(&toasts(), &s.toasts());
+  EXPECT_EQ(&routing(), &s.routing());
+  EXPECT_EQ(&currentGame(), &s.currentGame());
 }
 
 TEST_F(AppServicesTest, AFakeServiceStandsInFrontOfTheBuiltOneWhileItLives) {

@@ -30,6 +30,7 @@
 #include "src/app/views/alert/CardTableRules.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "tests/app/FakeDialogServices.h"
+#include "tests/app/FakeRouting.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -574,10 +575,8 @@ TEST_F(CardTableDialogsTest, BuiltInAccountSaysOrdersAreNotAvailableAndNeverSucc
 
 TEST_F(CardTableDialogsTest, PhonePromptLogsInAfreshOnAClosedConnection) {
   Strings log;
-  RoutingServices& r = routingServices();
-  r.enterScene = [&log](std::string_view scene, const RoutingPayload&, std::optional<std::string>) {
-    log.push_back("enter " + std::string(scene));
-  };
+  app::testing::FakeRouting scenes;
+  scenes->onEnter = [&log](const app::testing::EnteredScene& entry) { log.push_back("enter " + entry.scene); };
   appHooks().closeConnect = [&log] { log.emplace_back("close connection"); };
   auto controller = ControllerBase::create();
   auto prompt = std::make_shared<AlertLayerBase>();
@@ -585,7 +584,6 @@ TEST_F(CardTableDialogsTest, PhonePromptLogsInAfreshOnAClosedConnection) {
   controller->getAlertLayerProtocal().alertDidClickedRight(*prompt, nullptr);
   EXPECT_EQ(log, (Strings{"close connection", "enter AuthorizeScene"}));
   EXPECT_TRUE(prompt->getHiding());
-  resetRoutingServices();
 }
 
 }  // namespace

@@ -303,6 +303,10 @@ int ControllerBase::getAlertCount() const {
   return alerts ? alerts->getAlertCount() : 0;
 }
 
+void ControllerBase::showNetworkError(const std::string& reason) {
+  if (auto* alerts = getAlertRootLayer()) alerts->showNetworkError(reason);
+}
+
 void ControllerBase::onKeyReleased(engine::KeyCode key) {
   // The desktop already reports Escape (and Backspace outside text fields) as Back; Android's
   // hardware back arrives as either.
@@ -370,10 +374,6 @@ void ControllerBase::networkStatusChanged(int status) { connectProtocal_->networ
 
 void ControllerBase::addToast(std::string_view text) {
   if (auto* toasts = getToastRootLayer()) toasts->addToast(text);
-}
-
-void ControllerBase::addToast(std::string_view text, float time) {
-  if (auto* toasts = getToastRootLayer()) toasts->addToast(text, time);
 }
 
 void ControllerBase::didCancelPay(const json& data) { sendMsg("didCancelPay", json{{"data", data}}); }

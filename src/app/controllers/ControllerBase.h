@@ -22,6 +22,7 @@
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/NodeBase.h"
 #include "src/app/views/public/AlertDelegates.h"
+#include "src/app/views/root/SceneController.h"
 
 namespace engine {
 class EventListenerKeyboard;
@@ -54,6 +55,7 @@ struct ShakeParams {
 
 class ControllerBase : public mvc::NodeBase,
                        public GameController,
+                       public views::SceneController,
                        public views::AlertLeftClickHandler,
                        public views::AlertRightClickHandler,
                        public views::AlertCloseHandler {
@@ -96,11 +98,11 @@ class ControllerBase : public mvc::NodeBase,
   std::string msgTargetName() const override { return getClassName(); }
 
   // ---- root layers (null when absent) ----
-  views::SceneRootLayer* getSceneRootLayer() const;
-  views::AlertRootLayer* getAlertRootLayer() const;
-  views::GuideRootLayer* getGuideRootLayer() const;
-  views::LoadingRootLayer* getLoadingRootLayer() const;
-  views::ToastRootLayer* getToastRootLayer() const;
+  views::SceneRootLayer* getSceneRootLayer() const override;
+  views::AlertRootLayer* getAlertRootLayer() const override;
+  views::GuideRootLayer* getGuideRootLayer() const override;
+  views::LoadingRootLayer* getLoadingRootLayer() const override;
+  views::ToastRootLayer* getToastRootLayer() const override;
   engine::Node* getTestRootLayer() const { return testRootLayer_.get(); }
   engine::Node* getVersionRootLayer() const { return versionRootLayer_.get(); }
   // The layer as it was made (also when the factory gave a view of another class).
@@ -120,11 +122,11 @@ class ControllerBase : public mvc::NodeBase,
 
   // ---- fields ----
   ControllerBase* setTarget(engine::Node* target);
-  bool getEnableAutoLogin() const { return enableAutoLogin_; }
+  bool getEnableAutoLogin() const override { return enableAutoLogin_; }
   ControllerBase* setEnableAutoLogin(bool on);
-  bool getNeedShowNetworkError() const { return needShowNetworkError_; }
+  bool getNeedShowNetworkError() const override { return needShowNetworkError_; }
   ControllerBase* setNeedShowNetworkError(bool on);
-  bool getDidShowWebView() const { return didShowWebView_; }
+  bool getDidShowWebView() const override { return didShowWebView_; }
   // True closes the open alerts (those drawn on top stay) and hides the loading cover.
   ControllerBase* setDidShowWebView(bool on);
   bool getMinEnabled() const { return minEnabled_; }
@@ -141,7 +143,7 @@ class ControllerBase : public mvc::NodeBase,
   const mvc::ViewArgs& getParams() const { return params_; }
 
   // Loads a sheet once per controller, by its full path; a missing sheet is skipped quietly.
-  void addPlist(std::string_view sheet);
+  void addPlist(std::string_view sheet) override;
   // Unloads the sheets of `old` (last loaded first) that `next` does not list.
   static void removeOldSpriteFrames(const ControllerBase* old, const ControllerBase* next);
   // What the texture purge runs 0.1 s after a cleanup (the renderer installs it; tests count).
@@ -154,13 +156,15 @@ class ControllerBase : public mvc::NodeBase,
   virtual void backOnClicked() {}
   void sceneMenuDidClickedBack() { backOnClicked(); }
   int getAlertCount() const;
+  // The alert root layer's network-error alert; its root layers reach one another through this.
+  void showNetworkError(const std::string& reason) override;
 
   // ---- scene root layer ----
   void reloadProfile(const json& data = nullptr);
   void reloadView(const json& data = nullptr);
 
   // ---- exported from the components ----
-  void doEventAction(int id, const json& data = nullptr);
+  void doEventAction(int id, const json& data = nullptr) override;
   bool isExistActionById(int id) const;
   void alertDidClickedClose(views::AlertLayerBase& alert) override;
   void alertDidClickedLeft(views::AlertLayerBase& alert, engine::Node* button) override;
@@ -179,17 +183,15 @@ class ControllerBase : public mvc::NodeBase,
   void httpRequestFailed(const json& event);
   void reconnectTimeout();
   void networkStatusChanged(int status);
-  bool checkNetword() { return checkConnectStatus(); }
+  bool checkNetword() override { return checkConnectStatus(); }
   void loginAgain() { connectAgain(); }
 
   ActionProtocal& getActionProtocal() const { return *actionProtocal_; }
   AlertLayerProtocal& getAlertLayerProtocal() const { return *alertLayerProtocal_; }
-  SceneProtocal& getSceneProtocal() const { return *sceneProtocal_; }
   ConnectProtocal& getConnectProtocal() const { return *connectProtocal_; }
 
   // ---- other operations ----
   void addToast(std::string_view text) override;
-  void addToast(std::string_view text, float time);
   void didCancelPay(const json& data);
   void didPaySuccussfulAndDone(const json& data);
   void gainAwardAlertDidClickedConfirm(views::AlertLayerBase& alert);

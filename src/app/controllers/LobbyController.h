@@ -7,6 +7,7 @@
 
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/controllers/LobbyProgress.h"
+#include "src/app/controllers/protocals/AlertLayerProtocal.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ class LobbyBackKeyHandler {
   virtual void backOnClicked() = 0;
 };
 
-class LobbyController : public ControllerBase {
+class LobbyController : public ControllerBase, public StartAlertChain {
  public:
   static constexpr int kStartStepEnter = 0;
   static constexpr int kStartStepForeground = 6;
@@ -28,7 +29,7 @@ class LobbyController : public ControllerBase {
 
   // False when an alert is open, true when the registration packet was offered, none otherwise.
   // The step only names the caller.
-  std::optional<bool> showStartAlert(int step);
+  std::optional<bool> showStartAlert(int step) override;
   // The guide is dormant in this game.
   void autoShowGuide() {}
   void handleGainAmountReward(const json& event);

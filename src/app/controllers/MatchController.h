@@ -4,16 +4,9 @@
 #include <functional>
 
 #include "src/app/controllers/ControllerBase.h"
+#include "src/app/views/match/MatchMoreButtons.h"
 
 namespace app {
-
-// What a match main layer offers the back key.
-class MatchMoreButtons {
- public:
-  virtual ~MatchMoreButtons() = default;
-  // Opens or closes the panel of further buttons.
-  virtual void moreOnClicked() = 0;
-};
 
 // The game manager's end of a match (finishGame); empty: nothing to finish.
 std::function<void()>& matchFinishGameHook();

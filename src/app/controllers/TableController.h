@@ -4,15 +4,9 @@
 #include <functional>
 
 #include "src/app/controllers/ControllerBase.h"
+#include "src/app/views/table/TableReturnButton.h"
 
 namespace app {
-
-// What a table main layer offers the back key.
-class TableReturnButton {
- public:
-  virtual ~TableReturnButton() = default;
-  virtual void returnOnClicked() = 0;
-};
 
 // The table-game manager's end of a game (finishGame); empty: nothing to finish.
 std::function<void()>& tableFinishGameHook();

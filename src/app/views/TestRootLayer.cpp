@@ -14,8 +14,8 @@ TestRootLayer::TestRootLayer(const mvc::ViewArgs&) {
   setTestEnterLayer(button.get());
 }
 
-ControllerBase* TestRootLayer::getController() const { return controllerOf(controller_); }
-void TestRootLayer::setController(ControllerBase* controller) { controller_ = controllerRef(controller); }
+SceneController* TestRootLayer::getController() const { return controllerOf(controller_); }
+void TestRootLayer::setController(SceneController* controller) { controller_ = controllerRef(controller); }
 
 TestMenuLayer* TestRootLayer::getTestEnterLayer() const { return static_cast<TestMenuLayer*>(testEnterLayer_.get()); }
 void TestRootLayer::setTestEnterLayer(TestMenuLayer* node) { testEnterLayer_ = engine::WeakRef<engine::Node>(node); }

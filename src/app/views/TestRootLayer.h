@@ -15,8 +15,8 @@ class TestRootLayer : public mvc::LayerBase, public ControllerLinkedLayer {
   explicit TestRootLayer(const mvc::ViewArgs& args = nullptr);
   const char* getClassName() const override { return "TestRootLayer"; }
 
-  ControllerBase* getController() const override;
-  void setController(ControllerBase* controller) override;
+  SceneController* getController() const override;
+  void setController(SceneController* controller) override;
   TestMenuLayer* getTestEnterLayer() const;
   void setTestEnterLayer(TestMenuLayer* node);
   // Opens the debug menu of the button; nothing without one.

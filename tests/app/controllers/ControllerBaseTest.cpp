@@ -79,7 +79,7 @@ TEST_F(ControllerBaseTest, RootLayersAreMadeByNameAtTheirZOrdersAndKnowTheirCont
 }
 
 // The controller a root layer believes it belongs to.
-ControllerBase* controllerOf(engine::Node* layer) {
+views::SceneController* controllerOf(engine::Node* layer) {
   if (auto* l = dynamic_cast<views::SceneRootLayer*>(layer)) return l->getController();
   if (auto* l = dynamic_cast<views::AlertRootLayer*>(layer)) return l->getController();
   if (auto* l = dynamic_cast<views::GuideRootLayer*>(layer)) return l->getController();

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "src/app/Routing.h"
 #include "src/app/configs/EventActionConfig.h"
-#include "src/app/controllers/ControllerBase.h"
-#include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/bridge/BridgeOutput.h"
 #include "src/app/utils/bridge/HostActions.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/views/root/SceneController.h"
 
 namespace app {
 namespace {
@@ -25,13 +25,13 @@ bool ActionProtocal::isExistActionById(std::optional<int> id) {
                      [&](const NamedInt& row) { return row.value == *id; });
 }
 
-ControllerBase& ActionProtocal::doEventAction(std::optional<int> id, const Payload& data) {
+views::SceneController& ActionProtocal::doEventAction(std::optional<int> id, const Payload& data) {
   if (!id) return target_;
   const Payload& params = data.is_null() ? Payload::object() : data;
   namespace E = EventActionId;
   switch (*id) {
     case E::kShowLobbyScene:
-      routingServices().enterScene("LobbyScene", nullptr, std::nullopt);
+      routing().enterScene("LobbyScene");
       break;
     case E::kShowFeedbackAlertLayer:
       if (auto* alerts = target_.getAlertRootLayer()) alerts->showFeedbackAlert();
@@ -82,7 +82,7 @@ void ActionProtocal::openWebLink(const Payload& data) {
     print_app("event action 35: refused link {}", link);
     return;
   }
-  routingServices().openUrl(link);
+  bridge::openUrl(link);
 }
 
 }  // namespace app

@@ -8,7 +8,9 @@
 
 namespace app {
 
-class ControllerBase;
+namespace views {
+class SceneController;
+}
 
 class ActionProtocal {
  public:
@@ -16,22 +18,22 @@ class ActionProtocal {
 
   static constexpr std::string_view kUnknownActionLine = "Warning: unkown actionId \t";
 
-  explicit ActionProtocal(ControllerBase& target) : target_(target) {}
+  explicit ActionProtocal(views::SceneController& target) : target_(target) {}
   ActionProtocal(const ActionProtocal&) = delete;
   ActionProtocal& operator=(const ActionProtocal&) = delete;
 
-  ControllerBase& getTarget() const { return target_; }
+  views::SceneController& getTarget() const { return target_; }
 
   // Runs the action of `id` (nothing for an absent id); a null record reads as empty. Gives the
   // controller back in every case.
-  ControllerBase& doEventAction(std::optional<int> id, const Payload& data = nullptr);
+  views::SceneController& doEventAction(std::optional<int> id, const Payload& data = nullptr);
   // True when `id` is one of the event-action ids.
   static bool isExistActionById(std::optional<int> id);
 
  private:
   void openWebLink(const Payload& data);
 
-  ControllerBase& target_;
+  views::SceneController& target_;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 
+#include <functional>
 #include <map>
 #include <utility>
 
@@ -7,13 +8,11 @@
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/AlertIdConfig.h"
-#include "src/app/controllers/LobbyController.h"
-#include "src/app/manager.h"
-#include "src/app/models/chess/ChessManager.h"
-#include "src/app/models/game/GameManager.h"
+#include "src/app/controllers/CurrentGame.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/bridge/HostActions.h"
 #include "src/app/views/public/AlertLayerBase.h"
 #include "src/app/views/public/NormalAlertLayer.h"
@@ -23,58 +22,6 @@ namespace {
 
 // The share statistic carries the top pet level, and this game has no pets.
 constexpr std::string_view kShareStatValue = "0";
-
-bool atCardTable() {
-  GameApp* app = currentApp();
-  auto controller = app ? app->getController() : nullptr;
-  const auto* node = dynamic_cast<const engine::Node*>(controller.get());
-  return node && std::string_view(node->getClassName()) == "TableController";
-}
-
-RoutingServices defaultRoutingServices() {
-  RoutingServices s;
-  s.currentController = []() -> std::shared_ptr<GameController> {
-    GameApp* app = currentApp();
-    return app ? app->getController() : nullptr;
-  };
-  s.enterScene = [](std::string_view scene, const RoutingPayload& args,
-                    std::optional<std::string> transition) {
-    if (GameApp* app = currentApp()) {
-      app->enterScene(scene, args, std::move(transition));
-    } else {
-      print_app("enterScene {}: no application", std::string(scene));
-    }
-  };
-  s.exitApp = [] {
-    if (GameApp* app = currentApp()) {
-      app->exit();
-    } else if (!gAppMiddleMgr().app_exit()) {
-      print_app("exit: no application and the host refused");
-    }
-  };
-  s.copyString = [](std::string_view text) { return gAppMiddleMgr().device_copyString(text); };
-  // At the card table leaving and dropping belong to the table-game manager, never to the
-  // army-chess match.
-  s.didUserLeaveTable = [] {
-    if (atCardTable()) getChessManager().leaveTable();
-    else if (auto* manager = gMgr().getGameManager()) manager->didUserLeaveTable();
-  };
-  s.didUserDrop = [] {
-    if (atCardTable()) {
-      rummy::RummyTable& table = getChessManager().table();
-      table.didUserDrop(table.myUserId());
-    } else if (auto* manager = gMgr().getGameManager()) {
-      manager->didUserDrop();
-    }
-  };
-  s.stShareGameAlertClicked = [](std::string_view value) { gKVSTMgr().stLEShareGameAlertClicked(value); };
-  s.openUrl = [](std::string_view url) { return bridge::openUrl(url); };
-  s.toast = [](std::string_view text) {
-    GameApp* app = currentApp();
-    if (auto controller = app ? app->getController() : nullptr) controller->addToast(text);
-  };
-  return s;
-}
 
 // The text an alert's addInfo gives to copy; empty when it has none.
 std::string addInfoText(const views::AlertLayerBase& alert) {
@@ -86,26 +33,12 @@ std::string addInfoText(const views::AlertLayerBase& alert) {
   return info.dump();
 }
 
-// The start-alert chain of a controller, or empty when it has none. The lobby's controller offers
-// it without the interface, so it is looked for by its class as well.
+// The start-alert chain of a controller, or empty when it has none.
 std::function<void(int)> startAlertChainOf(GameController* controller) {
   if (auto* chain = dynamic_cast<StartAlertChain*>(controller))
     return [chain](int step) { chain->showStartAlert(step); };
-  if (auto* lobby = dynamic_cast<LobbyController*>(controller))
-    return [lobby](int step) { lobby->showStartAlert(step); };
   return {};
 }
-
-}  // namespace
-
-RoutingServices& routingServices() {
-  static RoutingServices services = defaultRoutingServices();
-  return services;
-}
-
-void resetRoutingServices() { routingServices() = defaultRoutingServices(); }
-
-namespace {
 
 // The start-alert step that closing an alert continues with; an alert without an id continues
 // with the default step.
@@ -119,11 +52,21 @@ const std::map<int, int>& closeChainSteps() {
   return steps;
 }
 
-using ButtonAction = void (*)(views::AlertLayerBase& alert, RoutingServices& s);
+using ButtonAction = void (*)(views::AlertLayerBase& alert);
 
-void hideAndExit(views::AlertLayerBase& alert, RoutingServices& s) {
+// The application's exit asks the host and ends the program itself when refused; without an
+// application only the host is asked.
+void exitApp() {
+  if (GameApp* app = currentApp()) {
+    app->exit();
+  } else if (!gAppMiddleMgr().app_exit()) {
+    print_app("exit: no application and the host refused");
+  }
+}
+
+void hideAndExit(views::AlertLayerBase& alert) {
   alert.hide();
-  s.exitApp();
+  exitApp();
 }
 
 // What the right button does, by alert id; any other alert only closes.
@@ -135,36 +78,36 @@ const std::map<int, ButtonAction>& rightButtonActions() {
       {AlertId::kRestartGame, hideAndExit},
       {AlertId::kDataError, hideAndExit},
       {AlertId::kLeaveLoseTable,
-       [](views::AlertLayerBase& alert, RoutingServices& s) {
-         s.didUserLeaveTable();
+       [](views::AlertLayerBase& alert) {
+         currentGame().didUserLeaveTable();
          alert.hide();
-         s.enterScene("LobbyScene", nullptr, std::string());
+         routing().enterScene("LobbyScene", nullptr, std::string());
        }},
       {AlertId::kDropLoseConfirm,
-       [](views::AlertLayerBase& alert, RoutingServices& s) {
-         s.didUserDrop();
+       [](views::AlertLayerBase& alert) {
+         currentGame().didUserDrop();
          alert.hide();
        }},
       {AlertId::kNetworkError,
-       [](views::AlertLayerBase& alert, RoutingServices& s) {
-         s.enterScene("AuthorizeScene", nullptr, std::string());
+       [](views::AlertLayerBase& alert) {
+         routing().enterScene("AuthorizeScene", nullptr, std::string());
          alert.hide();
        }},
       // The maintenance notice: a new login, which asks for the notice again should it fail.
       {AlertId::kLoginBlockNotice,
-       [](views::AlertLayerBase& alert, RoutingServices& s) {
+       [](views::AlertLayerBase& alert) {
          alert.hide();
-         s.enterScene("LoginScene", nullptr, std::string());
+         routing().enterScene("LoginScene", nullptr, std::string());
        }},
       // The card table's phone prompt: a new login, on a closed connection.
       {AlertId::kLoginByPhone,
-       [](views::AlertLayerBase& alert, RoutingServices& s) {
+       [](views::AlertLayerBase& alert) {
          alert.hide();
          if (const auto& close = appHooks().closeConnect) close();
-         s.enterScene("AuthorizeScene", nullptr, std::string());
+         routing().enterScene("AuthorizeScene", nullptr, std::string());
        }},
       {AlertId::kShareGame,
-       [](views::AlertLayerBase& alert, RoutingServices&) {
+       [](views::AlertLayerBase& alert) {
          AlertLayerProtocal::copyShareText(alert);
          alert.hide();
        }},
@@ -178,7 +121,7 @@ void AlertLayerProtocal::alertDidClickedClose(views::AlertLayerBase& alert) {
   stClose(alert);
   const std::optional<int> id = alert.getId();
   // The controller is taken first: hiding may end the last reference elsewhere.
-  const std::shared_ptr<GameController> current = routingServices().currentController();
+  const std::shared_ptr<GameController> current = routing().currentController();
   const std::function<void(int)> chain = startAlertChainOf(current.get());
 
   std::optional<int> step;
@@ -196,11 +139,11 @@ void AlertLayerProtocal::alertDidClickedLeft(views::AlertLayerBase& alert, engin
   stLeft(alert);
   const std::optional<int> id = alert.getId();
   if (id == AlertId::kLoginBlockNotice) {
-    hideAndExit(alert, routingServices());
+    hideAndExit(alert);
     return;
   }
   if (id == AlertId::kNetworkError) {
-    routingServices().enterScene(
+    routing().enterScene(
         "LobbyScene", RoutingPayload{{"failedCode", kOfflineFailedCode}, {"toast", kOfflineToast}},
         std::nullopt);
   } else if (!id) {
@@ -215,18 +158,17 @@ void AlertLayerProtocal::alertDidClickedRight(views::AlertLayerBase& alert, engi
   stRight(alert);
   const auto& actions = rightButtonActions();
   if (auto it = actions.find(alert.getId().value_or(0)); it != actions.end()) {
-    it->second(alert, routingServices());
+    it->second(alert);
   } else {
     alert.hide();
   }
 }
 
 void AlertLayerProtocal::copyShareText(views::AlertLayerBase& alert) {
-  RoutingServices& s = routingServices();
-  s.stShareGameAlertClicked(kShareStatValue);
+  gKVSTMgr().stLEShareGameAlertClicked(kShareStatValue);
   std::string text = addInfoText(alert);
   if (text.empty()) text = kShareTextMissing;
-  s.toast(s.copyString(text) ? kCopyDone : kCopyFailed);
+  toasts().showToast(gAppMiddleMgr().device_copyString(text) ? kCopyDone : kCopyFailed);
 }
 
 }  // namespace app

@@ -3,13 +3,10 @@
 // alert callbacks land here and act by the alert's id. The routing keeps no state; it acts on the
 // alert it is given and on the application's current controller (during a scene change that may
 // already be the next scene's).
-#include <functional>
-#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "src/app/Routing.h"
 
 namespace engine {
 class Node;
@@ -18,19 +15,17 @@ class Node;
 namespace app {
 
 class ControllerBase;
-class GameController;
 
 namespace views {
 class AlertLayerBase;
 }
 
-using RoutingPayload = nlohmann::ordered_json;
-
 // The lobby's start-alert chain; a controller that offers it implements this.
 class StartAlertChain {
  public:
   virtual ~StartAlertChain() = default;
-  virtual void showStartAlert(int step) = 0;
+  // False when an alert is open, true when the step offered one, none otherwise.
+  virtual std::optional<bool> showStartAlert(int step) = 0;
 };
 
 // An id-less alert whose left button confirms a level-up.
@@ -45,33 +40,6 @@ class LvupLayerCarrier {
   // Null when the alert carries none.
   virtual LvupConformHandler* getLvupLayer() const = 0;
 };
-
-// What the routing and the event actions reach outside their controller. Each member has a
-// working default (resetRoutingServices); tests record instead.
-struct RoutingServices {
-  // The application's current controller; null when there is none.
-  std::function<std::shared_ptr<GameController>()> currentController;
-  // GameApp::enterScene; an absent transition is the default one, an empty text none.
-  std::function<void(std::string_view scene, const RoutingPayload& args,
-                     std::optional<std::string> transition)>
-      enterScene;
-  // The application's exit (which asks the host and ends the program itself when refused).
-  std::function<void()> exitApp;
-  // The host's clipboard; false when the copy failed.
-  std::function<bool(std::string_view text)> copyString;
-  // The game manager ends the open match as lost: leaving the table, dropping out.
-  std::function<void()> didUserLeaveTable;
-  std::function<void()> didUserDrop;
-  // The share-alert statistic (event 160).
-  std::function<void(std::string_view value)> stShareGameAlertClicked;
-  // Opens an address with the system; only called with http and https addresses.
-  std::function<bool(std::string_view url)> openUrl;
-  // A toast on the current controller.
-  std::function<void(std::string_view text)> toast;
-};
-
-RoutingServices& routingServices();
-void resetRoutingServices();
 
 class AlertLayerProtocal {
  public:

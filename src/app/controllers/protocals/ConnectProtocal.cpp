@@ -6,7 +6,6 @@
 
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/configs/UmengConfig.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/AppLog.h"
@@ -15,6 +14,8 @@
 #include "src/app/views/public/LoadingLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/LoadingRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/views/root/ToastRootLayer.h"
 
 namespace app {
 namespace {
@@ -24,10 +25,14 @@ bool isLoggedIn(const nlohmann::ordered_json& event) {
   return it != event.end() && it->is_boolean() && it->get<bool>();
 }
 
+void toastOn(views::SceneController& controller, std::string_view text) {
+  if (auto* toasts = controller.getToastRootLayer()) toasts->addToast(text);
+}
+
 }  // namespace
 
-ControllerBase& ConnectProtocal::current() const {
-  ControllerBase* controller = ControllerBase::current();
+views::SceneController& ConnectProtocal::current() const {
+  views::SceneController* controller = views::currentController();
   return controller ? *controller : target_;
 }
 
@@ -51,7 +56,7 @@ void ConnectProtocal::connectAgain() {
 }
 
 void ConnectProtocal::autoConnectAgain() {
-  ControllerBase& controller = current();
+  views::SceneController& controller = current();
   if (!controller.getEnableAutoLogin()) {
     showConnectFailed(kReasonSceneNoAuto);
     return;
@@ -92,7 +97,7 @@ void ConnectProtocal::socketReconnectFailed() {
 }
 
 void ConnectProtocal::socketReconnectSucceeded() {
-  ControllerBase& controller = current();
+  views::SceneController& controller = current();
   if (auto* loading = controller.getLoadingRootLayer()) loading->hideLoading();
   if (auto* alerts = controller.getAlertRootLayer()) alerts->removeAlertLayerWithId(AlertId::kNetworkError);
   // The heartbeat stopped with the dropped socket; the socket client restarts it on the reply
@@ -114,7 +119,7 @@ void ConnectProtocal::networkStatusChanged(int status) {
 }
 
 void ConnectProtocal::showConnecting(float seconds) {
-  ControllerBase& controller = current();
+  views::SceneController& controller = current();
   auto* loading = controller.getLoadingRootLayer();
   if (!loading) return;
   views::LoadingOptions options;
@@ -123,30 +128,28 @@ void ConnectProtocal::showConnecting(float seconds) {
   options.text = std::string(kConnectingText);
   options.delayTime = seconds;
   // The cover's time-out ends in the failure on the controller that shows it.
-  options.callBack = [owner = engine::WeakRef<engine::Node>(&controller)](views::LoadingLayer&) {
-    if (auto* shown = dynamic_cast<ControllerBase*>(owner.get())) {
-      shown->getConnectProtocal().showConnectFailed(kReasonTimeout);
-    }
+  options.callBack = [owner = views::controllerRef(&controller)](views::LoadingLayer&) {
+    if (auto* shown = views::controllerOf(owner)) ConnectProtocal(*shown).showConnectFailed(kReasonTimeout);
   };
   loading->showLoading(options);
 }
 
-void ConnectProtocal::showConnectSuccessful() { current().addToast(kConnectSuccessfulToast); }
+void ConnectProtocal::showConnectSuccessful() { toastOn(current(), kConnectSuccessfulToast); }
 
 void ConnectProtocal::showConnectFailed(std::string_view reason) {
   printInfo("ConnectProtocal:showConnectFailed {}", std::string(reason));
   getLoginManager().initReconnect();
-  ControllerBase& controller = current();
+  views::SceneController& controller = current();
   if (auto* loading = controller.getLoadingRootLayer()) loading->hideLoading();
   if (auto* alerts = controller.getAlertRootLayer()) alerts->showNetworkError(std::string(reason));
 }
 
 void ConnectProtocal::showConnectFailedToast() {
   getLoginManager().initReconnect();
-  ControllerBase& controller = current();
+  views::SceneController& controller = current();
   if (auto* loading = controller.getLoadingRootLayer()) loading->hideLoading();
   const bool single = gParamsManager().getBoolValue(kConfigSingleOpen);
-  controller.addToast(single ? kNoNetworkSingleToast : kNoNetworkToast);
+  toastOn(controller, single ? kNoNetworkSingleToast : kNoNetworkToast);
 }
 
 }  // namespace app

@@ -10,7 +10,9 @@
 
 namespace app {
 
-class ControllerBase;
+namespace views {
+class SceneController;
+}
 
 class ConnectProtocal {
  public:
@@ -32,7 +34,7 @@ class ConnectProtocal {
   static constexpr std::string_view kReasonHttpFailed = "http请求失败";
   static constexpr std::string_view kReasonTimeout = "重新连接超时";
 
-  explicit ConnectProtocal(ControllerBase& target) : target_(target) {}
+  explicit ConnectProtocal(views::SceneController& target) : target_(target) {}
   ConnectProtocal(const ConnectProtocal&) = delete;
   ConnectProtocal& operator=(const ConnectProtocal&) = delete;
 
@@ -62,14 +64,14 @@ class ConnectProtocal {
   void showConnectFailed(std::string_view reason);
   void showConnectFailedToast();
 
-  ControllerBase& getTarget() const { return target_; }
+  views::SceneController& getTarget() const { return target_; }
 
  private:
   // The application's current controller, else this component's own.
-  ControllerBase& current() const;
+  views::SceneController& current() const;
   void hideLoading() const;
 
-  ControllerBase& target_;
+  views::SceneController& target_;
 };
 
 }  // namespace app

@@ -11,7 +11,6 @@
 #include "src/app/AppToLaunch.h"
 #include "src/app/GameApp.h"
 #include "src/app/configs/AlertIdConfig.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/network/DownloadManager.h"
@@ -26,6 +25,7 @@
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/utils/JsonFields.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
 
 namespace app::views {
 namespace {
@@ -57,12 +57,7 @@ std::string textOf(const SelfADAlertLayer::Payload& record, const char* key) {
 }
 
 // The screen's alert root, when a screen is shown.
-AlertRootLayer* currentAlertRoot() {
-  auto* game = currentApp();
-  auto controller = game ? game->getController() : nullptr;
-  auto* base = dynamic_cast<ControllerBase*>(controller.get());
-  return base ? base->getAlertRootLayer() : nullptr;
-}
+AlertRootLayer* currentAlertRoot() { return alertRootOf(currentController()); }
 
 }  // namespace
 
@@ -256,9 +251,7 @@ void installAdvertisementServices() {
   installAdManagerModule();
   AdManager::Services& services = AdManager::services();
   services.checkNetwork = [] {
-    auto* game = currentApp();
-    auto controller = game ? game->getController() : nullptr;
-    if (auto* base = dynamic_cast<ControllerBase*>(controller.get())) return base->checkNetword();
+    if (auto* controller = currentController()) return controller->checkNetword();
     return gNetworkManager().getNetStatus() != 0;
   };
   services.showSelfAdAlertLayer = [](const Payload& request) {

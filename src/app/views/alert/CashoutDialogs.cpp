@@ -2,6 +2,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "src/app/AppHooks.h"
+#include "src/app/GameApp.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
@@ -15,6 +17,8 @@
 #include "src/app/views/alert/WXCashoutAlertLayer.h"
 #include "src/app/views/public/AlertDelegates.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/views/root/LoadingRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
 
 namespace app::views {
 

@@ -10,7 +10,6 @@
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/ButtonConfig.h"
 #include "src/app/configs/EventActionConfig.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/controllers/protocals/ActionProtocal.h"
 #include "src/app/ex/GlobalHelpers.h"
 #include "src/app/ex/NodeEx.h"

@@ -1,11 +1,11 @@
 #include "src/app/views/alert/RummyTableServices.h"
 
-#include "src/app/GameApp.h"
-#include "src/app/controllers/ControllerBase.h"
+#include "src/app/Routing.h"
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/models/chess/ChessManager.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views::rummyui {
 
@@ -13,13 +13,9 @@ rummy::RummyTable& table() { return getChessManager().table(); }
 
 AlertRootLayer* alerts() { return alertRootOf(currentController()); }
 
-void toast(std::string_view text) {
-  if (auto* controller = currentController()) controller->addToast(text);
-}
+void toast(std::string_view text) { toasts().showToast(text); }
 
-void enterLobby() {
-  if (GameApp* app = currentApp()) app->enterScene("LobbyScene", nullptr, std::string());
-}
+void enterLobby() { routing().enterScene("LobbyScene", nullptr, std::string()); }
 
 std::int64_t serverNow() { return KVTime::shared().GetCurrentTime(); }
 

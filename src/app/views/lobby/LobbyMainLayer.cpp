@@ -12,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "src/app/AppHooks.h"
 #include "src/app/configs/AlertIdConfig.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/NodeEx.h"

@@ -9,7 +9,6 @@
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/ImageView.h"
 #include "src/app/GameApp.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameAi.h"
@@ -19,6 +18,7 @@
 #include "src/app/models/game/GameOperator.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/views/root/SceneRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
 
 namespace game::GameUi {
 
@@ -287,8 +287,7 @@ void setServices(Services services) { state().services = std::move(services); }
 
 GameBoardScreen* current_screen() {
   if (const auto& fn = state().services.screen) return fn();
-  auto* game = app::currentApp();
-  auto controller = game ? std::dynamic_pointer_cast<app::ControllerBase>(game->getController()) : nullptr;
+  auto* controller = app::views::currentController();
   auto* root = controller ? controller->getSceneRootLayer() : nullptr;
   return root ? dynamic_cast<GameBoardScreen*>(root->getMainLayer()) : nullptr;
 }

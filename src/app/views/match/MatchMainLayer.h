@@ -15,11 +15,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/app/controllers/MatchController.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/views/alert/SettleAlertLayer.h"
 #include "src/app/views/match/GameUi.h"
+#include "src/app/views/match/MatchMoreButtons.h"
 
 namespace engine {
 class Label;

@@ -9,11 +9,10 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
-#include "src/app/GameApp.h"
+#include "src/app/Routing.h"
 #include "src/app/configs/AdPositionIdConfig.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/configs/TaskIdConfig.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/models/game/GameConst.h"
@@ -24,6 +23,7 @@
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/utils/JsonFields.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 namespace {
@@ -42,7 +42,7 @@ AlertRootLayer* alerts() {
 }
 
 void toast(std::string_view text) {
-  if (auto* controller = currentController()) controller->addToast(text);
+  toasts().showToast(text);
 }
 
 int intOf(const json& record, const char* key, int fallback = 0) {
@@ -133,7 +133,7 @@ void MatchMainLayer::returnOnClicked() {
     return;
   }
   if (m) m->exitGame();
-  if (auto* game = currentApp()) game->enterScene("LobbyScene");
+  routing().enterScene("LobbyScene");
 }
 
 void MatchMainLayer::settingOnClicked() {

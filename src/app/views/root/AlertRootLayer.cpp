@@ -6,7 +6,6 @@
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/configs/EventConfig.h"
 #include "src/app/configs/UmengConfig.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/manager.h"
 #include "src/app/models/alert/AlertManager.h"
 #include "src/app/models/login/LoginManager.h"
@@ -20,6 +19,7 @@
 #include "src/app/views/public/NormalAlertLayer.h"
 #include "src/app/views/root/GuideRootLayer.h"
 #include "src/app/views/root/LoadingRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
 
 namespace app::views {
 
@@ -34,7 +34,7 @@ const mvc::AppBase& viewFactory() {
 }
 
 // The network-error alert may be dismissed only on the lobby, where nothing is lost by staying.
-bool isLobby(const ControllerBase* controller) {
+bool isLobby(const engine::Node* controller) {
   return controller && std::string_view(controller->getClassName()) == "LobbyController";
 }
 
@@ -67,11 +67,9 @@ void AlertRootLayer::setAlertArr(const std::vector<AlertLayerBase*>& alerts) {
   for (AlertLayerBase* alert : alerts) alertArr_.emplace_back(alert);
 }
 
-ControllerBase* AlertRootLayer::getController() const { return dynamic_cast<ControllerBase*>(controller_.get()); }
+SceneController* AlertRootLayer::getController() const { return controllerOf(controller_); }
 
-void AlertRootLayer::setController(ControllerBase* controller) {
-  controller_ = engine::WeakRef<engine::Node>(static_cast<engine::Node*>(controller));
-}
+void AlertRootLayer::setController(SceneController* controller) { controller_ = controllerRef(controller); }
 
 // ---- the stack ----
 
@@ -93,14 +91,14 @@ bool AlertRootLayer::backKeyOnClicked() {
 bool AlertRootLayer::pushAlertLayer(const std::shared_ptr<engine::Node>& view) {
   auto alert = std::dynamic_pointer_cast<AlertLayerBase>(view);
   if (!alert) return false;
-  ControllerBase* controller = getController();
+  SceneController* controller = getController();
   if (controller && controller->getDidShowWebView()) return false;
   const engine::WeakRef<AlertLayerBase> ref(alert);
   if (std::find(alertArr_.begin(), alertArr_.end(), ref) != alertArr_.end()) return false;
 
   std::erase_if(alertArr_, [](const auto& entry) { return entry.expired(); });
   alertArr_.push_back(ref);
-  alert->setTarget(controller);
+  alert->setTarget(controller_.get());
   alert->setAlertTarget(this);
   if (alert->getParent()) alert->removeFromParent();
   // Equal z draws in push order, so a later top-id alert lies above an earlier one.
@@ -310,7 +308,7 @@ AlertLayerBase* AlertRootLayer::showLoginBlockNotice(std::string_view content) {
 }
 
 AlertLayerBase* AlertRootLayer::showNetworkError(std::string reason) {
-  ControllerBase* controller = getController();
+  SceneController* controller = getController();
   if (controller && (!controller->getNeedShowNetworkError() || controller->getDidShowWebView())) return nullptr;
   if (getAlertLayerWithId(AlertId::kLoginBlockNotice) || getAlertLayerWithId(AlertId::kNetworkError)) return nullptr;
 
@@ -324,7 +322,7 @@ AlertLayerBase* AlertRootLayer::showNetworkError(std::string reason) {
     alert = addAlertLayer(*row);
   }
   if (alert) {
-    const bool dismissible = isLobby(controller);
+    const bool dismissible = isLobby(controller_.get());
     alert->setShowCloseBtn(dismissible);
     alert->setEnableBackKeyToClose(dismissible);
     alert->setEnableOutside(dismissible);
@@ -353,7 +351,7 @@ AlertLayerBase* AlertRootLayer::showGuestLoginHint(int limitId, std::string_view
 }
 
 AlertLayerBase* AlertRootLayer::showLoginAgain() {
-  ControllerBase* controller = getController();
+  SceneController* controller = getController();
   if (controller && !controller->getNeedShowNetworkError()) return nullptr;
   // kLoginAgain and kLoginAgainNoSingle both have no number: whichever the single-play switch
   // picks, no alert is open under it and none is made.

@@ -17,11 +17,9 @@
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/views/public/AlertDelegates.h"
 
-namespace app {
-class ControllerBase;
-}
-
 namespace app::views {
+
+class SceneController;
 
 class AlertLayerBase;
 class NormalAlertLayer;
@@ -46,8 +44,8 @@ class AlertRootLayer : public mvc::LayerBase, public AlertCloseObserver {
   // The live alerts in push order (the last is the top of the stack).
   std::vector<AlertLayerBase*> getAlertArr() const;
   void setAlertArr(const std::vector<AlertLayerBase*>& alerts);
-  ControllerBase* getController() const;
-  void setController(ControllerBase* controller);
+  SceneController* getController() const;
+  void setController(SceneController* controller);
   const std::set<int>& getTopIdMap() const { return topIdMap_; }
   void setTopIdMap(std::set<int> ids) { topIdMap_ = std::move(ids); }
   void addTopId(int id) { topIdMap_.insert(id); }

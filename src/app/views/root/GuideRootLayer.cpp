@@ -39,8 +39,8 @@ constexpr engine::Vec2 kBubbleFraction{0.22f, 0.46f};
 
 GuideRootLayer::GuideRootLayer(const mvc::ViewArgs&) { addPlistTo(currentController(), kGuideSheet); }
 
-ControllerBase* GuideRootLayer::getController() const { return controllerOf(controller_); }
-void GuideRootLayer::setController(ControllerBase* controller) { controller_ = controllerRef(controller); }
+SceneController* GuideRootLayer::getController() const { return controllerOf(controller_); }
+void GuideRootLayer::setController(SceneController* controller) { controller_ = controllerRef(controller); }
 
 void GuideRootLayer::removeGuideLayer() {
   stopAllActions();

@@ -18,11 +18,9 @@ namespace engine::ui {
 class Scale9Sprite;
 }
 
-namespace app {
-class ControllerBase;
-}
-
 namespace app::views {
+
+class SceneController;
 
 // What a step points at: `node` to tap, `layer` (step 6) the panel holding it, and the callback
 // the bubble of step 3 runs.
@@ -55,8 +53,8 @@ class GuideRootLayer : public mvc::LayerBase {
   explicit GuideRootLayer(const mvc::ViewArgs& args = nullptr);
   const char* getClassName() const override { return "GuideRootLayer"; }
 
-  ControllerBase* getController() const;
-  void setController(ControllerBase* controller);
+  SceneController* getController() const;
+  void setController(SceneController* controller);
   engine::Node* getGuideLayer() const { return guideLayer_.get(); }
   void setGuideLayer(engine::Node* layer) { guideLayer_ = engine::WeakRef<engine::Node>(layer); }
   int getExecuteingGuideId() const { return executeingGuideId_; }

@@ -44,8 +44,8 @@ LoadingRootLayer::LoadingRootLayer(const mvc::ViewArgs&) {
   }
 }
 
-ControllerBase* LoadingRootLayer::getController() const { return controllerOf(controller_); }
-void LoadingRootLayer::setController(ControllerBase* controller) { controller_ = controllerRef(controller); }
+SceneController* LoadingRootLayer::getController() const { return controllerOf(controller_); }
+void LoadingRootLayer::setController(SceneController* controller) { controller_ = controllerRef(controller); }
 
 LoadingLayer* LoadingRootLayer::showLoading(const LoadingOptions& options) {
   if (auto* shown = loadingLayer_.get()) {
@@ -80,7 +80,9 @@ bool LoadingRootLayer::backKeyOnClicked() {
   return true;
 }
 
-void LoadingRootLayer::showNetworkError(const std::string& reason) { showNetworkErrorOf(getController(), reason); }
+void LoadingRootLayer::showNetworkError(const std::string& reason) {
+  if (auto* controller = getController()) controller->showNetworkError(reason);
+}
 
 LoadingLayer* LoadingRootLayer::showLoginAgain() {
   auto o = preset("正在登录...", true, 15, 0.2f);

@@ -18,11 +18,9 @@ namespace engine {
 class Label;
 }
 
-namespace app {
-class ControllerBase;
-}
-
 namespace app::views {
+
+class SceneController;
 
 class LoadingRootLayer : public mvc::LayerBase, public AlertCloseObserver {
  public:
@@ -32,8 +30,8 @@ class LoadingRootLayer : public mvc::LayerBase, public AlertCloseObserver {
   explicit LoadingRootLayer(const mvc::ViewArgs& args = nullptr);
   const char* getClassName() const override { return "LoadingRootLayer"; }
 
-  ControllerBase* getController() const;
-  void setController(ControllerBase* controller);
+  SceneController* getController() const;
+  void setController(SceneController* controller);
   LoadingLayer* getLoadingLayer() const { return loadingLayer_.get(); }
   void setLoadingLayer(LoadingLayer* layer) { loadingLayer_ = engine::WeakRef<LoadingLayer>(layer); }
   // The "Ver:" label of development builds; null in release builds.

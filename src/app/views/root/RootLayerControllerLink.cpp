@@ -2,32 +2,32 @@
 
 #include <memory>
 
-#include "src/app/controllers/ControllerBase.h"
+#include "engine/scene/Node.h"
+#include "src/app/GameController.h"
+#include "src/app/Routing.h"
 #include "src/app/ex/DisplayEx.h"
-#include "src/app/views/root/AlertRootLayer.h"
 
 namespace app::views {
 
-engine::WeakRef<engine::Node> controllerRef(ControllerBase* controller) {
-  return engine::WeakRef<engine::Node>(static_cast<engine::Node*>(controller));
+engine::WeakRef<engine::Node> controllerRef(SceneController* controller) {
+  return engine::WeakRef<engine::Node>(dynamic_cast<engine::Node*>(controller));
 }
 
-ControllerBase* controllerOf(const engine::WeakRef<engine::Node>& ref) { return dynamic_cast<ControllerBase*>(ref.get()); }
+SceneController* controllerOf(const engine::WeakRef<engine::Node>& ref) { return dynamic_cast<SceneController*>(ref.get()); }
 
-ControllerBase* currentController() { return ControllerBase::current(); }
+SceneController* currentController() {
+  // The controller lives in its scene; the shared handle here only reads it.
+  return dynamic_cast<SceneController*>(routing().currentController().get());
+}
 
-AlertRootLayer* alertRootOf(ControllerBase* controller) { return controller ? controller->getAlertRootLayer() : nullptr; }
-GuideRootLayer* guideRootOf(ControllerBase* controller) { return controller ? controller->getGuideRootLayer() : nullptr; }
-LoadingRootLayer* loadingRootOf(ControllerBase* controller) {
+AlertRootLayer* alertRootOf(SceneController* controller) { return controller ? controller->getAlertRootLayer() : nullptr; }
+GuideRootLayer* guideRootOf(SceneController* controller) { return controller ? controller->getGuideRootLayer() : nullptr; }
+LoadingRootLayer* loadingRootOf(SceneController* controller) {
   return controller ? controller->getLoadingRootLayer() : nullptr;
 }
-ToastRootLayer* toastRootOf(ControllerBase* controller) { return controller ? controller->getToastRootLayer() : nullptr; }
+ToastRootLayer* toastRootOf(SceneController* controller) { return controller ? controller->getToastRootLayer() : nullptr; }
 
-void showNetworkErrorOf(ControllerBase* controller, const std::string& reason) {
-  if (auto* alerts = alertRootOf(controller)) alerts->showNetworkError(reason);
-}
-
-void addPlistTo(ControllerBase* controller, const char* sheet) {
+void addPlistTo(SceneController* controller, const char* sheet) {
   if (controller) {
     controller->addPlist(sheet);
   } else {

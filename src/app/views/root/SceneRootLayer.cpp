@@ -32,8 +32,8 @@ void SceneRootLayer::setMarqueeFirstFetch(bool on) { gMarqueeFirstFetch = on; }
 SceneRootLayer::SceneRootLayer(const mvc::ViewArgs&) {}
 SceneRootLayer::~SceneRootLayer() = default;
 
-ControllerBase* SceneRootLayer::getController() const { return controllerOf(controller_); }
-void SceneRootLayer::setController(ControllerBase* controller) { controller_ = controllerRef(controller); }
+SceneController* SceneRootLayer::getController() const { return controllerOf(controller_); }
+void SceneRootLayer::setController(SceneController* controller) { controller_ = controllerRef(controller); }
 
 AlertRootLayer* SceneRootLayer::getAlertRootLayer() const { return alertRootOf(getController()); }
 GuideRootLayer* SceneRootLayer::getGuideRootLayer() const { return guideRootOf(getController()); }

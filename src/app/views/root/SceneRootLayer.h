@@ -10,11 +10,9 @@
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
 
-namespace app {
-class ControllerBase;
-}
-
 namespace app::views {
+
+class SceneController;
 
 class AlertRootLayer;
 class GuideRootLayer;
@@ -30,8 +28,8 @@ class SceneRootLayer : public mvc::LayerBase {
   ~SceneRootLayer() override;
   const char* getClassName() const override { return "SceneRootLayer"; }
 
-  ControllerBase* getController() const;
-  void setController(ControllerBase* controller);
+  SceneController* getController() const;
+  void setController(SceneController* controller);
 
   // The views are children the subclass owns; these only point at them.
   engine::Node* getMainLayer() const { return mainLayer_.get(); }

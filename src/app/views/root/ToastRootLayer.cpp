@@ -17,8 +17,8 @@ ToastRootLayer::ToastRootLayer(const mvc::ViewArgs&) {
   addChild(rootNode_);
 }
 
-ControllerBase* ToastRootLayer::getController() const { return controllerOf(controller_); }
-void ToastRootLayer::setController(ControllerBase* controller) { controller_ = controllerRef(controller); }
+SceneController* ToastRootLayer::getController() const { return controllerOf(controller_); }
+void ToastRootLayer::setController(SceneController* controller) { controller_ = controllerRef(controller); }
 
 engine::Vec2 ToastRootLayer::screenCentre() const {
   const engine::Size screen = engine::Director::getInstance().getVisibleSize();

@@ -12,11 +12,9 @@
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
 
-namespace app {
-class ControllerBase;
-}
-
 namespace app::views {
+
+class SceneController;
 
 class ToastNode;
 
@@ -29,8 +27,8 @@ class ToastRootLayer : public mvc::LayerBase {
   explicit ToastRootLayer(const mvc::ViewArgs& args = nullptr);
   const char* getClassName() const override { return "ToastRootLayer"; }
 
-  ControllerBase* getController() const;
-  void setController(ControllerBase* controller);
+  SceneController* getController() const;
+  void setController(SceneController* controller);
 
   // The toast, or null when none could be made.
   ToastNode* addToast(std::string_view text, float showTime = kDefaultShowTime);

@@ -13,7 +13,6 @@
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/models/user/RedValues.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/ex/UpdateAgentFix.h"
@@ -336,7 +335,7 @@ void RummyTableLayer::openMatch() {
   stopAllActions();
   clearDesk();
   rummyui::table().getTableData().gameStatus = GameStatus::none;
-  ControllerBase* controller = currentController();
+  SceneController* controller = currentController();
   if (controller && !controller->checkNetword()) return;
   auto open = engine::Sequence::create(engine::DelayTime::create(kOpenMatchDelay),
                                        engine::CallFunc::create([] { rummyui::table().requestOpenMatch(); }));

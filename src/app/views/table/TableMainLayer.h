@@ -15,9 +15,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Node.h"
-#include "src/app/controllers/TableController.h"
 #include "src/app/models/chess/xiangqi/ChessPlay.h"
+#include "src/app/packages/mvc/AppBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/views/table/TableReturnButton.h"
 
 namespace app {
 class ChessManager;

@@ -7,7 +7,6 @@
 #include "engine/scene/Layer.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/ex/UpdateAgentFix.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/bridge/BridgeOutput.h"
 #include "src/app/views/TestRootLayer.h"
@@ -16,6 +15,7 @@
 #include "src/app/views/test/TestConfig.h"
 #include "src/app/views/test/TestHomeLayer.h"
 #include "src/app/views/test/TestMenuActions.h"
+#include "src/app/views/root/ToastRootLayer.h"
 
 namespace app::views {
 
@@ -108,7 +108,7 @@ void TestMenuLayer::onTouchEnded(engine::Vec2 world) {
 
 void TestMenuLayer::showTestMenu() {
   auto* root = dynamic_cast<TestRootLayer*>(getParent());
-  ControllerBase* controller = root && root->getController() ? root->getController() : currentController();
+  SceneController* controller = root && root->getController() ? root->getController() : currentController();
   auto* alerts = alertRootOf(controller);
   if (!alerts) return;
   auto menu = std::make_shared<TestHomeLayer>(mvc::ViewArgs{{"params", TestConfig()}});
@@ -130,12 +130,12 @@ void TestMenuLayer::homeDidSelected(TestLayerBase& layer, const nlohmann::ordere
   std::string_view view = viewName;
   if (view.starts_with(kPrefix)) view.remove_prefix(kPrefix.size());
   auto* root = dynamic_cast<TestRootLayer*>(getParent());
-  ControllerBase* controller = root && root->getController() ? root->getController() : currentController();
+  SceneController* controller = root && root->getController() ? root->getController() : currentController();
   auto* alerts = alertRootOf(controller);
   if (!alerts) return;
   if (!mvc::hasView(view)) {
     printInfo("TestMenuLayer: no panel {}", viewName);
-    if (controller) controller->addToast("此版本没有调试面板 " + viewName);
+    if (auto* toasts = toastRootOf(controller)) toasts->addToast("此版本没有调试面板 " + viewName);
     return;
   }
   auto panel = panelFactory().createView(view, entry);

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "src/app/GameApp.h"
-#include "src/app/controllers/ControllerBase.h"
+#include "src/app/Routing.h"
 #include "src/app/manager.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/game/GameManager.h"
@@ -14,6 +13,7 @@
 #include "src/app/utils/bridge/GameReadings.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 
@@ -23,7 +23,7 @@ using json = nlohmann::ordered_json;
 namespace Op = game::GameOperator;
 
 void toast(const std::string& text) {
-  if (auto* controller = currentController()) controller->addToast(text);
+  toasts().showToast(text);
 }
 
 // Forced results and test videos would count against a live server: they stay on the
@@ -76,7 +76,7 @@ struct Action {
 const Action kActions[] = {
     {"sceneName",
      [](const json& e) {
-       if (auto* app = currentApp(); app && e["sceneName"].is_string()) app->enterScene(e["sceneName"].get<std::string>());
+       if (e["sceneName"].is_string()) routing().enterScene(e["sceneName"].get<std::string>());
      }},
     {"closeSocket", [](const json&) { getLoginManager().closeConnect(); }},
     {"completeMatch", completeMatch},

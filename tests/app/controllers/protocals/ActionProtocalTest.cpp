@@ -11,6 +11,7 @@
 #include "src/app/controllers/protocals/ActionProtocal.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "tests/app/FakeHost.h"
+#include "tests/app/FakeRouting.h"
 
 namespace app {
 namespace {
@@ -21,12 +22,11 @@ class ActionProtocalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
-    RoutingServices& s = routingServices();
-    s.enterScene = [this](std::string_view scene, const RoutingPayload& args, std::optional<std::string> t) {
-      log.push_back("enter " + std::string(scene) + (args.is_null() ? "" : " " + args.dump()) +
-                    (t ? " transition" : ""));
+    scenes->onEnter = [this](const testing::EnteredScene& entry) {
+      log.push_back("enter " + entry.scene + (entry.args.is_null() ? "" : " " + entry.args.dump()) +
+                    (entry.transition ? " transition" : ""));
     };
-    s.openUrl = [this](std::string_view url) {
+    bridge::bridgeServices().openUrl = [this](std::string_view url) {
       log.push_back("open " + std::string(url));
       return true;
     };
@@ -34,11 +34,11 @@ class ActionProtocalTest : public ::testing::Test {
   }
   void TearDown() override {
     controller.reset();
-    resetRoutingServices();
     engine::Director::getInstance().reset();
   }
   ActionProtocal& actions() { return controller->getActionProtocal(); }
 
+  testing::FakeRouting scenes;
   std::vector<std::string> log;
   app::testing::FakeOutput output;
   std::vector<std::string>& console = output->consoleLines;

@@ -9,8 +9,15 @@
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
+#include "src/app/models/st/STManager.h"
+#include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/public/AlertLayerBase.h"
 #include "src/app/views/public/NormalAlertLayer.h"
+#include "tests/app/FakeRouting.h"
+#include "tests/app/FakeServices.h"
+#include "tests/app/ServicesTestSupport.h"
+#include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
 namespace {
@@ -44,7 +51,47 @@ class LvupAlert : public RecordingAlert, public LvupLayerCarrier, public LvupCon
 class ChainController : public GameController, public StartAlertChain {
  public:
   explicit ChainController(Log& log) : log_(log) {}
-  void showStartAlert(int step) override { log_.push_back("chain " + std::to_string(step)); }
+  std::optional<bool> showStartAlert(int step) override {
+    log_.push_back("chain " + std::to_string(step));
+    return std::nullopt;
+  }
+
+ private:
+  Log& log_;
+};
+
+// The host's copy and exit, in the shared log. A copy first logs the share statistics queued
+// since the last look, so the log shows whether the statistic went out before the copy.
+class LoggingBridge : public AppMiddleManager {
+ public:
+  LoggingBridge(Log& log, const bool& copyWorks) : log_(log), copyWorks_(copyWorks) {}
+  bool device_copyString(std::string_view text) override {
+    const auto& queued = gKVSTMgr().queued();
+    for (; seenStats_ < queued.size(); ++seenStats_)
+      if (queued[seenStats_].id == STManager::kEventShareGameAlert) log_.push_back("st160 " + queued[seenStats_].label);
+    log_.push_back("copy " + std::string(text));
+    return copyWorks_;
+  }
+  bool app_exit() override {
+    log_.push_back("exit");
+    return true;
+  }
+
+ private:
+  Log& log_;
+  const bool& copyWorks_;
+  std::size_t seenStats_ = 0;
+};
+
+class LoggingToasts : public Toasts {
+ public:
+  explicit LoggingToasts(Log& log) : log_(log) {}
+  using Toasts::showToast;
+  using Toasts::showToastById;
+  void showToast(std::string_view text, float) override { log_.push_back("toast " + std::string(text)); }
+  void showToastById(int toastId, const nlohmann::ordered_json&) override {
+    log_.push_back("toast id " + std::to_string(toastId));
+  }
 
  private:
   Log& log_;
@@ -54,40 +101,46 @@ class AlertLayerProtocalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
-    RoutingServices& s = routingServices();
-    s.currentController = [this] { return current; };
-    s.enterScene = [this](std::string_view scene, const RoutingPayload& args, std::optional<std::string> transition) {
-      std::string line = "enter " + std::string(scene);
-      if (!args.is_null()) line += " " + args.dump();
-      line += transition ? (transition->empty() ? " (none)" : " " + *transition) : " (default)";
+    services.build();
+    setAppMiddleMgr(std::make_unique<LoggingBridge>(log, copyWorks));
+    scenes.emplace();
+    (*scenes)->onEnter = [this](const testing::EnteredScene& entry) {
+      std::string line = "enter " + entry.scene;
+      if (!entry.args.is_null()) line += " " + entry.args.dump();
+      line += entry.transition ? (entry.transition->empty() ? " (none)" : " " + *entry.transition) : " (default)";
       log.push_back(line);
     };
-    s.exitApp = [this] { log.push_back("exit"); };
-    s.copyString = [this](std::string_view text) {
-      log.push_back("copy " + std::string(text));
-      return copyWorks;
-    };
-    s.didUserLeaveTable = [this] { log.push_back("leave"); };
-    s.didUserDrop = [this] { log.push_back("drop"); };
-    s.stShareGameAlertClicked = [this](std::string_view v) { log.push_back("st160 " + std::string(v)); };
-    s.openUrl = [this](std::string_view url) {
-      log.push_back("open " + std::string(url));
-      return true;
-    };
-    s.toast = [this](std::string_view text) { log.push_back("toast " + std::string(text)); };
+    game.emplace();
+    (*game)->log = &log;
+    toastLog.emplace(log);
     controller = ControllerBase::create();
   }
   void TearDown() override {
     controller.reset();
     current.reset();
-    resetRoutingServices();
+    toastLog.reset();
+    game.reset();
+    scenes.reset();
+    setAppMiddleMgr(nullptr);
+    services.reset();
     engine::Director::getInstance().reset();
   }
   AlertLayerProtocal& routing() { return controller->getAlertLayerProtocal(); }
+  // The routing's current controller is the test's.
+  void setCurrent(std::shared_ptr<GameController> c) {
+    current = std::move(c);
+    (*scenes)->current = current;
+  }
   std::shared_ptr<RecordingAlert> alert(std::optional<int> id) { return std::make_shared<RecordingAlert>(id, log); }
 
+  testing::QuietLog quiet;
+  testing::TempWritableDir writable;
+  testing::TestServices services;
   Log log;
   bool copyWorks = true;
+  std::optional<testing::FakeRouting> scenes;
+  std::optional<testing::FakeCurrentGame> game;
+  std::optional<testing::InFront<Toasts, LoggingToasts>> toastLog;
   std::shared_ptr<GameController> current;
   std::shared_ptr<ControllerBase> controller;
 };
@@ -115,7 +168,7 @@ TEST_F(AlertLayerProtocalTest, CloseHidesAndContinuesTheLobbyChainByAlertId) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     log.clear();
-    current = row.lobby ? std::make_shared<ChainController>(log) : std::make_shared<GameController>();
+    setCurrent(row.lobby ? std::make_shared<ChainController>(log) : std::make_shared<GameController>());
     auto a = alert(row.id);
     routing().alertDidClickedClose(*a);
     EXPECT_EQ(log, row.expected);
@@ -136,7 +189,7 @@ TEST_F(AlertLayerProtocalTest, LeftButtonByAlertId) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     log.clear();
-    current = row.lobby ? std::make_shared<ChainController>(log) : nullptr;
+    setCurrent(row.lobby ? std::make_shared<ChainController>(log) : nullptr);
     routing().alertDidClickedLeft(*alert(row.id), nullptr);
     EXPECT_EQ(log, row.expected);
   }
@@ -163,7 +216,7 @@ TEST_F(AlertLayerProtocalTest, RightButtonByAlertId) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.label);
     log.clear();
-    current = row.lobby ? std::make_shared<ChainController>(log) : nullptr;
+    setCurrent(row.lobby ? std::make_shared<ChainController>(log) : nullptr);
     routing().alertDidClickedRight(*alert(row.id), nullptr);
     EXPECT_EQ(log, row.expected);
   }
@@ -195,7 +248,7 @@ TEST_F(AlertLayerProtocalTest, ShareCopiesTheAddInfoAndToastsTheOutcome) {
 }
 
 TEST_F(AlertLayerProtocalTest, ControllerForwardsTheAlertCallbacks) {
-  current = std::make_shared<ChainController>(log);
+  setCurrent(std::make_shared<ChainController>(log));
   auto a = alert(AlertId::kHongzuan);
   controller->alertDidClickedClose(*a);
   EXPECT_EQ(log, (Log{"hide", "chain 25"}));

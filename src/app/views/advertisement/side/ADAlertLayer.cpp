@@ -12,7 +12,6 @@
 #include "src/app/views/alert/side/SideFlags.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
-#include "src/app/controllers/ControllerBase.h"
 
 namespace app::views {
 namespace {

@@ -1,13 +1,13 @@
 #include "src/app/views/advertisement/side/ADAlertLayer.h"
 
 #include "engine/scene/actions/Actions.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/models/user/RedValues.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/alert/side/SideAds.h"
 #include "src/app/views/alert/side/SideFlags.h"
 #include "src/app/views/root/GuideRootLayer.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/views/root/AlertRootLayer.h"
 
 namespace app::views {
 namespace {
@@ -16,8 +16,8 @@ constexpr int kPlacedAd = 2;
 constexpr int kShowTag = 1192;
 
 bool hasAlerts() {
-  ControllerBase* controller = currentController();
-  return controller && controller->getAlertCount() > 0;
+  AlertRootLayer* alerts = alertRootOf(currentController());
+  return alerts && alerts->getAlertCount() > 0;
 }
 
 bool guideShown() {

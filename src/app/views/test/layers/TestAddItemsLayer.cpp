@@ -2,18 +2,18 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/views/test/panels/TestPanelWidgets.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 
 namespace {
 
 void toast(const std::string& text) {
-  if (auto* controller = currentController()) controller->addToast(text);
+  toasts().showToast(text);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/utils/KVTime.h"
@@ -11,6 +10,7 @@
 #include "src/app/utils/Utc8Time.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/views/test/TestConfigValue.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 
@@ -82,7 +82,7 @@ bool TestChangeTimeLayer::confirm() {
   auto t = getInput() ? testDateFromText(getInput()->getText()) : std::nullopt;
   if (!t) {
     // Read as 0 it would move the clock back to 1970.
-    if (auto* controller = currentController()) controller->addToast("时间格式不对，没有修改");
+    toasts().showToast("时间格式不对，没有修改");
     return false;
   }
   const std::int64_t offset = storedOffset() + (*t - KVTime::shared().GetCurrentTime());

@@ -2,12 +2,12 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
 #include "src/app/views/test/panels/TestPanelWidgets.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 
@@ -42,8 +42,8 @@ void TestConnectLayer::connectTest(int id) {
     getLoginManager().closeConnect();
   } else if (id == kOpenSocket) {
     getLoginManager().connectGateServer();
-  } else if (auto* controller = currentController()) {
-    controller->addToast("此版本没有这个功能");
+  } else {
+    toasts().showToast("此版本没有这个功能");
   }
 }
 

@@ -7,7 +7,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBox.h"
-#include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/uikit/button/KVButton.h"
@@ -16,13 +15,14 @@
 #include "src/app/utils/GameState.h"
 #include "src/app/utils/bridge/HostActions.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 
 namespace {
 
 void toast(const std::string& text) {
-  if (auto* controller = currentController()) controller->addToast(text);
+  toasts().showToast(text);
 }
 
 std::string home() {
