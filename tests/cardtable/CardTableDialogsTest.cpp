@@ -114,8 +114,8 @@ class CardTableDialogsTest : public ViewsTest {
     gMgr().reset();
     gMgr().getOnlineParamManager().setOnlineParams(json{{"pay_opt", options(12, 100, 100)}, {"withdraw_opt", options(7, 100, 200)}});
     clock.emplace(now);
-    routingServices().enterScene = [this](std::string_view scene, const json& args, std::optional<std::string>) {
-      events.push_back("enter " + std::string(scene) + (args.is_null() ? "" : " " + args.dump()));
+    routing->onEnter = [this](const app::testing::EnteredScene& entry) {
+      events.push_back("enter " + entry.scene + (entry.args.is_null() ? "" : " " + entry.args.dump()));
     };
     appHooks().addToast = [this](std::string_view t) { toasts.emplace_back(t); };
     registerCardTableDialogViews();
@@ -127,7 +127,6 @@ class CardTableDialogsTest : public ViewsTest {
     alerts.reset();
     scene->removeAllChildren();
     step(0.05);
-    resetRoutingServices();
     setCardTableAccount(nullptr);
     resetAppHooks();
     mvc::unregisterAllViews();
@@ -173,6 +172,7 @@ class CardTableDialogsTest : public ViewsTest {
   std::int64_t now = 1'700'000'000;
   std::optional<app::testing::GameClockAt> clock;
   app::testing::InFront<CardPhoneLogin, FakeLogin> login;
+  app::testing::FakeRouting routing;
   app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
   app::testing::InFront<LoadingCover, LoggedCover> cover{events};
   std::int64_t winnings = 50000;

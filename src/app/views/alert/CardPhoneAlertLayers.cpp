@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
+#include "src/app/Routing.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/ex/EditBoxEx.h"
@@ -146,10 +147,10 @@ void PhoneLoginAlertLayer::showAuthorizeLoading() {
   loadingCover().showLoading(kLoadingText, kLoadingDelay, kLoadingTimeout);
 }
 
-void PhoneLoginAlertLayer::showLoginScene() { routingServices().enterScene("LoginScene", nullptr, std::string()); }
+void PhoneLoginAlertLayer::showLoginScene() { routing().enterScene("LoginScene", nullptr, std::string()); }
 
 void PhoneLoginAlertLayer::showHomeScene(std::string_view toastText) {
-  routingServices().enterScene("HomeScene", json{{"toast", std::string(toastText)}}, std::string());
+  routing().enterScene("HomeScene", json{{"toast", std::string(toastText)}}, std::string());
 }
 
 void PhoneLoginAlertLayer::handleResponseGetCode(const json& msg) {

@@ -18,6 +18,19 @@ namespace {
 
 using Payload = ActionProtocal::Payload;
 
+// Logs each address opened beside the scenes entered, in the order they happen.
+class LoggedHostActions : public testing::RecordedHostActions {
+ public:
+  explicit LoggedHostActions(std::vector<std::string>* log) : log_(log) {}
+  bool openUrl(std::string_view url) override {
+    log_->push_back("open " + std::string(url));
+    return true;
+  }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
 class ActionProtocalTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -25,10 +38,6 @@ class ActionProtocalTest : public ::testing::Test {
     scenes->onEnter = [this](const testing::EnteredScene& entry) {
       log.push_back("enter " + entry.scene + (entry.args.is_null() ? "" : " " + entry.args.dump()) +
                     (entry.transition ? " transition" : ""));
-    };
-    bridge::bridgeServices().openUrl = [this](std::string_view url) {
-      log.push_back("open " + std::string(url));
-      return true;
     };
     controller = ControllerBase::create();
   }
@@ -40,6 +49,7 @@ class ActionProtocalTest : public ::testing::Test {
 
   testing::FakeRouting scenes;
   std::vector<std::string> log;
+  testing::InFront<HostActions, LoggedHostActions> host{&log};
   app::testing::FakeOutput output;
   std::vector<std::string>& console = output->consoleLines;
   std::shared_ptr<ControllerBase> controller;

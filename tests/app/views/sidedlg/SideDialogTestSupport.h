@@ -15,6 +15,7 @@
 #include "src/app/views/alert/side/EndgameRecord.h"
 #include "src/app/views/alert/side/SideAds.h"
 #include "tests/app/FakeDialogServices.h"
+#include "tests/app/FakeRouting.h"
 #include "tests/app/views/alert/RewardDialogTestSupport.h"
 
 namespace app::views::testing {
@@ -100,12 +101,9 @@ class SideDialogTest : public RewardDialogTest {
     for (const char* sheet : {"texture/side.plist", "texture/package_public.plist"})
       ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet)) << sheet;
     registerSideDialogViews();
-    routingServices().enterScene = [this](std::string_view scene, const json& args, std::optional<std::string>) {
-      scenes.push_back({std::string(scene), args});
-    };
+    routing->onEnter = [this](const app::testing::EnteredScene& entry) { scenes.push_back({entry.scene, entry.args}); };
   }
   void TearDown() override {
-    resetRoutingServices();
     RewardDialogTest::TearDown();
   }
   // The ad manager's messages about a video at a position.
@@ -129,6 +127,7 @@ class SideDialogTest : public RewardDialogTest {
   bool videoStarts = true;
   std::vector<AskedVideo> videos;
   std::vector<std::pair<std::string, json>> scenes;
+  app::testing::FakeRouting routing;
   std::vector<std::pair<int, int>> settled;
   std::vector<std::pair<int, int>> passes;
   app::testing::InFront<side::VideoAds, AskedVideos> video{videos, videoStarts};

@@ -8,6 +8,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/NodeClone.h"
 #include "engine/ui/Text.h"
+#include "src/app/Routing.h"
 #include "src/app/configs/AdPositionIdConfig.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
@@ -240,7 +241,7 @@ void FinalPhaseAlertLayer::gqOnClicked(int levelId) {
     if (!side::videoAds().showVideoAd(kAdPosSettleWinFP, award)) oneGqClicked_ = false;
     return;
   }
-  routingServices().enterScene("MatchScene", json{{"gameMode", 9}, {"gqIdx", levelId}}, std::string());
+  routing().enterScene("MatchScene", json{{"gameMode", 9}, {"gqIdx", levelId}}, std::string());
 }
 
 void FinalPhaseAlertLayer::close() {

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "src/app/Routing.h"
 #include "src/app/configs/AdPositionIdConfig.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/ex/FunctionsEx.h"
@@ -132,7 +133,7 @@ void GotRoundRdAlert::handleRecvTaskRw(const json& msg) {
 void GotRoundRdAlert::close() {
   if (getHiding()) return;
   if (closeJump_ == "open_next_round") app::sendMsg("event_new_game", json::object());
-  else if (closeJump_ == "back_to_main") routingServices().enterScene("LobbyScene", nullptr, std::string());
+  else if (closeJump_ == "back_to_main") routing().enterScene("LobbyScene", nullptr, std::string());
   getTaskManager().setInRoundForceAlter(false);
   hide(true);
 }

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
+#include "src/app/Routing.h"
 #include "src/app/configs/AdPositionIdConfig.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/ex/FunctionsEx.h"
@@ -135,7 +136,7 @@ void SettleFPAlertLayer::closeOnClicked() {
 void SettleFPAlertLayer::exitOnClicked() {
   clicked("返回");
   hide(true);
-  routingServices().enterScene("LobbyScene", json{{"gameMode", 9}}, std::string());
+  routing().enterScene("LobbyScene", json{{"gameMode", 9}}, std::string());
 }
 
 void SettleFPAlertLayer::restartOnClicked() {
