@@ -25,6 +25,8 @@ std::string lowered(std::string s) {
 // The rule the client checks every list entry against.
 std::string nameProblem(const std::string& path) {
   if (!isSafeRelativePath(path)) return "is not a plain relative path";
+  // The list's notation has no escapes: a quote would end the name early and spoil the list.
+  if (path.find('"') != std::string::npos) return "holds a quote, which the list cannot carry";
   std::stringstream segments(path);
   std::string segment;
   while (std::getline(segments, segment, '/')) {

@@ -85,7 +85,8 @@ TEST_F(RegengPublishTest, FolderIsServedWithItsListAndOffered) {
 }
 
 TEST_F(RegengPublishTest, NamesTheClientWouldRefuseAreNotPublished) {
-  for (const char* name : {"flist.zip", "res/FList.txt", "res/RegengInfo.txt", "res/README", "res/a%20b.json"}) {
+  for (const char* name : {"flist.zip", "res/FList.txt", "res/RegengInfo.txt", "res/README", "res/a%20b.json",
+                           "res/q\"uote.json"}) {
     write(name, "x");
     std::string error;
     EXPECT_FALSE(devserver::publishRegengFolder((dir / "update").string(), "1.0", 100002, &error)) << name;
