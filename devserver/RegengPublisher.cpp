@@ -25,6 +25,8 @@ std::string lowered(std::string s) {
 // The rule the client checks every list entry against.
 std::string nameProblem(const std::string& path) {
   if (!isSafeRelativePath(path)) return "is not a plain relative path";
+  // The list notation has no escapes.
+  if (path.find('"') != std::string::npos) return "holds a quote, which the list cannot";
   std::stringstream segments(path);
   std::string segment;
   while (std::getline(segments, segment, '/')) {
@@ -87,6 +89,16 @@ std::optional<RegengPublication> publishRegengFolder(const std::string& folder, 
     if (std::string problem = nameProblem(rel); !problem.empty()) {
       fail(error, "cannot publish " + rel + ": it " + problem);
       return std::nullopt;
+    }
+    // Serving follows a link only as far as the folder: one that leads out would be listed with
+    // bytes the server then refuses to send.
+    if (it->is_symlink(ec)) {
+      fs::path target = fs::canonical(it->path(), ec);
+      fs::path inside = ec ? fs::path() : target.lexically_relative(root);
+      if (inside.empty() || *inside.begin() == "..") {
+        fail(error, "cannot publish " + rel + ": it is a link out of the folder");
+        return std::nullopt;
+      }
     }
     if (it->file_size(ec) > kMaxFileBytes || ec) {
       fail(error, "cannot publish " + rel + ": too large");
