@@ -1,5 +1,6 @@
 #include "devserver/Frames.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -431,6 +432,24 @@ std::string requestName(std::string_view body) {
 
 bool isFresh(const RequestFrame& frame, int64_t now) {
   return frame.tp >= now - kMaxFrameSkewSeconds && frame.tp <= now + kMaxFrameSkewSeconds;
+}
+
+bool SeenFrames::firstTime(std::string_view sign, int64_t tp, int64_t now) {
+  // Only a signature that held gets here: 32 lower-case hex digits.
+  Key key;
+  for (size_t i = 0; i < sign.size() && i < 32; ++i) {
+    const char ch = sign[i];
+    const uint64_t digit = static_cast<uint64_t>(ch >= 'a' ? ch - 'a' + 10 : ch - '0') & 0xf;
+    uint64_t& half = i < 16 ? key.hi : key.lo;
+    half = (half << 4) | digit;
+  }
+  if (!seen_.try_emplace(key, tp).second) return false;
+  if (seen_.size() >= sweepAt_) {
+    // Swept when the set has doubled since the last sweep, so each frame pays for one look.
+    std::erase_if(seen_, [now](const auto& entry) { return entry.second < now - kMaxFrameSkewSeconds; });
+    sweepAt_ = std::max(kFirstSweep, 2 * seen_.size());
+  }
+  return true;
 }
 
 std::string frameSignature(const RequestFrame& frame, const std::string& key) {

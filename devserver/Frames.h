@@ -3,10 +3,12 @@
 // JSON text of {D, F}, and reply frames {proId, body} where body is the JSON text of {E, F, D}.
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace devserver {
 
@@ -48,6 +50,33 @@ std::string requestName(std::string_view body);
 // frame cannot be replayed later on another connection.
 constexpr int64_t kMaxFrameSkewSeconds = 300;
 bool isFresh(const RequestFrame& frame, int64_t now);
+
+// Signed frames accepted within the freshness window, by signature, so that each one executes at
+// most once: the counter restarts on every connection and a session outlives its connection, so
+// a captured connection could otherwise be replayed byte for byte on a new socket. The signature
+// covers the frame's body, time, counter and session. A frame whose time has left the window can
+// never be fresh again and is forgotten, so what is kept is the window's frames, 24 bytes each.
+class SeenFrames {
+ public:
+  // True the first time a signature is offered, which notes it; false for one noted before.
+  bool firstTime(std::string_view sign, int64_t tp, int64_t now);
+  std::size_t size() const { return seen_.size(); }
+
+ private:
+  struct Key {
+    uint64_t hi = 0;
+    uint64_t lo = 0;
+    bool operator==(const Key&) const = default;
+  };
+  // The signature is an md5 digest: any 64 bits of it are as good as a hash.
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const { return static_cast<std::size_t>(k.lo); }
+  };
+  static constexpr std::size_t kFirstSweep = 4096;
+
+  std::unordered_map<Key, int64_t, KeyHash> seen_;  // signature → the frame's time
+  std::size_t sweepAt_ = kFirstSweep;
+};
 
 // The session as it enters the signature: a string as it is, anything else as its JSON text.
 std::string sessionText(const nlohmann::json& session);

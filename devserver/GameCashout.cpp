@@ -48,8 +48,9 @@ Reply GameService::fetchWithdrawData(Context& c) {
 Reply GameService::withdrawTier(Context& c, const char* method, int t, const std::string& apName,
                                 const std::string& apAccount) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> opt = intField(c.data, "opt_id");
-  if (!opt) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> opt = in.need("opt_id", range::kRowId);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   if (isActivityOption(*opt)) return fail(code::kNoWithdrawTier);
@@ -165,8 +166,9 @@ Reply GameService::fetchTaskFreeData(Context& c) {
 
 Reply GameService::taskFreeReward(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> group = intField(c.data, "group");
-  if (!group) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> group = in.need("group", range::kRowId);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   int64_t length = data_.param("setting", "wd_free_task").value("activity_tger_expire_sec", int64_t{0});
@@ -270,9 +272,10 @@ Reply GameService::fetchWdActivityData(Context& c) {
 
 Reply GameService::wdActivityTaskReward(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> group = intField(c.data, "group");
-  std::optional<int64_t> day = intField(c.data, "day");
-  if (!group || !day || *day < 1 || *day > 62) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> group = in.need("group", range::kRowId);
+  std::optional<int64_t> day = in.need("day", range::kActivityDay);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   json row;

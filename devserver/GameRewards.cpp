@@ -111,9 +111,10 @@ Reply GameService::luckDrawReward(Context& c) { return takeOpening(c, "wheel", a
 
 Reply GameService::completeMatchReward(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> position = intField(c.data, "positionId");
-  std::optional<int64_t> result = intField(c.data, "result");
-  if (!position || !result) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> position = in.need("positionId", range::kAdPosition);
+  std::optional<int64_t> result = in.need("result", range::kResult);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<int> expected = settleResultOf(*position);
   if (!expected) return fail(code::kBadParameter);
   std::optional<MatchRecord> m = store_.lastSettledMatch(pid);
@@ -153,8 +154,9 @@ Reply GameService::completeMatchReward(Context& c) {
 
 Reply GameService::completeMatchAmount(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> position = intField(c.data, "positionId");
-  if (!position || !settleResultOf(*position)) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> position = in.need("positionId", range::kAdPosition);
+  if (in.bad() || !settleResultOf(*position)) return fail(code::kBadParameter);
   std::optional<MatchRecord> m = store_.lastSettledMatch(pid);
   if (!m) return fail(code::kNoSettlement);
   if (m->reason == kForcedSettleReason) return fail(code::kSettleState);
@@ -171,9 +173,10 @@ Reply GameService::completeMatchAmount(Context& c) {
 
 Reply GameService::recoverMatchExp(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> position = intField(c.data, "positionId");
-  std::optional<int64_t> recover = intField(c.data, "recover_exp");
-  if (!position || !recover) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> position = in.need("positionId", range::kAdPosition);
+  std::optional<int64_t> recover = in.need("recover_exp", range::kAmount);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<MatchRecord> m = store_.lastSettledMatch(pid);
   if (!m) return fail(code::kNoSettlement);
   if (m->reason == kForcedSettleReason) return fail(code::kSettleState);
@@ -196,9 +199,11 @@ Reply GameService::recoverMatchExp(Context& c) {
 
 Reply GameService::incStageReward(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> stage = intField(c.data, "stage_id");
-  std::optional<int64_t> result = intField(c.data, "result");
-  if (!stage || !result || *result < -1 || *result > 1) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> stage = in.need("stage_id", range::kRowId);
+  std::optional<int64_t> result = in.need("result", range::kResult);
+  // Only the levels of the stage table pay; any other id is no stage at all.
+  if (in.bad() || !data_.isStage(*stage)) return fail(code::kBadParameter);
   // A stage pays once, for its first pass.
   bool paid = *result == 1 && !store_.mark(pid, "stage", *stage);
   int64_t amount = paid ? pick(data_.range("/stage_reward", {10, 30})) : 0;
@@ -245,8 +250,9 @@ Reply GameService::matchChessReward(Context& c) {
 }
 
 Reply GameService::matchTaskAmount(Context& c) {
-  std::optional<int64_t> taskId = intField(c.data, "task_id");
-  if (!taskId) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> taskId = in.need("task_id", range::kRowId);
+  if (in.bad()) return fail(code::kBadParameter);
   const json& tasks = data_.gameConfigs.value("match_task", json::array());
   bool known = std::any_of(tasks.begin(), tasks.end(), [&](const json& row) { return row.value("id", 0) == *taskId; });
   if (!known) return fail(code::kNoTask);
@@ -266,15 +272,18 @@ json dailyTaskRow(const ServerData& data, int group, int lv) {
 }  // namespace
 
 Reply GameService::dailyTaskReward(Context& c) {
-  std::optional<int64_t> group = intField(c.data, "group");
-  if (!group) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> group = in.need("group", range::kTaskGroup);
+  if (in.bad()) return fail(code::kBadParameter);
   // Matches played have their own request.
-  if (*group < 1 || *group > 4 || *group == 3) return fail(code::kNoTask);
+  if (*group == 3) return fail(code::kNoTask);
   return dailyTask(c, static_cast<int>(*group));
 }
 
 Reply GameService::dailyMatchTaskReward(Context& c) {
-  std::optional<int64_t> group = intField(c.data, "group");
+  IntFields in(c.data);
+  std::optional<int64_t> group = in.get("group", range::kTaskGroup);
+  if (in.bad()) return fail(code::kBadParameter);
   if (group && *group != 3) return fail(code::kNoTask);
   return dailyTask(c, 3);
 }
@@ -348,8 +357,9 @@ Reply GameService::signReward(Context& c) {
 
 Reply GameService::signActivityReward(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> total = intField(c.data, "sign_rec_lv");
-  if (!total) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> total = in.need("sign_rec_lv", range::kRowId);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   json row;

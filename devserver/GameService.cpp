@@ -94,8 +94,11 @@ std::string GameService::onText(ConnectionState& conn, std::string_view text) {
     reply = fail(code::kBadCounter);
   } else {
     ++conn.nextProId;
+    const int64_t now = clock_();
     if (frameSignature(frame, keys_.socketSignKey) != frame.sign) reply = fail(code::kBadSignature);
-    else if (!isFresh(frame, clock_())) reply = fail(code::kStaleFrame);
+    else if (!isFresh(frame, now)) reply = fail(code::kStaleFrame);
+    // Once accepted, the same frame again (on this connection or another) changes nothing.
+    else if (!seenFrames_.firstTime(frame.sign, frame.tp, now)) reply = fail(code::kReplayedFrame);
     else if (!decodeFrameBody(frame)) reply = fail(code::kBadParameter);
     else reply = dispatch(conn, frame);
   }
@@ -125,7 +128,9 @@ Reply GameService::dispatch(ConnectionState& conn, const RequestFrame& frame) {
 }
 
 Reply GameService::auth(Context& c) {
-  int64_t t = intField(c.data, "t").value_or(0);
+  IntFields in(c.data);
+  int64_t t = in.get("t", range::kLoginType, 0);
+  if (in.bad()) return fail(code::kBadParameter);
   std::string key;
   if (t == 3) {
     // Partner logins hold a ticket that the SDK authorisation issued; any other is refused.
@@ -171,8 +176,9 @@ Reply GameService::auth(Context& c) {
 
 Reply GameService::reconnect(Context& c) {
   auto it = c.data.find("session");
-  std::optional<int64_t> pid = intField(c.data, "pid");
-  if (it == c.data.end() || it->is_null() || !pid) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> pid = in.need("pid", range::kId);
+  if (it == c.data.end() || it->is_null() || in.bad()) return fail(code::kBadParameter);
   std::string session = sessionText(*it);
   std::optional<int64_t> owner = store_.pidForSession(session);
   if (!owner || *owner != *pid) return fail(code::kNotLoggedIn);
@@ -270,9 +276,9 @@ int64_t GameService::expForLevel(int level) const {
 
 Reply GameService::openMatch(Context& c) {
   int64_t pid = *c.conn.pid;
-  auto roomIt = c.data.find("room_id");
-  if (roomIt != c.data.end() && !roomIt->is_number_integer()) return fail(code::kBadParameter);
-  int roomId = roomIt == c.data.end() ? 1 : roomIt->get<int>();
+  IntFields in(c.data);
+  const int roomId = static_cast<int>(in.get("room_id", range::kRoom, 1));
+  if (in.bad()) return fail(code::kBadParameter);
   if (store_.openMatchOf(pid)) return fail(code::kMatchAlreadyOpen);
   std::optional<Account> a = store_.account(pid);
   std::optional<int64_t> matchId = store_.createMatch(pid, roomId, c.now);
@@ -300,10 +306,11 @@ Reply GameService::openMatch(Context& c) {
 
 Reply GameService::completeMatch(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> result = intField(c.data, "result");
-  std::optional<int64_t> matchId = intField(c.data, "match_id");
-  std::optional<int64_t> reason = intField(c.data, "reason");
-  if (!result || !matchId || !reason || *result < -1 || *result > 1) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> result = in.need("result", range::kResult);
+  std::optional<int64_t> matchId = in.need("match_id", range::kId);
+  std::optional<int64_t> reason = in.need("reason", range::kSettleReason);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<MatchRecord> m = store_.match(*matchId);
   if (!m || m->pid != pid) return fail(code::kWrongMatch);
   if (m->status != MatchStatus::Open) return fail(code::kMatchSettled);
@@ -355,15 +362,16 @@ Reply GameService::completeMatch(Context& c) {
 Reply GameService::openAd(Context& c) {
   int64_t pid = *c.conn.pid;
   int64_t day = dayOf(c.now);
-  auto positionIt = c.data.find("positionId");
-  if (positionIt != c.data.end() && !positionIt->is_number_integer()) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> position = in.get("positionId", range::kAdPosition);
+  if (in.bad()) return fail(code::kBadParameter);
   // Finished videos count up to the day's limit; each one, reported with its ad position, may pay
   // one reward of that position. Past the limit a video counts for nothing.
   if (store_.dayCounter(pid, day, taskCounter(2)) < data_.amount("/open_ad_max_per_day", 50)) {
     Transaction tx = store_.transaction();
     if (!store_.addAdTotal(pid, 1) || !store_.addDayCounter(pid, day, taskCounter(2), 1))
       return fail(code::kServerError);
-    if (positionIt != c.data.end() && !store_.putVideo(pid, positionIt->get<int>(), c.now))
+    if (position && !store_.putVideo(pid, static_cast<int>(*position), c.now))
       return fail(code::kServerError);
     if (!tx.commit()) return fail(code::kServerError);
   }

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "devserver/Frames.h"
+
 namespace devserver {
 
 // The settlement reason of a debug menu's forced result: the match is settled and earns nothing.
@@ -22,7 +24,6 @@ class Store;
 struct Opening;
 struct ServerData;
 struct Keys;
-struct RequestFrame;
 
 // What one WebSocket connection carries between frames.
 struct ConnectionState {
@@ -179,6 +180,7 @@ class GameService {
   };
   std::array<SettlementRow, 4> settlementRows_{};
   void readSettlementRows();
+  SeenFrames seenFrames_;
   std::mt19937_64 rng_{std::random_device{}()};
 };
 

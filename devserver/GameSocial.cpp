@@ -1,7 +1,6 @@
 // The player record, invitations, mail, feedback, the marquee and the card table of the game
 // service.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <set>
 #include <string_view>
@@ -157,9 +156,10 @@ Reply GameService::acceptInvite(Context& c) {
 
 Reply GameService::inviteTaskReward(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> matchTotal = intField(c.data, "match_total");
-  std::optional<int64_t> childTotal = intField(c.data, "child_total");
-  if (!matchTotal || !childTotal) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> matchTotal = in.need("match_total", range::kCount);
+  std::optional<int64_t> childTotal = in.need("child_total", range::kCount);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   json row;
@@ -188,7 +188,9 @@ Reply GameService::inviteTaskReward(Context& c) {
 }
 
 Reply GameService::inviteChildList(Context& c) {
-  int from = static_cast<int>(std::clamp<int64_t>(intField(c.data, "idx").value_or(1), 1, INT_MAX));
+  IntFields in(c.data);
+  const int from = static_cast<int>(in.get("idx", range::kRowId, 1));
+  if (in.bad()) return fail(code::kBadParameter);
   json list = json::array();
   for (const InviteChild& child : store_.children(*c.conn.pid, from, kChildPage))
     list.push_back({{"idx", child.idx},
@@ -201,8 +203,9 @@ Reply GameService::inviteChildList(Context& c) {
 
 Reply GameService::redPacketInviteCount(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> optId = intField(c.data, "optId");
-  if (!optId) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> optId = in.need("optId", range::kRowId);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<Account> a = store_.account(pid);
   if (!a) return fail(code::kServerError);
   // Friends count for an option once they played the matches its invite requirement names.
@@ -232,8 +235,9 @@ Reply GameService::fetchMails(Context& c) {
 }
 
 Reply GameService::readMail(Context& c) {
-  std::optional<int64_t> id = intField(c.data, "mail_id");
-  if (!id) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> id = in.need("mail_id", range::kId);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<Mail> m = store_.mail(*c.conn.pid, *id);
   if (!m) return fail(code::kNoMail);
   if (m->status == 0 && !store_.setMailStatus(*c.conn.pid, *id, 1)) return fail(code::kServerError);
@@ -242,8 +246,9 @@ Reply GameService::readMail(Context& c) {
 
 Reply GameService::mailAttachment(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> id = intField(c.data, "mail_id");
-  if (!id) return fail(code::kBadParameter);
+  IntFields in(c.data);
+  std::optional<int64_t> id = in.need("mail_id", range::kId);
+  if (in.bad()) return fail(code::kBadParameter);
   std::optional<Mail> m = store_.mail(pid, *id);
   if (!m) return fail(code::kNoMail);
   if (m->status == 2) return fail(code::kMailTaken);
@@ -283,10 +288,11 @@ Reply GameService::rummyOpenMatch(Context& c) {
 
 Reply GameService::rummyCompleteMatch(Context& c) {
   int64_t pid = *c.conn.pid;
-  std::optional<int64_t> id = intField(c.data, "match_id");
-  std::optional<int64_t> win = intField(c.data, "is_win");
+  IntFields in(c.data);
+  std::optional<int64_t> id = in.need("match_id", range::kId);
+  std::optional<int64_t> win = in.need("is_win", range::kFlag);
   auto scoreIt = c.data.find("score");
-  if (!id || !win || (*win != 0 && *win != 1)) return fail(code::kBadParameter);
+  if (in.bad()) return fail(code::kBadParameter);
   // Points before the stake; a fixed drop cost over the stake may be a fraction.
   double score = 0;
   if (scoreIt != c.data.end()) {

@@ -90,6 +90,16 @@ std::optional<RegengPublication> publishRegengFolder(const std::string& folder, 
       fail(error, "cannot publish " + rel + ": it " + problem);
       return std::nullopt;
     }
+    // Serving follows a link only as far as the folder: one that leads out would be listed with
+    // bytes the server then refuses to send.
+    if (it->is_symlink(ec)) {
+      fs::path target = fs::canonical(it->path(), ec);
+      fs::path inside = ec ? fs::path() : target.lexically_relative(root);
+      if (inside.empty() || *inside.begin() == "..") {
+        fail(error, "cannot publish " + rel + ": it is a link out of the folder");
+        return std::nullopt;
+      }
+    }
     if (it->file_size(ec) > kMaxFileBytes || ec) {
       fail(error, "cannot publish " + rel + ": too large");
       return std::nullopt;

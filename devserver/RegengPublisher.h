@@ -26,8 +26,9 @@ struct RegengPublication {
 };
 
 // The folder's regular files, sorted by path. Fails with a reason when the folder is missing or
-// empty, or a file has a name the client refuses (the list's own names "flist.zip", "flist.txt"
-// and "RegengInfo.txt" in any case, a segment that is not plain, a name without an extension).
+// empty, a file is a link that leads out of the folder, or a file has a name the client refuses
+// (the list's own names "flist.zip", "flist.txt" and "RegengInfo.txt" in any case, a segment that
+// is not plain, a name without an extension) or the list cannot hold (a quote).
 std::optional<RegengPublication> publishRegengFolder(const std::string& folder, const std::string& appVersion,
                                                      int resCode, std::string* error);
 

@@ -1,5 +1,6 @@
 #include "devserver/ResourceFiles.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include "devserver/RegengPublisher.h"
 #include "devserver/ServerData.h"
 #include "engine/crypto/ByteTransform.h"
+#include "engine/crypto/UrlEncode.h"
 
 namespace devserver {
 namespace {
@@ -33,6 +35,18 @@ std::string contentTypeOf(std::string_view path) {
 }
 
 HttpAnswer notFound() { return HttpAnswer{404, "text/plain", "not found"}; }
+
+// The target's path as the names it stands for: the client percent-encodes every byte of a file
+// name but the unreserved ones. None for a broken escape, and for an escape of '/' or NUL, which
+// no name holds: an encoded '/' would join two segments into one that no check saw. Every check
+// after this one sees the decoded path, so an encoded ".." is refused as a plain one.
+std::optional<std::string> decodedPath(std::string_view path) {
+  std::optional<std::string> decoded = engine::urlDecode(path);
+  if (!decoded || decoded->find('\0') != std::string::npos) return std::nullopt;
+  if (std::count(decoded->begin(), decoded->end(), '/') != std::count(path.begin(), path.end(), '/'))
+    return std::nullopt;
+  return decoded;
+}
 
 // "GameConfigs12.json" with prefix "GameConfigs" → 12.
 std::optional<int> versionedName(std::string_view name, std::string_view prefix) {
@@ -65,7 +79,7 @@ bool isSafeRelativePath(std::string_view path) {
     std::string_view seg = path.substr(start, end - start);
     if (seg.empty() || seg == "." || seg == "..") return false;
     for (char ch : seg)
-      if (ch == '\\' || ch == '%' || ch == ':' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return false;
+      if (ch == '\\' || ch == ':' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f) return false;
     start = end + 1;
   }
   return true;
@@ -138,8 +152,11 @@ std::optional<HttpAnswer> ResourceFiles::published(std::string_view relative) co
   return fileUnder(publication_->folder, file);
 }
 
-HttpAnswer ResourceFiles::get(std::string_view target) const {
-  if (auto q = target.find_first_of("?#"); q != std::string_view::npos) target = target.substr(0, q);
+HttpAnswer ResourceFiles::get(std::string_view rawTarget) const {
+  if (auto q = rawTarget.find_first_of("?#"); q != std::string_view::npos) rawTarget = rawTarget.substr(0, q);
+  std::optional<std::string> decoded = decodedPath(rawTarget);
+  if (!decoded) return notFound();
+  std::string_view target = *decoded;
   if (!target.starts_with(kRoot)) return notFound();
   std::string_view rest = target.substr(kRoot.size());
   if (rest.starts_with("static/")) return fileUnder(staticDir_, rest.substr(7));

@@ -28,6 +28,7 @@ class ResourceFiles {
   // Addresses written into info.json; set once the listeners know their ports.
   void setAddresses(const std::string& host, uint16_t httpPort, uint16_t wsPort);
 
+  // The target's path is percent-decoded before anything reads it.
   HttpAnswer get(std::string_view target) const;
 
   // A folder published as a hot update: served under res/<app version>/<res code>/ and its res
@@ -55,8 +56,8 @@ class ResourceFiles {
   uint16_t wsPort_ = 0;
 };
 
-// True for a relative path of plain segments: no "..", ".", empty segment, backslash, percent,
-// control character or leading "/".
+// True for a relative path of plain segments: no "..", ".", empty segment, backslash, colon,
+// control character or leading "/". It judges a decoded path: a '%' in it is a name's own.
 bool isSafeRelativePath(std::string_view path);
 
 }  // namespace devserver

@@ -24,6 +24,7 @@ constexpr int kInviteCircular = 309;
 constexpr int kInviteRewardTaken = 312;
 constexpr int kInviteNotReached = 313;
 constexpr int kBadCounter = 400;        // the frame's counter is not the next one of the connection
+constexpr int kReplayedFrame = 400;     // the same signed frame was accepted before, on any connection
 constexpr int kNoMail = 400;
 constexpr int kMailTaken = 401;
 constexpr int kMailEmpty = 402;

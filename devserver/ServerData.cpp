@@ -95,6 +95,11 @@ std::pair<int, int> ServerData::range(const std::string& pointer, std::pair<int,
   return r.first <= r.second ? r : fallback;
 }
 
+bool ServerData::isStage(int64_t id) const {
+  auto count = server.find("stage_count");
+  return count != server.end() && count->is_number_integer() && id >= 1 && id <= count->get<int64_t>();
+}
+
 std::optional<ServerData> loadServerData(const std::string& dir, std::string* error) {
   std::string base = dir.empty() ? std::string(JUNQI_SOURCE_DIR) + "/devserver/data" : dir;
   ServerData data;

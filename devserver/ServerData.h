@@ -2,6 +2,7 @@
 // What the server reads at start: the shared keys and its packaged tables and amounts.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ struct ServerData {
   int amount(const std::string& pointer, int fallback = 0) const;
   // A [lo, hi] pair of "amounts" by pointer; the fallback when absent or out of order.
   std::pair<int, int> range(const std::string& pointer, std::pair<int, int> fallback) const;
+  // An id of the stage table: the endgame levels, numbered 1 to "stage_count".
+  bool isStage(int64_t id) const;
 };
 
 // dir empty: the packaged devserver/data.

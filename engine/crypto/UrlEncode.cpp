@@ -34,6 +34,18 @@ std::string urlEncode(std::string_view text) {
   return out;
 }
 
+std::string urlEncodePath(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  for (size_t start = 0;;) {
+    const size_t slash = path.find('/', start);
+    out += urlEncode(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    if (slash == std::string_view::npos) return out;
+    out += '/';
+    start = slash + 1;
+  }
+}
+
 std::optional<std::string> urlDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -54,9 +54,10 @@ TEST_F(GameServerTest, LoginChainRepliesCarryEveryField) {
 }
 
 TEST_F(GameServerTest, SameDeviceGetsSameAccountAndLoginDaysCountOncePerDay) {
-  int64_t pid = 0;
+  int64_t pid = 0, second = 0;
   for (int64_t day : {0, 0, 1}) {
-    now = 1700000000 + day * 86400;
+    // A second apart at least: the same frames at the same time would be a replay.
+    now = 1700000000 + day * 86400 + second++;
     auto c = client();
     auto fetch = c->login("device-days");
     ASSERT_TRUE(fetch);
@@ -72,6 +73,7 @@ TEST_F(GameServerTest, SameDeviceGetsSameAccountAndLoginDaysCountOncePerDay) {
 
 TEST_F(GameServerTest, CounterStartsAtOneOnEveryConnection) {
   for (int round = 0; round < 2; ++round) {
+    now += round;  // the same frame at the same time would be a replay
     auto c = client();
     auto first = c->request("Auth", {{"t", 0}, {"udid", "counter"}});
     ASSERT_TRUE(first);
@@ -156,6 +158,7 @@ TEST_F(GameServerTest, ReconnectBindsANewConnectionToTheSession) {
   int64_t pid = fetch->data["player"]["pid"];
   std::string session = *c->session();
 
+  now += 1;  // the login's own frames again would be a replay
   auto fresh = client();
   fresh->setSession(session);
   auto wrongPid = fresh->request("Reconnect", {{"session", session}, {"pid", pid + 1}});
@@ -269,6 +272,7 @@ TEST_F(FaultModeTest, DropAfterClosesEachConnectionAfterThatManyFrames) {
   o.dropAfterFrames = 2;
   startServer(o);
   for (int round = 0; round < 2; ++round) {
+    now += round;  // the same frame at the same time would be a replay
     auto c = client();
     ASSERT_TRUE(c->ws().send("ping"));
     EXPECT_EQ(c->ws().read(), "pong");

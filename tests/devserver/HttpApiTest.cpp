@@ -54,6 +54,7 @@ TEST_F(HttpApiTest, SdkAuthorisationIssuesAStableTicketThatLogsIn) {
 
   int64_t pid = 0;
   for (int round = 0; round < 2; ++round) {
+    now += round;  // the same frame at the same time would be a replay
     auto c = client();
     auto auth = c->request("Auth", {{"t", 3}, {"svr_ticket", svrTicket}, {"udid", "u"}});
     ASSERT_EQ(auth->code, 0);

@@ -73,12 +73,88 @@ TEST_F(OutsideInputTest, FramesFarFromTheServersClockAreRefused) {
   const int64_t start = now;
   for (const auto& k : cases) {
     now = start;
-    std::string captured = client()->frame("Auth", {{"t", 0}, {"udid", "replayed"}}, 1);
+    // A device of its own for each case: the same frame twice would be a replay.
+    std::string captured = client()->frame("Auth", {{"t", 0}, {"udid", "stale-" + std::to_string(k.age)}}, 1);
     now = start + k.age;
     auto answer = client()->sendRaw(captured);
     ASSERT_TRUE(answer) << k.age;
     EXPECT_EQ(answer->code, k.code) << k.age;
     EXPECT_EQ(answer->name, "Auth") << k.age;
+  }
+}
+
+TEST_F(OutsideInputTest, ACapturedConnectionReplayedOnNewSocketsChangesNothing) {
+  // What someone who sees the traffic captures: a login, and later a reconnect on a new socket
+  // followed by a finished video of the settlement's win position, which pays a reward.
+  auto device = client();
+  std::vector<std::string> login = {device->frame("Auth", {{"t", 0}, {"udid", "captured"}}, 1)};
+  auto auth = device->sendRaw(login[0]);
+  ASSERT_TRUE(auth);
+  ASSERT_EQ(auth->code, 0);
+  const std::string session = auth->data["session"];
+  device->setSession(session);
+  device->skipCounter();
+  auto fetch = device->request("FetchData");
+  ASSERT_EQ(fetch->code, 0);
+  const int64_t pid = fetch->data["player"]["pid"];
+
+  auto resumed = client();
+  resumed->setSession(session);
+  std::vector<std::string> captured = {resumed->frame("Reconnect", {{"session", session}, {"pid", pid}}, 1),
+                                       resumed->frame("OpenAd", {{"positionId", 102}}, 2)};
+  for (const std::string& text : captured) {
+    auto answer = resumed->sendRaw(text);
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->code, 0) << answer->name;
+    resumed->skipCounter();
+  }
+  auto before = resumed->request("FetchData");
+  ASSERT_EQ(before->code, 0);
+  EXPECT_EQ(before->data["player"]["ad_total"], 1);
+
+  // Each replayed byte for byte on a socket of its own, within the freshness window: refused,
+  // whichever connection it comes in on.
+  now += 60;
+  for (int round = 0; round < 5; ++round) {
+    for (const auto* frames : {&login, &captured}) {
+      auto replayer = client();
+      for (const std::string& text : *frames) {
+        auto answer = replayer->sendRaw(text);
+        ASSERT_TRUE(answer) << round;
+        EXPECT_EQ(answer->code, 400) << round << " " << answer->name;
+      }
+    }
+  }
+  // The account as it was: one video, one reward to claim, the session of the login still the one.
+  auto after = resumed->request("FetchData");
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->code, 0);
+  EXPECT_EQ(after->data["player"], before->data["player"]);
+  EXPECT_EQ(server->store().sessionOf(pid), session);
+  auto tasks = resumed->request("FetchTaskData");
+  for (const auto& row : tasks->data["daily_task_list"])
+    if (row["group"] == 2) {
+      EXPECT_EQ(row["condition"], 1);  // videos watched today
+    }
+}
+
+TEST(SeenFramesTest, FramesAreHeldWhileTheyCanBeFreshAndNoLonger) {
+  devserver::SeenFrames seen;
+  const int64_t skew = devserver::kMaxFrameSkewSeconds;
+  int64_t t = 1700000000;
+  auto sign = [](int i) { return engine::md5Hex(std::to_string(i)); };
+  ASSERT_TRUE(seen.firstTime(sign(0), t + skew, t));  // sent with a clock ahead of the server's
+  // Batches of frames, each a window apart: what is held stays near one batch, never the sum.
+  constexpr int kBatch = 5000;
+  int next = 1;
+  for (int batch = 0; batch < 20; ++batch, t += skew + 1) {
+    for (int i = 0; i < kBatch; ++i) ASSERT_TRUE(seen.firstTime(sign(next++), t, t));
+    EXPECT_LE(seen.size(), 3u * kBatch) << batch;
+    // The batch's frames are still refused, however many sweeps ran meanwhile.
+    for (int i = next - kBatch; i < next; i += 97) EXPECT_FALSE(seen.firstTime(sign(i), t, t)) << i;
+    if (batch == 0) {
+      EXPECT_FALSE(seen.firstTime(sign(0), t + skew, t + 2 * skew));
+    }
   }
 }
 

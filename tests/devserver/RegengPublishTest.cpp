@@ -85,8 +85,7 @@ TEST_F(RegengPublishTest, FolderIsServedWithItsListAndOffered) {
 }
 
 TEST_F(RegengPublishTest, NamesTheClientWouldRefuseAreNotPublished) {
-  for (const char* name : {"flist.zip", "res/FList.txt", "res/RegengInfo.txt", "res/README", "res/a%20b.json",
-                           "res/q\"uote.json"}) {
+  for (const char* name : {"flist.zip", "res/FList.txt", "res/RegengInfo.txt", "res/README", "res/a\"b.json"}) {
     write(name, "x");
     std::string error;
     EXPECT_FALSE(devserver::publishRegengFolder((dir / "update").string(), "1.0", 100002, &error)) << name;
@@ -98,6 +97,34 @@ TEST_F(RegengPublishTest, NamesTheClientWouldRefuseAreNotPublished) {
   EXPECT_FALSE(devserver::publishRegengFolder((dir / "missing").string(), "1.0", 100002, &error));
   EXPECT_FALSE(devserver::publishRegengFolder((dir / "update").string(), "../x", 100002, &error));
   EXPECT_FALSE(devserver::publishRegengFolder((dir / "update").string(), "1.0", 0, &error));
+}
+
+TEST_F(RegengPublishTest, ALinkIsPublishedOnlyWhenServingWouldFollowIt) {
+  std::ofstream(dir / "outside.json", std::ios::binary) << R"({"outside":true})";
+  fs::create_symlink(dir / "outside.json", dir / "update/res/linked.json");
+  std::string error;
+  EXPECT_FALSE(devserver::publishRegengFolder((dir / "update").string(), "1.0", 100003, &error));
+  EXPECT_NE(error.find("res/linked.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("link"), std::string::npos) << error;
+
+  // A link to a file of the folder is served as that file, so it is listed as that file.
+  fs::remove(dir / "update/res/linked.json");
+  fs::create_symlink(dir / "update/res/texture/demo.atlas.json", dir / "update/res/linked.json");
+  devserver::ServerOptions o;
+  o.publishDir = (dir / "update").string();
+  o.publishResCode = 100003;
+  startServer(o);
+  const devserver::PublishedFile* listed = server->files().publication()->find("res/linked.json");
+  ASSERT_TRUE(listed);
+  HttpResult served = get("/resfile/brumvale/dev/res/1.0/100003/res/linked.json");
+  ASSERT_EQ(served.status, 200);
+  EXPECT_EQ(engine::md5Hex(served.body), listed->md5);
+  EXPECT_EQ(served.body, R"({"frames":{}})");
+  // Through the server's own start too: a link out of the folder stops it with the reason.
+  fs::remove(dir / "update/res/linked.json");
+  fs::create_symlink(dir / "outside.json", dir / "update/res/linked.json");
+  EXPECT_FALSE(server->publishRegeng((dir / "update").string(), "1.0", 100004, &error));
+  EXPECT_EQ(info()["res_ver"]["1.0"]["res_code"], 100003);
 }
 
 TEST(RegengPublishOptions, CommandLine) {

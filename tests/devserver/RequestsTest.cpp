@@ -1,6 +1,7 @@
 // Every game-server request answered with its reply fields, refused with its code, and the rules
 // that keep money honest: paid once, only for a reported video, within the day's limits.
 #include <functional>
+#include <limits>
 
 #include "DevServerFixture.h"
 #include "devserver/Store.h"
@@ -176,7 +177,7 @@ TEST_F(RequestsTest, BadCallsAreRefusedWithTheirCodes) {
            {"RcIncStageReward", {{"stage_id", 1}}, 502},
            {"RcMatchTaskAmount", json::object(), 502},
            {"RcMatchTaskAmount", {{"task_id", 99}}, 600},
-           {"RcDailyTaskReward", {{"group", 9}}, 600},
+           {"RcDailyTaskReward", {{"group", 9}}, 502},  // no group of the daily tasks
            {"RcDailyTaskReward", {{"group", 3}}, 600},
            {"RcDailyTaskReward", {{"group", 1}}, 602},
            {"RcDailyMatchTaskReward", {{"group", 3}}, 602},
@@ -208,6 +209,104 @@ TEST_F(RequestsTest, BadCallsAreRefusedWithTheirCodes) {
   EXPECT_EQ(tier->code, 715);
   EXPECT_EQ(tier->data["opt"], json({{"opt_id", 1}, {"wd_total", 0}}));
   EXPECT_EQ(balance(*c), 0);
+}
+
+TEST_F(RequestsTest, IntegersOutsideTheirFieldsRangeAreBadRequestsThatChangeNothing) {
+  auto c = loggedIn("ranges");
+  const int64_t pid = c->request("FetchData")->data["player"]["pid"];
+  const int64_t matchId = c->request("RtOpenMatch", {{"room_id", 2}})->data["match_id"];
+  // Every video a claim below could take is reported, so a refusal is the range's, not the video's.
+  for (int position : {79, 90, 98, 102, 103, 106, 110, 112}) watch(*c, position);
+  const json before = c->request("FetchData")->data;
+
+  const json huge = std::numeric_limits<uint64_t>::max();  // read as -1 when wrapped
+  const json low32 = (int64_t{1} << 32) + 1;               // read as 1 when cut to 32 bits
+  auto cut = [](int v) { return json((int64_t{1} << 32) + v); };
+  const json minimum = std::numeric_limits<int64_t>::min();
+  struct Case {
+    const char* name;
+    json data;
+  };
+  for (const Case& k : std::vector<Case>{
+           {"Auth", {{"t", -1}, {"udid", "ranges"}}},
+           {"Auth", {{"t", 4}, {"udid", "ranges"}}},
+           {"Reconnect", {{"session", *c->session()}, {"pid", -pid}}},
+           {"Reconnect", {{"session", *c->session()}, {"pid", huge}}},
+           {"RtOpenMatch", {{"room_id", -1}}},
+           {"RtOpenMatch", {{"room_id", 0}}},
+           {"RtOpenMatch", {{"room_id", 5}}},
+           {"RtOpenMatch", {{"room_id", cut(2)}}},
+           {"RtCompleteMatch", {{"result", huge}, {"match_id", matchId}, {"reason", 1}}},
+           {"RtCompleteMatch", {{"result", 2}, {"match_id", matchId}, {"reason", 1}}},
+           {"RtCompleteMatch", {{"result", 1}, {"match_id", matchId}, {"reason", json(4294968295)}}},
+           {"RtCompleteMatch", {{"result", 1}, {"match_id", matchId}, {"reason", 0}}},
+           {"RtCompleteMatch", {{"result", 1}, {"match_id", matchId}, {"reason", 2}}},
+           {"RtCompleteMatch", {{"result", 1}, {"match_id", huge}, {"reason", 1}}},
+           {"OpenAd", {{"positionId", json(4294967398)}}},
+           {"OpenAd", {{"positionId", -5}}},
+           {"OpenAd", {{"positionId", 0}}},
+           {"OpenAd", {{"positionId", 107}}},
+           {"OpenAd", {{"positionId", "102"}}},
+           {"RcCompleteMatchReward", {{"positionId", cut(102)}, {"result", 1}}},
+           {"RcCompleteMatchReward", {{"positionId", 102}, {"result", huge}}},
+           {"RcCompleteMatchAmount", {{"positionId", cut(79)}}},
+           {"RecoverCompleteMatchExp", {{"positionId", cut(112)}, {"recover_exp", 10}}},
+           {"RecoverCompleteMatchExp", {{"positionId", 112}, {"recover_exp", -10}}},
+           {"RcIncStageReward", {{"stage_id", -1}, {"result", 1}, {"reason", 1}}},
+           {"RcIncStageReward", {{"stage_id", minimum}, {"result", 1}, {"reason", 1}}},
+           {"RcIncStageReward", {{"stage_id", json(123456789012)}, {"result", 1}, {"reason", 1}}},
+           {"RcIncStageReward", {{"stage_id", 3}, {"result", huge}, {"reason", 1}}},
+           {"RcMatchTaskAmount", {{"task_id", cut(30)}}},
+           {"RcDailyTaskReward", {{"group", 9}}},
+           {"RcDailyTaskReward", {{"group", huge}}},
+           {"RcDailyMatchTaskReward", {{"group", cut(3)}}},
+           {"GetSignActivityReward", {{"sign_rec_lv", cut(1)}}},
+           {"GetSignActivityReward", {{"sign_rec_lv", -1}}},
+           {"WxWithdraw", {{"opt_id", low32}}},
+           {"WxWithdraw", {{"opt_id", -1}}},
+           {"RcTaskFreeReward", {{"multiply", 1}, {"group", cut(2)}}},
+           {"RcWdActivityTaskReward", {{"group", cut(3)}, {"day", 1}}},
+           {"RcWdActivityTaskReward", {{"group", 3}, {"day", 63}}},
+           {"RcInviteTaskReward", {{"match_total", -1}, {"child_total", 1}}},
+           {"RcInviteTaskReward", {{"match_total", 3}, {"child_total", huge}}},
+           {"FetchInviteChildList", {{"idx", 0}}},
+           {"getRedPacketInviteCount", {{"optId", low32}}},
+           {"ReadMail", {{"mail_id", 0}}},
+           {"RcMailAttachment", {{"mail_id", huge}}},
+           {"RummyRtCompleteMatch", {{"is_win", 2}, {"match_id", 1}}},
+           {"RummyRtCompleteMatch", {{"is_win", 1}, {"match_id", minimum}}},
+       }) {
+    auto answer = c->request(k.name, k.data);
+    ASSERT_TRUE(answer) << k.name;
+    EXPECT_EQ(answer->code, 502) << k.name << " " << k.data.dump();
+  }
+  // Still logged in as before, the match still open, no video used and nothing paid or counted.
+  const json after = c->request("FetchData")->data;
+  EXPECT_EQ(after["player"], before["player"]);
+  EXPECT_EQ(after["match"], before["match"]);
+  EXPECT_EQ(after["match"]["match_id"], matchId);
+  EXPECT_EQ(c->request("RtCompleteMatch", {{"result", 1}, {"match_id", matchId}, {"reason", 1}})->code, 0);
+  EXPECT_EQ(c->request("RcCompleteMatchReward", {{"positionId", 102}, {"result", 1}})->code, 0);
+}
+
+TEST_F(RequestsTest, StageRewardsArePaidOnlyForStagesOfTheTable) {
+  auto c = loggedIn("stages");
+  watch(*c, 110);
+  for (json stage : {json(-1), json(std::numeric_limits<int64_t>::min()), json(123456789012), json(0), json(61)}) {
+    auto answer = c->request("RcIncStageReward", {{"stage_id", stage}, {"result", 1}, {"reason", 1}});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->code, 502) << stage;
+  }
+  EXPECT_EQ(balance(*c), 0);
+  // The video was kept for a stage that exists; the first and the last of the table pay.
+  auto first = c->request("RcIncStageReward", {{"stage_id", 1}, {"result", 1}, {"reason", 1}});
+  ASSERT_EQ(first->code, 0);
+  EXPECT_GT(first->data["add_amount"].get<int64_t>(), 0);
+  watch(*c, 110);
+  auto last = c->request("RcIncStageReward", {{"stage_id", 60}, {"result", 1}, {"reason", 1}});
+  ASSERT_EQ(last->code, 0);
+  EXPECT_GT(last->data["add_amount"].get<int64_t>(), 0);
+  EXPECT_EQ(balance(*c), first->data["add_amount"].get<int64_t>() + last->data["add_amount"].get<int64_t>());
 }
 
 TEST_F(RequestsTest, VideoRewardIsPaidOnlyForThisPlayersVideoOfThatPosition) {

@@ -23,6 +23,8 @@ class ResourceServerTest : public DevServerTest {
     write(dir / "regeng/1.0/100002/flist.zip", "zlib bytes");
     write(dir / "regeng/1.0/100002/res/ccs/layer_demo.json", "{\"kind\":\"Layer\"}");
     write(dir / "static/share_icon.png", "\x89PNG");
+    write(dir / "static/名 字.png", "cjk");
+    write(dir / "static/100%.png", "percent");
     write(dir / "secret.txt", "outside");
     devserver::ServerOptions o;
     o.regengDir = (dir / "regeng").string();
@@ -126,6 +128,12 @@ TEST_F(ResourceServerTest, HotUpdateAndPicturesComeFromTheirFolders) {
            {"/resfile/brumvale/dev/res/1.0/100002/flist.zip", 200, "zlib bytes"},
            {"/resfile/brumvale/dev/res/1.0/100002/res/ccs/layer_demo.json?t=1", 200, "{\"kind\":\"Layer\"}"},
            {"/resfile/brumvale/static/share_icon.png", 200, "\x89PNG"},
+           // Names arrive percent-encoded and are decoded once.
+           {"/resfile/brumvale/static/%E5%90%8D%20%E5%AD%97.png", 200, "cjk"},
+           {"/resfile/brumvale/static/%e5%90%8d%20%e5%ad%97.png", 200, "cjk"},
+           {"/resfile/brumvale/static/100%25.png", 200, "percent"},
+           {"/resfile/brumvale/static/%73hare_icon.png", 200, "\x89PNG"},
+           {"/resfile/brumvale/static/100%2525.png", 404, ""},
            {"/resfile/brumvale/dev/res/1.0/100003/flist.zip", 404, ""},
        }) {
     HttpResult r = get(k.target);
@@ -145,6 +153,18 @@ TEST_F(ResourceServerTest, PathsOutsideTheFoldersAreRefused) {
            "/resfile/brumvale/static/%2e%2e/secret.txt",
            "/resfile/brumvale/static/..%2fsecret.txt",
            "/resfile/brumvale/static/..\\secret.txt",
+           // Decoded before any check: encoded dots, separators, backslashes and NULs.
+           "/resfile/brumvale/static/%2E%2E/secret.txt",
+           "/resfile/brumvale/static/%2e%2e%2fsecret.txt",
+           "/resfile/brumvale/static/..%5csecret.txt",
+           "/resfile/brumvale/static/%2e/share_icon.png",
+           "/resfile/brumvale/%2e%2e/brumvale/static/share_icon.png",
+           "/resfile/brumvale/dev/res/1.0/100002/res%2Fccs%2Flayer_demo.json",
+           "/resfile/brumvale/static/share_icon.png%00.txt",
+           "/resfile/brumvale/static/%00",
+           "/resfile/brumvale/static/%252e%252e/secret.txt",
+           "/resfile/brumvale/static/%G0hare_icon.png",
+           "/resfile/brumvale/static/share_icon.png%2",
            "/resfile/brumvale/static//etc/passwd",
            "/resfile/brumvale/static/./share_icon.png",
            "/resfile/brumvale/static/link.txt",
@@ -163,7 +183,7 @@ TEST(SafePathTest, AcceptsOnlyPlainRelativeSegments) {
   };
   for (Case k : {Case{"a/b.png", true}, Case{"res/app/configs/x.json", true}, Case{"", false}, Case{"/abs", false},
                  Case{"a//b", false}, Case{"a/../b", false}, Case{"..", false}, Case{"./a", false},
-                 Case{"a\\b", false}, Case{"a%2fb", false}, Case{"c:/x", false}, Case{"a/", false}})
+                 Case{"a\\b", false}, Case{"100%.png", true}, Case{"c:/x", false}, Case{"a/", false}})
     EXPECT_EQ(devserver::isSafeRelativePath(k.path), k.safe) << k.path;
 }
 

@@ -546,7 +546,7 @@ TEST_F(RedServerTest, TheNoThresholdActivityRaisesItsOwnAmountAndPaysOutOnce) {
   auto claim = [&](int group) { return await([&] { return red->requestGetWumkTaskReward(group); }); };
   auto videos = [&](int n) {
     for (int i = 0; i < n; ++i) {
-      auto a = ask("OpenAd", {{"positionId", 1}});
+      auto a = ask("OpenAd", {{"positionId", 105}});  // a video that pays nothing
       ASSERT_TRUE(a && a->code == NetCode::OK);
       getUserManager().updUserProperty({{"ad_total", a->data["ad_total"]}});
     }

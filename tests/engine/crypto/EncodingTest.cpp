@@ -52,6 +52,21 @@ TEST(UrlEncode, KeepsOnlyUnreservedCharacters) {
   }
 }
 
+TEST(UrlEncode, PathsKeepTheirSeparatorsAndEncodeEveryOtherByteOfTheirNames) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"res/ccs/layer_demo.json", "res/ccs/layer_demo.json"},
+      {"res/ccs/layer demo.json", "res/ccs/layer%20demo.json"},
+      {"res/\xe6\xbc\x94\xe7\xa4\xba/\xe5\x9b\xbe \xe9\x9b\x86.png",
+       "res/%E6%BC%94%E7%A4%BA/%E5%9B%BE%20%E9%9B%86.png"},
+      {"a%b+c?d#e.json", "a%25b%2Bc%3Fd%23e.json"},
+      {"", ""},
+  };
+  for (const auto& [plain, encoded] : cases) {
+    EXPECT_EQ(engine::urlEncodePath(plain), encoded);
+    EXPECT_EQ(engine::urlDecode(encoded), plain);
+  }
+}
+
 TEST(UrlEncode, DecodeTakesEitherCaseAndRefusesBrokenEscapes) {
   EXPECT_EQ(engine::urlDecode("%e4%B8%ad+"), "\xe4\xb8\xad+");
   for (const char* bad : {"%", "%4", "ab%", "%zz", "%4g"})

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/crypto/Md5.h"
+#include "engine/crypto/UrlEncode.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
@@ -181,7 +182,8 @@ void RegengManager::loopDownloadFile() {
   }
   const regeng::FlistEntry& head = flistArr_.front();
   busy_ = true;
-  downloadFile(startedUrl_ + head.file, getTempDirectory() + head.file, head.md5, kDownloadTries, [this](bool ok) {
+  // A name may hold any byte the list allows (spaces, CJK): the URL carries it percent-encoded.
+  downloadFile(startedUrl_ + engine::urlEncodePath(head.file), getTempDirectory() + head.file, head.md5, kDownloadTries, [this](bool ok) {
     busy_ = false;
     if (ok) didDownloadFile();
     else report(RegengStatus::FAIL, std::nullopt);  // the file stays at the head of the queue

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "RegengTestSupport.h"
+#include "engine/crypto/UrlEncode.h"
 #include "src/launch/utils/ListNotation.h"
 
 namespace regengtest {
@@ -345,6 +346,33 @@ TEST_F(RegengScenarioTest, HotUpdateReallyReplacesTheDataTheGameFinds) {
     EXPECT_EQ(engine::FileUtils::getInstance().fullPathForFilename(path.substr(4)), (regengDir() / path).string());
   }
   EXPECT_EQ(lookup("ccs/test/unchanged.json"), "same");
+}
+
+TEST_F(RegengScenarioTest, NamesWithSpacesAndCjkInstallAndTheGameFindsThem) {
+  // Names the list's rule allows that a URL cannot carry as they are: a space, CJK, and a
+  // percent and a plus sign of the name's own.
+  const std::vector<std::pair<std::string, std::string>> named = {
+      {"res/ccs/test/layer demo.json", R"({"kind":"Layer","name":"空格"})"},
+      {"res/texture/演示图集.atlas.json", R"({"frames":{}})"},
+      {"res/app/configs/fromExcel/关卡 表.json", "[1]"},
+      {"res/ccs/100% a+b.json", "{}"},
+  };
+  publish(named, 100002);
+  newRun();
+  offer();
+  run->start();
+  ASSERT_TRUE(runUntilMessage("e_regeng_status_complete"));
+  EXPECT_FALSE(sawMessage("e_regeng_status_fail"));
+  for (const auto& [path, bytes] : named) {
+    EXPECT_EQ(servedCount(engine::urlEncodePath(path)), 1) << path;
+    EXPECT_EQ(readFile(regengDir() / path), bytes) << path;
+  }
+  newRun();
+  EXPECT_EQ(app::launchGlobals().resVersion, 100002);
+  for (const auto& [path, bytes] : named) {
+    EXPECT_EQ(lookup(path.substr(4)), bytes) << path;
+    EXPECT_EQ(engine::FileUtils::getInstance().fullPathForFilename(path.substr(4)), (regengDir() / path).string());
+  }
 }
 
 TEST_F(RegengScenarioTest, DownloadOfAnotherOfferIsDiscarded) {
