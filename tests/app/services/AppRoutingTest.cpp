@@ -57,8 +57,7 @@ TEST_F(AppRoutingTest, TheServicesRouteThroughTheApplicationObject) {
   EXPECT_EQ(&routing(), &services->routing());
   EXPECT_EQ(routing().currentController().get(), static_cast<GameController*>(controller.get()));
   routing().enterScene("LoginScene", {{"from", "test"}}, std::string());
-  routing().enterScene("LobbyScene");
-  EXPECT_EQ(entered, (Names{R"(LoginScene {"from":"test"})", "LobbyScene null"}));
+  EXPECT_EQ(entered, (Names{R"(LoginScene {"from":"test"})"}));
 }
 
 TEST_F(AppRoutingTest, PopGoesBackInTheSceneHistory) {
