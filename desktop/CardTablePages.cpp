@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/manager.h"
@@ -18,6 +18,7 @@
 #include "src/app/packages/mvc/LayerBase.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/OnlineParamManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/alert/CardCashAlertLayers.h"
 #include "src/app/views/alert/CardPhoneAlertLayers.h"
 #include "src/app/views/alert/CardTableDialogs.h"
@@ -81,6 +82,23 @@ json sampleOptions(int count, int first, int step) {
   return list;
 }
 
+// The page has no controller: its toasts go to the page's own toast layer.
+class PageToasts final : public app::Toasts {
+ public:
+  using Toasts::showToast;
+  using Toasts::showToastById;
+  explicit PageToasts(std::weak_ptr<app::views::ToastRootLayer> layer) : layer_(std::move(layer)) {}
+  void showToast(std::string_view text, float seconds) override {
+    if (auto layer = layer_.lock()) layer->addToast(text, seconds);
+  }
+  void showToastById(int toastId, const nlohmann::ordered_json& params) override {
+    if (auto layer = layer_.lock()) layer->addToastByConfigId(toastId, params);
+  }
+
+ private:
+  std::weak_ptr<app::views::ToastRootLayer> layer_;
+};
+
 void installPageServices(const std::shared_ptr<app::views::ToastRootLayer>& toasts) {
   app::setAppToLaunch(std::make_unique<SampleTables>());
   app::setCardTableAccount(std::make_unique<SampleAccount>());
@@ -94,7 +112,7 @@ void installPageServices(const std::shared_ptr<app::views::ToastRootLayer>& toas
     if (auto layer = weak.lock()) layer->addToast(text);
   };
   s.toast = toast;
-  app::appHooks().addToast = toast;
+  app::replaceService(std::make_unique<PageToasts>(weak));
 }
 
 // A page with the alert stack and toasts of a scene; `make` opens the dialog on the stack.

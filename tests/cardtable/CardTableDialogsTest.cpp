@@ -4,6 +4,7 @@
 // confirmed is never taken for paid.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/manager.h"
+#include "src/app/models/login/LoginSession.h"
 #include "src/app/models/user/CardTableAccount.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/utils/GameStateConfig.h"
@@ -29,6 +30,7 @@
 #include "src/app/views/alert/CardTableDialogs.h"
 #include "src/app/views/alert/CardTableRules.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -109,7 +111,7 @@ class CardTableDialogsTest : public ViewsTest {
       events.push_back("enter " + std::string(scene) + (args.is_null() ? "" : " " + args.dump()));
     };
     s.now = [this] { return now; };
-    appHooks().addToast = [this](std::string_view t) { toasts.emplace_back(t); };
+    toastList.emplace(&toasts);
     registerCardTableDialogViews();
     alerts = mvc::LayerBase::create<AlertRootLayer>();
     scene->addChild(alerts);
@@ -121,7 +123,7 @@ class CardTableDialogsTest : public ViewsTest {
     step(0.05);
     cardTableServices() = {};
     setCardTableAccount(nullptr);
-    resetAppHooks();
+    toastList.reset();
     mvc::unregisterAllViews();
     gMgr().reset();
     setAppToLaunch(nullptr);
@@ -162,6 +164,7 @@ class CardTableDialogsTest : public ViewsTest {
   std::shared_ptr<AlertRootLayer> alerts;
   FakeLogin login;
   Strings toasts, events, orders;
+  std::optional<app::testing::ToastList> toastList;
   std::int64_t now = 1'700'000'000;
   std::int64_t winnings = 50000;
   std::string phone = "9876543210";
@@ -561,13 +564,28 @@ TEST_F(CardTableDialogsTest, BuiltInAccountSaysOrdersAreNotAvailableAndNeverSucc
 
 // ---- the phone prompt's routing ----
 
+// A session whose closing goes into the test's log.
+class ClosingSession final : public LoginSession {
+ public:
+  explicit ClosingSession(Strings* log) : log_(log) {}
+  void setIsLogin(bool) override {}
+  bool isSwitchSuccess() override { return false; }
+  void closeConnect() override { log_->emplace_back("close connection"); }
+  void stopSendHeadbeat() override {}
+  void startSendHeadbeat() override {}
+  void clearEnterHomeTime() override {}
+
+ private:
+  Strings* log_;
+};
+
 TEST_F(CardTableDialogsTest, PhonePromptLogsInAfreshOnAClosedConnection) {
   Strings log;
   RoutingServices& r = routingServices();
   r.enterScene = [&log](std::string_view scene, const RoutingPayload&, std::optional<std::string>) {
     log.push_back("enter " + std::string(scene));
   };
-  appHooks().closeConnect = [&log] { log.emplace_back("close connection"); };
+  app::testing::InFront<LoginSession, ClosingSession> session(&log);
   auto controller = ControllerBase::create();
   auto prompt = std::make_shared<AlertLayerBase>();
   prompt->setId(AlertId::kLoginByPhone);

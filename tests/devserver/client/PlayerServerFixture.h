@@ -22,6 +22,7 @@
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "junqi_source_dir.h"
 
@@ -44,11 +45,8 @@ class PlayerServerFixture : public ::testing::Test, public MsgTarget {
     engine::Director::getInstance().reset();
     services.build();
     gMgr().reset();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { layerToasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    toastList.emplace(&layerToasts);
+    replies.emplace();
     // The game reads the tables the server serves.
     std::ifstream in(std::string(JUNQI_SOURCE_DIR) + "/devserver/data/game_configs.json");
     auto launcher = std::make_unique<ServerTablesLauncher>();
@@ -64,7 +62,8 @@ class PlayerServerFixture : public ::testing::Test, public MsgTarget {
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
+    toastList.reset();
     setAppToLaunch(nullptr);
     gMgr().reset();
     services.reset();
@@ -193,6 +192,8 @@ class PlayerServerFixture : public ::testing::Test, public MsgTarget {
   Value* tables = nullptr;
   std::vector<std::string> toasts;
   std::vector<std::string> layerToasts;
+  std::optional<app::testing::ToastList> toastList;
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, Value>> bus;
   QuietLog quiet;
   TempWritableDir writable;

@@ -27,6 +27,7 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "junqi_source_dir.h"
 
@@ -74,11 +75,8 @@ class RedServerTest : public ::testing::Test, public MsgTarget {
     engine::Director::getInstance().reset();
     services.build();
     gMgr().reset();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { layerToasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    toastList.emplace(&layerToasts);
+    replies.emplace();
 
     // One set of tables for both sides, as the launcher hands the server's to the game.
     const std::string packaged = std::string(JUNQI_SOURCE_DIR) + "/devserver/data/";
@@ -110,7 +108,8 @@ class RedServerTest : public ::testing::Test, public MsgTarget {
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
+    toastList.reset();
     setAppToLaunch(nullptr);
     gMgr().reset();
     services.reset();
@@ -227,6 +226,8 @@ class RedServerTest : public ::testing::Test, public MsgTarget {
       (std::filesystem::temp_directory_path() / ("junqi-red-tables-" + std::to_string(::getpid()))).string();
   std::vector<std::string> toasts;
   std::vector<std::string> layerToasts;
+  std::optional<app::testing::ToastList> toastList;
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, Value>> bus;
   app::testing::QuietLog quiet;
   app::testing::TempWritableDir writable;

@@ -3,7 +3,6 @@
 #include <map>
 #include <utility>
 
-#include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/AlertIdConfig.h"
@@ -11,6 +10,7 @@
 #include "src/app/manager.h"
 #include "src/app/models/chess/ChessManager.h"
 #include "src/app/models/game/GameManager.h"
+#include "src/app/models/login/LoginSession.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
@@ -160,7 +160,7 @@ const std::map<int, ButtonAction>& rightButtonActions() {
       {AlertId::kLoginByPhone,
        [](views::AlertLayerBase& alert, RoutingServices& s) {
          alert.hide();
-         if (const auto& close = appHooks().closeConnect) close();
+         loginSession().closeConnect();
          s.enterScene("AuthorizeScene", nullptr, std::string());
        }},
       {AlertId::kShareGame,

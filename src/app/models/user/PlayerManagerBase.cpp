@@ -1,6 +1,5 @@
 #include "src/app/models/user/PlayerManagerBase.h"
 
-#include "src/app/AppHooks.h"
 #include "src/app/manager.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedValues.h"
@@ -9,6 +8,7 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/TodayManager.h"
 
 namespace app {
@@ -60,7 +60,7 @@ void PlayerManagerBase::toastFailure(int code, std::string_view text) {
 
 void PlayerManagerBase::showToast(std::string_view text) {
   if (services_.toast) services_.toast(text);
-  else if (appHooks().addToast) appHooks().addToast(text);
+  else toasts().showToast(text);
 }
 
 void PlayerManagerBase::broadcast(std::string_view name, Value payload) { sendMsg(name, payload); }

@@ -3,7 +3,6 @@
 
 #include <random>
 
-#include "src/app/AppHooks.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/game/GameRandom.h"
@@ -13,6 +12,7 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/TodayManager.h"
 
 namespace app {
@@ -253,7 +253,7 @@ void RedManager::toastFailure(int code, std::string_view text) {
 
 void RedManager::showToast(std::string_view text) {
   if (services_.toast) services_.toast(text);
-  else if (appHooks().addToast) appHooks().addToast(text);
+  else toasts().showToast(text);
 }
 
 void RedManager::broadcast(std::string_view name, int code, Value data) {

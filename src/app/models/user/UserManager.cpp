@@ -5,7 +5,6 @@
 
 #include "engine/crypto/Md5.h"
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/manager.h"
@@ -19,6 +18,7 @@
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/StoreHost.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/Utils.h"
 
@@ -243,8 +243,7 @@ std::int64_t UserManager::now() const { return hooks_.now ? hooks_.now() : KVTim
 
 void UserManager::toast(std::string_view text) const {
   if (hooks_.toast) hooks_.toast(text);
-  else if (const auto& hook = appHooks().addToast) hook(text);
-  else print_manager("toast without a screen: {}", std::string(text));
+  else toasts().showToast(text);
 }
 
 void UserManager::playerChanged(std::int64_t pid) {

@@ -2,7 +2,6 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/NodeEx.h"
@@ -16,6 +15,7 @@
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/alert/AliCashoutAlertLayer.h"
 #include "src/app/views/alert/AttestAlertLayer.h"
 #include "src/app/views/alert/HongzuanAlertLayer.h"
@@ -47,7 +47,7 @@ ControllerBase* controller() {
 
 void toast(std::string_view text) {
   if (auto& fn = cashoutServices().toast) return fn(text);
-  if (const auto& hook = appHooks().addToast) hook(text);
+  toasts().showToast(text);
 }
 
 void showLoading(std::string_view text, float delay, float timeout) {

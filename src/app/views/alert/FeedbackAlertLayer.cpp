@@ -4,10 +4,10 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 namespace {
@@ -16,7 +16,7 @@ using json = nlohmann::ordered_json;
 
 void toast(std::string_view text) {
   if (const auto& own = feedbackServices().toast) return own(text);
-  if (const auto& add = appHooks().addToast) add(text);
+  toasts().showToast(text);
 }
 
 bool copyString(std::string_view text) {

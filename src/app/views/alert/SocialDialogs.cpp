@@ -1,7 +1,6 @@
 #include "src/app/views/alert/SocialDialogs.h"
 
 #include "engine/art/SpriteFrameCache.h"
-#include "src/app/AppHooks.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/st/STManager.h"
@@ -12,6 +11,7 @@
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/alert/MailAlertLayer.h"
 #include "src/app/views/alert/MailDetailAlertLayer.h"
@@ -28,7 +28,7 @@ namespace social {
 
 void toast(std::string_view text) {
   if (auto& fn = socialServices().toast) return fn(text);
-  if (const auto& hook = appHooks().addToast) hook(text);
+  toasts().showToast(text);
 }
 
 std::int64_t now() {

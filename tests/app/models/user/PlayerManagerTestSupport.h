@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "src/app/models/user/PlayerManagerBase.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 
 namespace app::testing {
@@ -25,16 +27,14 @@ class PlayerManagerFixture : public ServicesTest, public MsgTarget {
     auto launcher = std::make_unique<TablesLauncher>();
     launcher_ = launcher.get();
     setAppToLaunch(std::move(launcher));
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { layerToasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    toastList.emplace(&layerToasts);
+    replies.emplace();
     user = {{"pid", 6}, {"amount", 500}, {"signTotal", 2}, {"groupTag", "a"}, {"regTp", kNow - 1000}};
   }
   void TearDown() override {
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
+    toastList.reset();
     setAppToLaunch(nullptr);
     gMgr().reset();
     ServicesTest::TearDown();
@@ -100,6 +100,8 @@ class PlayerManagerFixture : public ServicesTest, public MsgTarget {
   std::vector<SentRequest> sent;
   std::vector<std::string> toasts;
   std::vector<std::string> layerToasts;
+  std::optional<app::testing::ToastList> toastList;
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, Value>> bus;
   std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
   AdAwardRegistry awards;

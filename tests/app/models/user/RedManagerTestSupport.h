@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "src/app/models/user/RedManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 
 namespace app::testing {
@@ -67,18 +69,16 @@ class RedManagerFixture : public ServicesTest, public MsgTarget {
     auto launcher = std::make_unique<TablesLauncher>();
     launcher_ = launcher.get();
     setAppToLaunch(std::move(launcher));
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { layerToasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    toastList.emplace(&layerToasts);
+    replies.emplace();
     user = {{"pid", 6}, {"level", 3}, {"dw", 1}, {"exp", 250}, {"amount", 500}, {"signTotal", 2},
             {"adTotal", 4}, {"rdTotal", 900}, {"groupTag", "a"}, {"onceOpt", 0}};
   }
   void TearDown() override {
     red.reset();
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
+    toastList.reset();
     setAppToLaunch(nullptr);
     gMgr().reset();
     ServicesTest::TearDown();
@@ -160,6 +160,8 @@ class RedManagerFixture : public ServicesTest, public MsgTarget {
   std::vector<SentRequest> sent;
   std::vector<std::string> toasts;
   std::vector<std::string> layerToasts;
+  std::optional<app::testing::ToastList> toastList;
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, Value>> bus;
   std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
   AdAwardRegistry awards;

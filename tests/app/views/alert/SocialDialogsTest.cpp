@@ -3,6 +3,7 @@
 // list's states and reading; the detail's claim, one request a tap; and names kept out of logs.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "src/app/views/public/RedPointNode.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -85,11 +87,8 @@ class SocialDialogsTest : public ViewsTest {
                                                    inviteRow(3, 1, 10, 500)})}};
     setAppToLaunch(std::move(tables));
     gMgr().reset();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    toastList.emplace(&toasts);
+    replies.emplace();
     auto fill = [this](PlayerServices& s) {
       s.send = [this](const json& data, RequestBase::Callback cb, std::string_view name, std::string*) {
         sent.push_back({std::string(name), data, std::move(cb)});
@@ -147,7 +146,8 @@ class SocialDialogsTest : public ViewsTest {
     step(0.05);
     socialServices() = {};
     mvc::unregisterAllViews();
-    RequestBase::setRules({});
+    replies.reset();
+    toastList.reset();
     gMgr().reset();
     setAppToLaunch(nullptr);
     ex::setClickSoundPlayer({});
@@ -210,6 +210,8 @@ class SocialDialogsTest : public ViewsTest {
   std::shared_ptr<AlertRootLayer> alerts;
   std::vector<Sent> sent;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<json> shares;
   std::vector<std::string> links;
   std::vector<json> shareStats;
