@@ -20,6 +20,8 @@ inline constexpr int DESIGN_HEIGHT = 1138;
 inline constexpr int kLaunchPackagedResVersion = 100001;
 // kAppVersion of the packaged program.
 inline constexpr std::string_view kLaunchPackagedAppVersion = "1.0";
+// The installed hot update's folder, below the writable folder.
+inline constexpr std::string_view kRegengFolder = "regeng/";
 
 // Key of the launcher's store under which the splash switch is written.
 inline constexpr std::string_view kLuanchSplashOpen = "splashOpen";
@@ -42,7 +44,7 @@ struct LaunchReportFlags {
 struct LaunchGlobals {
   // kAppVersion; a field so that a test can play an installed app-package update.
   std::string appVersion{kLaunchPackagedAppVersion};
-  std::string regengPath;                // kRegengPath: writable folder + "regeng/"
+  std::string regengPath;                // kRegengPath: writable folder + kRegengFolder
   int resVersion = kLaunchPackagedResVersion;  // kResVersion
   int dataVerNum = 0;                    // LaunchDataVerNum: 0 until the launcher learns it
   int custVerNum = 0;                    // LaunchCustVerNum

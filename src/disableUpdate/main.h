@@ -10,9 +10,11 @@
 #include <string_view>
 #include <utility>
 
+#include "src/app/AppToLaunch.h"
+
 namespace boot {
 
-inline constexpr std::string_view kRegengFolder = "regeng/";
+using app::kRegengFolder;
 inline constexpr std::string_view kRegengInfoFile = "RegengInfo.txt";
 
 // Runs the boot steps in order: frame interval and design size, initPath, checkRegengVersion,

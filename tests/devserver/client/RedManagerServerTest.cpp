@@ -250,7 +250,7 @@ TEST_F(RedServerTest, WithdrawalsAreRefusedBelowEachRequirementAndPaidAboveIt) {
     int nextAmount;  // the tier's amount after the payout; -1: used up
   };
   const Case cases[] = {
-      {"videos watched", 4, [&] { video(1); video(1); }, -1},
+      {"videos watched", 4, [&] { video(105); video(105); }, -1},
       {"matches played", 2, [&] { for (int i = 0; i < 3; ++i) winMatch(socket()); }, 20},
       {"level", 1, [&] { for (int i = 0; i < 2; ++i) winMatch(socket()); }, -1},
       {"sign-ins", 3, [&] {

@@ -46,7 +46,7 @@ TEST_F(TaskServerTest, DailyGroupsAreCountedOnBothSidesAndClaimedLevelByLevel) {
     std::function<void()> step;  // one count of the group, on the server and as the client counts it
   };
   const Case cases[] = {
-      {2, 3, [&] { video(1); tm->increaseDailyTaskData(TaskManager::kAdPlayEnd); }},
+      {2, 3, [&] { video(105); tm->increaseDailyTaskData(TaskManager::kAdPlayEnd); }},
       {3, 3, [&] { playMatch(-1); tm->increaseDailyTaskData(TaskManager::kCompMatch); }},
       {4, 2, [&] {
          playMatch(1);

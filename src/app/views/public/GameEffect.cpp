@@ -21,7 +21,7 @@ void setNodePositionOpacityScale__(engine::Node* node, std::optional<engine::Vec
     return;
   }
   node->setPosition(point.value_or(engine::Vec2(0, 0)));
-  // A missing opacity is 1 on the 0 to 255 scale, as the original callers expect.
+  // A missing opacity is 1 on the 0 to 255 scale: the effects that leave it out start almost clear.
   node->setOpacity(opacityByte(opacity.value_or(1)));
   node->setScale(scale.value_or(1));
 }

@@ -6,6 +6,7 @@
 #include "engine/crypto/UrlEncode.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/FileUtils.h"
+#include "src/app/AppToLaunch.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
 #include "src/launch/utils/LaunchUtils.h"
 
@@ -34,7 +35,7 @@ RegengManager::~RegengManager() {
   if (requestId_ != 0) engine::net::httpCancel(requestId_);
 }
 
-std::string RegengManager::getRegengDirectory() const { return files().getWritablePath() + "regeng/"; }
+std::string RegengManager::getRegengDirectory() const { return files().getWritablePath() + std::string(app::kRegengFolder); }
 std::string RegengManager::getTempDirectory() const { return files().getWritablePath() + "regeng_temp/"; }
 
 int RegengManager::networkType() { return launchAppMiddleMgr().app_getNetworkType(); }

@@ -1,6 +1,6 @@
 // How a computer player arranges a hand, what it discards and when it takes the open card.
 #include "tests/app/models/rummy/RummyTableSupport.h"
-#include "tests/app/models/rummy/RummyTestSupport.h"
+#include "tests/app/models/rummy/CardNames.h"
 
 namespace rummy::test {
 namespace {

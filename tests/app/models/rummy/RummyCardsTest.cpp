@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "tests/app/models/rummy/RummyTestSupport.h"
+#include "tests/app/models/rummy/CardNames.h"
 
 namespace rummy {
 namespace {

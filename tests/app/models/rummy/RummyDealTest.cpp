@@ -5,7 +5,7 @@
 #include <set>
 
 #include "tests/app/models/rummy/RummyTableSupport.h"
-#include "tests/app/models/rummy/RummyTestSupport.h"
+#include "tests/app/models/rummy/CardNames.h"
 
 namespace rummy::test {
 namespace {

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "tests/app/models/rummy/RummyTableSupport.h"
-#include "tests/app/models/rummy/RummyTestSupport.h"
+#include "tests/app/models/rummy/CardNames.h"
 
 namespace rummy::test {
 namespace {

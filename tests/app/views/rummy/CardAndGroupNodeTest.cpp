@@ -4,7 +4,7 @@
 
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "tests/app/views/rummy/RummyTestSupport.h"
+#include "tests/app/views/rummy/RummyTableScreenFixture.h"
 
 namespace app::views::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "src/app/views/table/RummyTableHalf.h"
 #include "src/app/views/table/TableMainLayer.h"
-#include "tests/app/views/rummy/RummyTestSupport.h"
+#include "tests/app/views/rummy/RummyTableScreenFixture.h"
 
 namespace app::views::testing {
 namespace {

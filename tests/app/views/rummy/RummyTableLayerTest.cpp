@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/views/alert/ScoreAlertLayer.h"
-#include "tests/app/views/rummy/RummyTestSupport.h"
+#include "tests/app/views/rummy/RummyTableScreenFixture.h"
 
 namespace app::views::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include "src/app/views/alert/ScoreAlertLayer.h"
 #include "src/app/views/public/NormalAlertLayer.h"
 #include "src/app/views/alert/RummyTableServices.h"
-#include "tests/app/views/rummy/RummyTestSupport.h"
+#include "tests/app/views/rummy/RummyTableScreenFixture.h"
 
 namespace app::views::testing {
 namespace {

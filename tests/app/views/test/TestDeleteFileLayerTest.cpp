@@ -76,7 +76,7 @@ TEST_F(TestFilePanelTest, ClearingTheSavesEndsTheProgramAndNothingWritesThemAgai
 }
 
 TEST_F(TestFilePanelTest, TheHotUpdateFolderGoesAndTheProgramGoesOn) {
-  touchFile(root / "regeng" / "src" / "a.lua");
+  touchFile(root / "regeng" / "res" / "ccs" / "a.json");
   touchFile(root / "zq_uf1001.data");
   EXPECT_TRUE(panel->clearRegengFolder().refused.empty());
   EXPECT_FALSE(fs::exists(root / "regeng"));

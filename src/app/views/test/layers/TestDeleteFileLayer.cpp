@@ -7,6 +7,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBox.h"
+#include "src/app/AppToLaunch.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/uikit/button/KVButton.h"
@@ -86,7 +87,7 @@ TestDeleteFileLayer::TestDeleteFileLayer(const mvc::ViewArgs& args) : TestLayerB
 }
 
 std::string TestDeleteFileLayer::saveFolder() { return gAppMiddleMgr().device_getUserDataSavePath(); }
-std::string TestDeleteFileLayer::regengFolder() { return engine::FileUtils::getInstance().getWritablePath() + "regeng/"; }
+std::string TestDeleteFileLayer::regengFolder() { return engine::FileUtils::getInstance().getWritablePath() + std::string(kRegengFolder); }
 
 TestCleanResult TestDeleteFileLayer::clearSaveFolder() {
   TestCleanResult result =
