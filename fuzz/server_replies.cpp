@@ -8,37 +8,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "src/app/network/ReplyEffects.h"
+#include "fuzz/QuietReplies.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
-#include "src/app/utils/Toasts.h"
 #include "tests/app/network/FakeSocketChannel.h"
-
-namespace {
-
-// Replies reach neither a clock nor a session nor a screen.
-class QuietReplies final : public app::ReplyEffects {
- public:
-  void syncTime(double) override {}
-  void endSession() override {}
-  bool debugToastEnabled() override { return false; }
-};
-
-class QuietToasts final : public app::Toasts {
- public:
-  using Toasts::showToast;
-  using Toasts::showToastById;
-  void showToast(std::string_view, float) override {}
-  void showToastById(int, const nlohmann::ordered_json&) override {}
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
     engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    app::replaceService(std::make_unique<QuietReplies>());
-    app::replaceService(std::make_unique<QuietToasts>());
+    fuzzing::quietReplies();
     return true;
   }();
   (void)ready;

@@ -118,6 +118,9 @@ void registerAllViews() {
   views::registerStandinViews();
 }
 
+void FrameStartUpSteps::initNetworkLayer() { initNetworkServices(); }
+void FrameStartUpSteps::initUiKit() { registerAllViews(); }
+
 void initNetworkServices() {
   installService(&frameObjects().replies);
   if constexpr (!kIsRelease) {

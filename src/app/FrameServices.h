@@ -6,9 +6,8 @@
 
 namespace app {
 
-// Development-build store keys read by the network layer.
+// Development-build store key of the replies' added delay.
 inline constexpr std::string_view kTestNetDelayKey = "testNetDelay";
-inline constexpr std::string_view kShowDebugToastKey = "kIsShowDebugToast";
 
 void installFrameServices();
 

@@ -1,6 +1,5 @@
 #include "src/app/services/GameReplyEffects.h"
 
-#include "src/app/FrameServices.h"
 #include "src/app/GameApp.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/utils/GameStateConfig.h"
