@@ -97,6 +97,9 @@ class ScenarioServer {
     engine::net::runUntil([] { return false; }, 0.02);
   }
 
+  // The server object gone (after its stop), as a test that restarts it wants.
+  void reset() { server_.reset(); }
+
   explicit operator bool() const { return server_ != nullptr; }
   devserver::DevServer* operator->() const { return server_.get(); }
   devserver::DevServer& operator*() const { return *server_; }
