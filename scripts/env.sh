@@ -31,3 +31,9 @@ build() { # build BUILD_DIR [cmake --build options...]
   echo "build of $dir failed with $jobs jobs; going on with 2 jobs" >&2
   cmake --build "$dir" -j 2 "$@"
 }
+configure_fuzz() { # configure_fuzz BUILD_DIR: clang with libFuzzer and the sanitizers
+  # Line tables only: a crash's stack still names file and line, at a fraction of the disk. The
+  # tests are configured too, so that scripts/clang-tests builds a few of them in the same tree.
+  CC=clang CXX=clang++ configure "$1" -DJUNQI_FUZZ=ON -DJUNQI_SANITIZE=ON -DJUNQI_RELEASE=OFF -DJUNQI_TESTS=ON \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-gline-tables-only -DCMAKE_C_FLAGS=-gline-tables-only
+}

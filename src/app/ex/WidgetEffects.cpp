@@ -34,7 +34,9 @@ std::shared_ptr<engine::Action> getBezierAnimate(engine::Vec2 start, engine::Vec
 void showRwRateAction(engine::Label& label, std::string_view rate) {
   label.stopAllActions();
   label.setString("");
-  std::string text = "x" + std::string(rate);
+  // Appended rather than "x" + std::string(rate), which GCC 12 at -O2 takes for an overlapping copy.
+  std::string text = "x";
+  text += rate;
   engine::Label* target = &label;
   label.runAction(engine::Sequence::create(engine::DelayTime::create(0.2f),
                                            engine::CallFunc::create([target, text] { target->setString(text); }),

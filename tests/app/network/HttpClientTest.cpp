@@ -12,6 +12,7 @@
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/Keys.h"
 #include "tests/app/network/FakeHttpTransport.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace app {
 namespace {
@@ -238,6 +239,7 @@ TEST_F(HttpClientTest, CodeTwoAsksForOneNewLoginAfterTheReplyHandler) {
 }
 
 TEST_F(HttpClientTest, NetDelayHoldsBackTheHandlerAndTheNewLoginButNotTheSession) {
+  if constexpr (app::kIsRelease) GTEST_SKIP() << "the network delay is a debug tool; release builds have none";
   engine::Director::getInstance().reset();
   client_.setReplyDelaySource([] { return 1.5; });
   client_.send_text_request("http://127.0.0.1:1/", {{"a", 1}}, record(), "n");

@@ -14,6 +14,7 @@
 #include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/network/FakeSocketChannel.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace app {
 namespace {
@@ -385,6 +386,7 @@ TEST_F(SocketClientTest, LocalRepliesArriveAfterATenthOfASecond) {
 }
 
 TEST_F(SocketClientTest, NetDelayHoldsBackHandlersButTakesTheSessionAtOnce) {
+  if constexpr (app::kIsRelease) GTEST_SKIP() << "the network delay is a debug tool; release builds have none";
   FakeChannel& socket = openSocket();
   client.setReplyDelaySource([] { return 2.0; });
   std::vector<int> codes;

@@ -8,6 +8,7 @@
 #include "src/app/utils/bridge/HostEntries.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/bridge/BridgeTestSupport.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace {
 
@@ -168,6 +169,10 @@ TEST_F(HostCallbacks, PaymentLineReachesDidPayAfterATenthOfASecond) {
                                     {"price", 0}, {"payType", 0}, {"orderId", ""}, {"errorMsg", ""},
                                     {"errorCode", 0}}));
   // Outside release builds the whole line is toasted for 5 s.
+  if constexpr (app::kIsRelease) {
+    EXPECT_TRUE(toasts.empty());
+    return;
+  }
   ASSERT_EQ(toasts.size(), 1u);
   EXPECT_EQ(toasts[0], "200|ok|77");
   EXPECT_FLOAT_EQ(toastSeconds[0], 5.0f);
@@ -196,6 +201,10 @@ TEST_F(HostCallbacks, HandleEventRoutesByKeyAndLogsRedacted) {
   ASSERT_EQ(recorder.heard.size(), 1u);
   EXPECT_EQ(recorder.heard[0].name, "E_MIDDLE_AUTH_FINISHED");
   EXPECT_EQ(payments.size(), 1u);
+  if constexpr (app::kIsRelease) {
+    EXPECT_TRUE(logLines.empty()) << "a release build logs nothing";
+    return;
+  }
   ASSERT_FALSE(logLines.empty());
   for (const auto& line : logLines) EXPECT_EQ(line.find("SECRETTICKET"), std::string::npos) << line;
 }

@@ -7,6 +7,7 @@
 #include "engine/crypto/Md5.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/app/utils/bridge/BridgeTestSupport.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST_F(DesktopBridge, DebugChannelOnlyOnTheDevServerPathAndAboveZero) {
     int expected;
   };
   const Row rows[] = {{"release", 5, 997}, {"dev", std::nullopt, 997}, {"dev", 0, 997},
-                      {"dev", -3, 997},    {"dev", 12, 12}};
+                      {"dev", -3, 997},    {"dev", 12, app::kIsRelease ? 997 : 12}};
   for (const auto& row : rows) {
     srvPath = row.path;
     userStore.clear();

@@ -9,6 +9,7 @@
 #include "engine/crypto/Md5.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/app/utils/bridge/BridgeTestSupport.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace {
 
@@ -185,6 +186,11 @@ TEST_F(AndroidBridge, OperationsCallTheirHostMethodWithConvertedArguments) {
     host.calls.clear();
     AppMiddleManager_android fresh(&host);
     row.call(fresh);
+    // A release build answers the save path from the writable folder without asking the host.
+    if (app::kIsRelease && std::string_view(row.method) == "device_getUserDataSavePath") {
+      covered.insert(row.method);
+      continue;
+    }
     // The operation's own call (a share asks for the app first, a fallback may ask for more).
     auto it = std::find_if(host.calls.begin(), host.calls.end(),
                            [&](const auto& c) { return c.method == row.method; });
@@ -270,6 +276,7 @@ TEST_F(AndroidBridge, DeviceValuesAreAskedOnceEvenWhenTheFirstCallFails) {
 }
 
 TEST_F(AndroidBridge, DebugChannelReplacesTheHostsOnDev) {
+  if constexpr (app::kIsRelease) GTEST_SKIP() << "the debug channel is a development build's";
   host.answer("device_getChannelId", 8);
   srvPath = "dev";
   EXPECT_EQ(bridge.device_getChannelId(), 8);
@@ -300,7 +307,8 @@ TEST_F(AndroidBridge, SavePathAndDeviceIds) {
 
   AppMiddleManager_android other(&host);
   host.answer("device_getUserDataSavePath", "/data/app/x/");
-  EXPECT_EQ(other.device_getUserDataSavePath(), "/data/app/x/");
+  // A release build keeps its saves in the writable folder whatever the host says.
+  EXPECT_EQ(other.device_getUserDataSavePath(), app::kIsRelease ? writable : "/data/app/x/");
 }
 
 TEST_F(AndroidBridge, ListsFromTheHost) {
@@ -344,6 +352,7 @@ TEST_F(AndroidBridge, SharesWithoutTheAppReport404AndCallNothing) {
 }
 
 TEST_F(AndroidBridge, TestAdSwitchShowsTheSimulatedDialogInstead) {
+  if constexpr (app::kIsRelease) GTEST_SKIP() << "the simulated video dialog is a development build's";
   const HostValue request = {{"adType", 5}, {"positionId", 3}, {"adId", "v"}, {"taskId", 4}, {"sdkId", 5}};
   switches.insert("showTestAd");
   // Away from the development server a real video plays whatever the switch says.

@@ -7,6 +7,7 @@
 #include "engine/crypto/Md5.h"
 #include "engine/platform/FileUtils.h"
 #include "tests/app/utils/bridge/BridgeTestSupport.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(IosBridge, FallbacksCachesAndFixedAnswers) {
   EXPECT_EQ(bridge.device_getIDFA(), "IOS_IDFA_GET_ERROR");
   EXPECT_EQ(bridge.device_getIMEI(), "ios_imei_is_not_set");
   host.answer("device_getChannelId", 5);
-  EXPECT_EQ(bridge.device_getChannelId(), 999) << "outside release builds";
+  EXPECT_EQ(bridge.device_getChannelId(), app::kIsRelease ? 5 : 999);  // 999 outside release builds
   host.answer("app_isAppStore", true);
   EXPECT_TRUE(bridge.app_isAppStore());
   host.answer("app_isAppStore", false);
@@ -117,6 +118,7 @@ TEST_F(IosBridge, SharesTestTheAppFirst) {
 }
 
 TEST_F(IosBridge, RewardedVideoIsTheSimulatedDialog) {
+  if constexpr (app::kIsRelease) GTEST_SKIP() << "a release build has the host play the video";
   bridge.ad_loadAndShowVideo({{"positionId", 1}});
   EXPECT_EQ(adDialogs.size(), 1u);
   EXPECT_TRUE(host.calls.empty());

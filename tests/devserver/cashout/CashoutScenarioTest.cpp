@@ -38,6 +38,7 @@
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "tests/devserver/ScenarioServer.h"
 #include "junqi_source_dir.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace app::testing {
 namespace {
@@ -206,6 +207,7 @@ constexpr const char* kAccount = "secret-account@example.com";
 constexpr const char* kHolder = "欧阳收款";
 
 TEST_F(CashoutScenarioTest, RealNameThenTheActivityPayoutWriteNothingPersonalToALog) {
+  if constexpr (app::kIsRelease) GTEST_SKIP() << "only a development build writes the logs this reads";
   // Every line of the debug log and of the engine's log is kept for the check at the end.
   const std::filesystem::path logs =
       std::filesystem::path(::testing::TempDir()) / ("cashout-logs-" + std::to_string(::getpid()));

@@ -8,6 +8,7 @@
 #include "src/launch/utils/LaunchOnlineParamManager.h"
 #include "src/app/utils/bridge/GameReadings.h"
 #include "tests/launch/LaunchTestSupport.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace launch {
 namespace {
@@ -122,9 +123,10 @@ TEST_F(LaunchStoreTest, LoadingResetsTheParameterAddressAndTakesTheLogAddress) {
   app::launchGlobals().paramHttpUrl = "";
   reopen();
   EXPECT_EQ(app::launchGlobals().logHttpUrl, "http://log.example/");
-  // A development build takes the stored debug server path over.
-  EXPECT_EQ(app::launchGlobals().srvPath, "dev");
-  EXPECT_EQ(app::launchGlobals().paramHttpUrl, "http://127.0.0.1:1/resfile/brumvale/dev");
+  // A development build takes the stored debug server path over; a release build keeps its own.
+  const std::string path = app::kIsRelease ? "pdenv" : "dev";
+  EXPECT_EQ(app::launchGlobals().srvPath, path);
+  EXPECT_EQ(app::launchGlobals().paramHttpUrl, "http://127.0.0.1:1/resfile/brumvale/" + path);
 }
 
 class LaunchParamsTest : public launchtest::LaunchFixture {

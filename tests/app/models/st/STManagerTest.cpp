@@ -18,6 +18,7 @@
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/network/FakeHttpTransport.h"
 #include "tests/app/network/FakeSocketChannel.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace app {
 namespace {
@@ -285,6 +286,7 @@ TEST_F(STManagerTest, EventsWaitForAnAddressAndAFullQueueLeavesInSeveralBatches)
 }
 
 TEST_F(STManagerTest, AdNotesForTheDebugPanel) {
+  if constexpr (app::kIsRelease) GTEST_SKIP() << "the debug panel and its notes are in development builds only";
   st.setSDKMsg("load", 200, "101_0", 5);
   ASSERT_EQ(st.getSDKMsg().size(), 1u);
   EXPECT_EQ(st.getSDKMsg()[0].adId, "101_0");

@@ -7,6 +7,7 @@
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/views/alert/ScoreAlertLayer.h"
 #include "tests/app/views/rummy/RummyTableScreenFixture.h"
+#include "src/app/configs/BuildConfig.h"
 
 namespace app::views::testing {
 namespace {
@@ -215,6 +216,7 @@ TEST_F(RummyTableLayerTest, TimeOutHandsThePlayerToAutoPlayAndComingBackRestores
 }
 
 TEST_F(RummyTableLayerTest, AutoPlayPlaysWholeDealsToTheScoreBoardAndTheNextDeal) {
+  if constexpr (app::kIsRelease) GTEST_SKIP() << "the auto-play button is a development tool";
   deal();
   layer->autoPlayOnClicked();
   EXPECT_TRUE(layer->getAutoFlag());
