@@ -13,7 +13,9 @@ function(junqi_tests name dir)
   # Every test process runs through the wrapper with its own HOME and XDG_DATA_HOME; the
   # fixture checks that the user's data folder is left as it was.
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/run-isolated.sh)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+  # A case is named by its test name alone (parameterised cases name themselves), not by the
+  # printed value beside it.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     PROPERTIES ENVIRONMENT "JUNQI_SOURCE_DIR=${CMAKE_SOURCE_DIR}" FIXTURES_REQUIRED junqi_user_data)
 endfunction()

@@ -172,6 +172,10 @@ struct ConfigCase {
   std::optional<std::string> tableJson;  // the "setting" table expected, none for no table
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ConfigSourceTest : public ManagerTest, public ::testing::WithParamInterface<ConfigCase> {};
 
 TEST_P(ConfigSourceTest, ReadsTheStoredFileWhenTheLauncherHasNoTables) {

@@ -70,10 +70,9 @@ std::unique_ptr<GameState> GameState::create(std::string xxteaKey, std::string p
                                              std::optional<std::string> sign) {
   Listener listener = [key = std::move(xxteaKey)](const Event& e) -> std::optional<std::string> {
     if (e.errorCode) {
-      // A missing file is a first start, not an error.
-      const auto level = *e.errorCode == ERROR_STATE_FILE_NOT_FOUND ? engine::LogLevel::Info
-                                                                     : engine::LogLevel::Error;
-      engine::log(level, "GameState", "errorCode" + std::to_string(*e.errorCode));
+      // A missing file is every store's first start: nothing to say.
+      if (*e.errorCode != ERROR_STATE_FILE_NOT_FOUND)
+        engine::log(engine::LogLevel::Error, "GameState", "errorCode" + std::to_string(*e.errorCode));
       return std::nullopt;
     }
     if (e.name == "save") return encryptXXTEA(e.values, key);

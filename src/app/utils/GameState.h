@@ -48,7 +48,7 @@ class GameState {
   GameState& operator=(const GameState&) = delete;
 
   // The form every store uses: XXTEA under `xxteaKey` on save and load, error codes reported
-  // as the console line "errorCode<code>".
+  // as the console line "errorCode<code>" (a missing file, the first start, is not reported).
   static std::unique_ptr<GameState> create(std::string xxteaKey, std::string path,
                                            std::optional<std::string> secretKey,
                                            std::optional<std::string> sign = std::nullopt);

@@ -183,6 +183,10 @@ struct CompletionCase {
   int expectedCode;
 };
 
+void PrintTo(const CompletionCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 const std::string kDeepReply = R"({"E":0,"D":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
 
 class HttpCompletionTest : public HttpClientTest, public ::testing::WithParamInterface<CompletionCase> {};

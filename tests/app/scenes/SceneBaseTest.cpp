@@ -9,6 +9,7 @@
 #include "src/app/scenes/MatchScene.h"
 #include "src/app/scenes/SceneHost.h"
 #include "src/app/utils/AudioManager.h"
+#include "tests/CaseNames.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -104,7 +105,9 @@ TEST_P(SceneDurationTest, MainViewAndRoomListTimesAreReportedWhenTheOtherOneShow
   EXPECT_FALSE(times.startShowRoomListTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(LobbyAndMatch, SceneDurationTest, ::testing::Values("LobbyScene", "MatchScene"));
+INSTANTIATE_TEST_SUITE_P(LobbyAndMatch, SceneDurationTest,
+                         ::testing::Values("LobbyScene", "MatchScene"),
+                         testcases::namedByPrint);
 
 }  // namespace
 }  // namespace app::testing

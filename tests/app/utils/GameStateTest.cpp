@@ -183,8 +183,7 @@ TEST_F(GameStateTest, OnlyARefusedFileIsReportedAsAnError) {
   writeRaw(path, "damaged");
   open()->load();
   engine::setLogSink({});
-  EXPECT_EQ(firstStart, (std::vector<std::pair<engine::LogLevel, std::string>>{
-                            {engine::LogLevel::Info, "errorCode-3"}}));
+  EXPECT_TRUE(firstStart.empty()) << firstStart.front().second;
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().first, engine::LogLevel::Error);
 }

@@ -239,6 +239,10 @@ struct RuleCase {
   int attest, tlimit;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class OnlineRulesTest : public OnlineParamTest, public ::testing::WithParamInterface<RuleCase> {};
 
 TEST_P(OnlineRulesTest, ChannelVersionAndAreaRules) {

@@ -120,6 +120,10 @@ struct FaultCase {
   const char* expectedError;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class LoadRunFaultTest : public LoadRunTest, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(LoadRunFaultTest, FaultFailsTheRun) {

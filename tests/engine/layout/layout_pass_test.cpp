@@ -30,6 +30,10 @@ struct ScreenCase {
   Size iconSize;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class PercentLayout : public LayoutFixture, public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(PercentLayout, FollowsTheScreen) {

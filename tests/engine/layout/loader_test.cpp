@@ -138,6 +138,10 @@ struct MalformedCase {
   std::string reason;  // a part of the logged reason
 };
 
+void PrintTo(const MalformedCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class MalformedLayouts : public LayoutFixture, public ::testing::WithParamInterface<MalformedCase> {};
 
 TEST_P(MalformedLayouts, GiveNoTree) {

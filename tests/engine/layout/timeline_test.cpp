@@ -8,6 +8,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "layout_fixture.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -52,6 +53,10 @@ struct FrameCase {
   bool vsVisible;
   std::string vsFrame;
 };
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+  *os << "frame " << c.frame;
+}
 
 class TimelineValues : public TimelineTest, public ::testing::WithParamInterface<FrameCase> {};
 
@@ -258,7 +263,9 @@ TEST_P(TimelineSteps, ReachTheFrameOfTheElapsedTime) {
   EXPECT_EQ(events_, (std::vector<std::string>{"start@10", "removeSelf@30", "second@30"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Intervals, TimelineSteps, ::testing::Values(1 / 60.0, 1 / 30.0, 1 / 7.0, 0.1, 0.02, 1 / 144.0));
+INSTANTIATE_TEST_SUITE_P(Intervals, TimelineSteps,
+                         ::testing::Values(1 / 60.0, 1 / 30.0, 1 / 7.0, 0.1, 0.02, 1 / 144.0),
+                         testcases::namedByPrint);
 
 }  // namespace
 }  // namespace engine::testing

@@ -32,6 +32,10 @@ struct ProblemCase {
   bool fatal;
 };
 
+void PrintTo(const ProblemCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class Problems : public ::testing::TestWithParam<ProblemCase> {};
 
 TEST_P(Problems, AreReportedWithPlaceAndWeight) {

@@ -37,6 +37,10 @@ struct BreakCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class BreakLines : public ::testing::TestWithParam<BreakCase> {};
 
 TEST_P(BreakLines, SplitsAsExpected) {

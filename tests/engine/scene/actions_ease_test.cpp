@@ -19,6 +19,10 @@ struct EaseCase {
   float expected;
 };
 
+void PrintTo(const EaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const float kRoot2Half = std::sqrt(2.0f) / 2;
 
 class EaseValues : public ::testing::TestWithParam<EaseCase> {};

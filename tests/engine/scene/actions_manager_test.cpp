@@ -6,6 +6,7 @@
 #include "actions_fixture.h"
 #include "engine/base/Log.h"
 #include "engine/scene/WeakRef.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -143,7 +144,7 @@ TEST_P(DestroyedTarget, IsNeverSteppedAgain) {
   EXPECT_EQ(manager().getNumberOfRunningActions(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Order, DestroyedTarget, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Order, DestroyedTarget, ::testing::Bool(), testcases::namedByPrint);
 
 TEST_F(ActionManagerTest, ANodeDestroyedByItsOwnCallbackEndsItsSequence) {
   auto victim = Node::create();

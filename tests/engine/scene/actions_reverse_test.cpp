@@ -33,6 +33,10 @@ struct ReverseCase {
   std::function<void(Node&)> prepare = [](Node&) {};
 };
 
+void PrintTo(const ReverseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::vector<ReverseCase> reverseCases() {
   return {
       {"MoveBy",

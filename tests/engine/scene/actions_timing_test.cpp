@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "actions_fixture.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -14,6 +15,10 @@ struct DelayCase {
   float dt;
   int firesInFrame;
 };
+
+void PrintTo(const DelayCase& c, std::ostream* os) {
+  *os << c.delay << " s delay in steps of " << c.dt << " s";
+}
 
 class DelayThenCall : public ActionsFixture, public ::testing::WithParamInterface<DelayCase> {};
 
@@ -42,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Clocks, DelayThenCall,
                                            DelayCase{0.01f, 1.0f / 30, 1},
                                            // float(0.01) is a hair below 0.01: the sum falls short
                                            DelayCase{1, 0.01f, 100}, DelayCase{0.3f, 0.01f, 30},
-                                           DelayCase{25, 0.01f, 2500}, DelayCase{0, 1.0f / 30, 1}));
+                                           DelayCase{25, 0.01f, 2500}, DelayCase{0, 1.0f / 30, 1}),
+                         testcases::namedByPrint);
 
 TEST_F(ActionTiming, RunForOfTheDurationCompletesAnAction) {
   bool fired = false;

@@ -28,6 +28,10 @@ struct ValueCase {
   std::vector<std::pair<int, float>> expected;  // frame after start -> value
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 float x(const Node& n) { return n.getPosition().x; }
 float y(const Node& n) { return n.getPosition().y; }
 

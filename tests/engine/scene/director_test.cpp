@@ -10,6 +10,7 @@
 #include "engine/scene/Renderer.h"
 #include "engine/scene/TransitionFade.h"
 #include "scene_fixture.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -81,6 +82,10 @@ struct RunForCase {
   long expectedFrames;
 };
 
+void PrintTo(const RunForCase& c, std::ostream* os) {
+  *os << c.seconds << " s in steps of " << c.interval << " s";
+}
+
 class RunFor : public DirectorTest, public ::testing::WithParamInterface<RunForCase> {};
 
 TEST_P(RunFor, AdvancesExactlyWithAShortenedLastStep) {
@@ -101,7 +106,7 @@ TEST_P(RunFor, AdvancesExactlyWithAShortenedLastStep) {
 INSTANTIATE_TEST_SUITE_P(Director, RunFor,
                          ::testing::Values(RunForCase{1.0 / 30, 1.0, 30}, RunForCase{1.0 / 30, 0.1, 3},
                                            RunForCase{1.0 / 30, 0.05, 2}, RunForCase{0.25, 0.6, 3},
-                                           RunForCase{1.0 / 60, 2.5, 150}));
+                                           RunForCase{1.0 / 60, 2.5, 150}), testcases::namedByPrint);
 
 TEST_F(DirectorTest, ManualClockCanFollowSimulatedTime) {
   auto fixed = std::make_shared<ManualClock>(1000.0);
@@ -222,6 +227,10 @@ struct TransitionCase {
   Transition::Type expected;
 };
 
+void PrintTo(const TransitionCase& c, std::ostream* os) {
+  *os << '"' << c.name << "\" for " << c.duration << " s";
+}
+
 class TransitionNames : public ::testing::TestWithParam<TransitionCase> {};
 
 TEST_P(TransitionNames, Parse) {
@@ -233,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Director, TransitionNames,
                                            TransitionCase{"fade", 0.2f, Transition::Fade},
                                            TransitionCase{"RANDOM", 0.2f, Transition::Fade},
                                            TransitionCase{"FADE", 0, Transition::None},
-                                           TransitionCase{"", 0.5f, Transition::None}));
+                                           TransitionCase{"", 0.5f, Transition::None}), testcases::namedByPrint);
 
 // ---- Screen ----
 
@@ -243,6 +252,11 @@ struct ScreenCase {
   Size expectedWin;
   float expectedScale;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  static const char* const kPolicies[] = {"FixedWidth", "FixedHeight", "ShowAll"};
+  *os << kPolicies[static_cast<int>(c.policy)] << " on " << c.frame.width << " x " << c.frame.height;
+}
 
 class Screen : public DirectorTest, public ::testing::WithParamInterface<ScreenCase> {};
 
@@ -265,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Director, Screen,
                          ::testing::Values(ScreenCase{ResolutionPolicy::FixedWidth, {320, 569}, {640, 1138}, 0.5f},
                                            ScreenCase{ResolutionPolicy::FixedWidth, {320, 480}, {640, 960}, 0.5f},
                                            ScreenCase{ResolutionPolicy::FixedHeight, {400, 569}, {800, 1138}, 0.5f},
-                                           ScreenCase{ResolutionPolicy::ShowAll, {640, 569}, {640, 1138}, 0.5f}));
+                                           ScreenCase{ResolutionPolicy::ShowAll, {640, 569}, {640, 1138}, 0.5f}),
+                         testcases::namedByPrint);
 
 TEST_F(DirectorTest, FrameToDesignFlipsTheYAxis) {
   director().setFrameSize({320, 569});

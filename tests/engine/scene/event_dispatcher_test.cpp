@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene_fixture.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -74,6 +75,10 @@ struct PriorityCase {
   std::string expectedOrder;
 };
 
+void PrintTo(const PriorityCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class TouchPriority : public EventTest, public ::testing::WithParamInterface<PriorityCase> {};
 
 TEST_P(TouchPriority, TheNodeDrawnOnTopHearsFirst) {
@@ -94,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PriorityCase{"z beats arrival", {2, 1, 0}, false, "abc"},
                       PriorityCase{"a child is above its parent", {1, 0, 0}, true, "acb"},
                       PriorityCase{"a negative-z child is below its parent", {1, 0, -1}, true, "abc"},
-                      PriorityCase{"the subtree goes with its parent", {1, 0, 5}, true, "acb"}));
+                      PriorityCase{"the subtree goes with its parent", {1, 0, 5}, true, "acb"}),
+    testcases::namedByPrint);
 
 TEST_F(EventTest, FixedPrioritiesSurroundTheSceneGraph) {
   touchable("graph", *scene_, 0, false);

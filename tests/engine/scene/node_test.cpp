@@ -8,6 +8,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/WeakRef.h"
 #include "scene_fixture.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -27,6 +28,11 @@ struct ZCase {
   std::string expected;
 };
 
+void PrintTo(const ZCase& c, std::ostream* os) {
+  *os << "z";
+  for (int z : c.zInArrivalOrder) *os << ' ' << z;
+}
+
 class ChildOrder : public ::testing::TestWithParam<ZCase> {};
 
 TEST_P(ChildOrder, SortedByZThenArrival) {
@@ -38,7 +44,8 @@ TEST_P(ChildOrder, SortedByZThenArrival) {
 
 INSTANTIATE_TEST_SUITE_P(Node, ChildOrder,
                          ::testing::Values(ZCase{{0, 0, 0}, "abc"}, ZCase{{2, 1, 0}, "cba"},
-                                           ZCase{{1, -1, 1, 0}, "bdac"}, ZCase{{5, 5, -5, 5}, "cabd"}));
+                                           ZCase{{1, -1, 1, 0}, "bdac"}, ZCase{{5, 5, -5, 5}, "cabd"}),
+                         testcases::namedByPrint);
 
 TEST_F(NodeTest, ChangingZPutsTheNodeOnTopOfItsNewLayer) {
   auto parent = Node::create();
@@ -81,6 +88,10 @@ struct HitCase {
   bool inside;
 };
 
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
 class HitTest : public ::testing::TestWithParam<HitCase> {};
 
 // A 100 x 50 node at (200, 300) inside a parent moved by (10, 20).
@@ -111,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"rotated 90 clockwise: no longer wide", {0.5f, 0.5f}, 1, 1, 90, {170, 320}, false},
                       HitCase{"rotation about the anchor corner goes down", {0, 0}, 1, 1, 90, {230, 250}, true},
                       HitCase{"and not up", {0, 0}, 1, 1, 90, {230, 340}, false},
-                      HitCase{"mirrored by negative scale", {0, 0}, -1, 1, 0, {150, 330}, true}));
+                      HitCase{"mirrored by negative scale", {0, 0}, -1, 1, 0, {150, 330}, true}),
+    testcases::namedByPrint);
 
 TEST_F(NodeTest, SpaceConversionsRoundTripThroughNestedTransforms) {
   auto root = Node::create();

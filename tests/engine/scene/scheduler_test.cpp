@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene_fixture.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -20,6 +21,10 @@ struct TimerCase {
   std::vector<int> fireFrames;  // 1-based frames in which the callback runs
   float firstDt;                // dt handed to the first call
 };
+
+void PrintTo(const TimerCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class GlobalTimerTable : public ::testing::TestWithParam<TimerCase> {};
 
@@ -46,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{"interval shorter than a frame fires once per frame", 0.01f, kRepeatForever, 0, 0.05, 4,
                   {1, 2, 3, 4}, 0.05f},
         TimerCase{"long frames drop missed calls", 0.1f, kRepeatForever, 0, 0.25, 3, {1, 2, 3}, 0.25f}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    testcases::namedByPrint);
 
 TEST(Scheduler, TimerNotYetDueStaysScheduled) {
   Scheduler s;

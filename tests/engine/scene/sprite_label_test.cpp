@@ -7,6 +7,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "scene_fixture.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -134,6 +135,12 @@ struct MeasureCase {
   Size expected;
 };
 
+void PrintTo(const MeasureCase& c, std::ostream* os) {
+  *os << '"';
+  for (const char* p = c.text; *p; ++p) *os << (*p == '\n' ? std::string("\\n") : std::string(1, *p));
+  *os << "\" at " << c.fontSize << ", width " << c.maxWidth;
+}
+
 class LabelMeasure : public ::testing::TestWithParam<MeasureCase> {};
 
 TEST_P(LabelMeasure, DefaultApproximation) {
@@ -151,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MeasureCase{"军棋", 20, 0, {40, 24}}, MeasureCase{"a军", 10, 0, {15.5f, 12}},
                       MeasureCase{"ab\nabcd", 20, 0, {44, 48}},
                       MeasureCase{"军棋军棋军", 20, 45, {40, 72}},  // two per line
-                      MeasureCase{"军", 20, 5, {20, 24}}));          // a wide glyph never wraps alone
+                      MeasureCase{"军", 20, 5, {20, 24}}),  // a wide glyph never wraps alone
+    testcases::namedByPrint);
 
 TEST(Label, ContentSizeFollowsTextDimensionsAndTheMeasureHook) {
   auto l = Label::create("abcd", "", 20);

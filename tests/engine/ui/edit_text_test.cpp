@@ -5,6 +5,7 @@
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Utf8Text.h"
 #include "scroll_fixture.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -23,6 +24,10 @@ struct LimitCase {
   const char* kept;
 };
 
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << '"' << c.typed << "\" in " << c.max << " bytes";
+}
+
 class Utf8Limit : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(Utf8Limit, CutsOnWholeCharacters) {
@@ -40,12 +45,21 @@ INSTANTIATE_TEST_SUITE_P(Table, Utf8Limit,
                                            LimitCase{"x😀y", 2, "x😀"},
                                            LimitCase{"éè", 1, "é"},                     // 2 bytes each
                                            LimitCase{"abc", 0, "abc"},                  // no limit
-                                           LimitCase{"玩家", 5, "玩家"}));
+                                           LimitCase{"玩家", 5, "玩家"}), testcases::namedByPrint);
 
 struct SanitizeCase {
   std::string in;
   std::string out;
 };
+
+// The input may be malformed, so its bytes beyond ASCII are written as hex.
+void PrintTo(const SanitizeCase& c, std::ostream* os) {
+  static const char kHex[] = "0123456789ABCDEF";
+  for (unsigned char b : c.in) {
+    if (b >= 0x20 && b < 0x7F) *os << b;
+    else *os << "\\x" << kHex[b >> 4] << kHex[b & 15];
+  }
+}
 
 class Utf8Sanitize : public ::testing::TestWithParam<SanitizeCase> {};
 
@@ -62,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Utf8Sanitize,
                                            SanitizeCase{"\xED\xA0\x80!", "!"},         // a surrogate
                                            SanitizeCase{"\xF4\x90\x80\x80x", "x"},     // past U+10FFFF
                                            SanitizeCase{"\xFF好", "好"},
-                                           SanitizeCase{"😀\xF0\x9F", "😀"}));         // cut 4-byte tail
+                                           SanitizeCase{"😀\xF0\x9F", "😀"}),  // cut 4-byte tail
+                         testcases::namedByPrint);
 
 TEST(Utf8Text, DropLastAndLengthWorkOnCharacters) {
   EXPECT_EQ(utf8::length("a好😀"), 3u);
@@ -156,6 +171,11 @@ struct ModeCase {
   const char* kept;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  static const char* const kModes[] = {"Any", "EmailAddress", "Numeric", "PhoneNumber", "Url", "Decimal", "SingleLine"};
+  *os << kModes[static_cast<int>(c.mode)] << " typing \"" << c.typed << '"';
+}
+
 class EditBoxModes : public EditBoxTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(EditBoxModes, FilterWhatCanBeTyped) {
@@ -170,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(Table, EditBoxModes,
                                            ModeCase{ui::EditBoxInputMode::Numeric, "a1 好2.", "12"},
                                            ModeCase{ui::EditBoxInputMode::Decimal, "1.5x", "1.5"},
                                            ModeCase{ui::EditBoxInputMode::PhoneNumber, "+91 (98)-x", "+91 (98)-"},
-                                           ModeCase{ui::EditBoxInputMode::EmailAddress, "a@b.c", "a@b.c"}));
+                                           ModeCase{ui::EditBoxInputMode::EmailAddress, "a@b.c", "a@b.c"}),
+                         testcases::namedByPrint);
 
 TEST_F(EditBoxTest, PasswordShowsOneDotPerCharacterAndPlaceholderWhenEmpty) {
   box->setPlaceHolder("请输入昵称");

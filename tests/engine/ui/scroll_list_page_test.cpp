@@ -3,6 +3,7 @@
 #include "engine/ui/ListView.h"
 #include "engine/ui/PageView.h"
 #include "scroll_fixture.h"
+#include "tests/CaseNames.h"
 
 namespace engine::testing {
 namespace {
@@ -69,6 +70,11 @@ struct GravityCase {
   float x;
 };
 
+void PrintTo(const GravityCase& c, std::ostream* os) {
+  static const char* const kGravities[] = {"Left", "Right", "CenterHorizontal", "Top", "Bottom", "CenterVertical"};
+  *os << kGravities[static_cast<int>(c.gravity)];
+}
+
 class ListGravityTest : public ListViewTest, public ::testing::WithParamInterface<GravityCase> {};
 
 TEST_P(ListGravityTest, PlacesItemsAcross) {
@@ -79,7 +85,7 @@ TEST_P(ListGravityTest, PlacesItemsAcross) {
 
 INSTANTIATE_TEST_SUITE_P(Table, ListGravityTest,
                          ::testing::Values(GravityCase{ListGravity::Left, 0}, GravityCase{ListGravity::Right, 120},
-                                           GravityCase{ListGravity::CenterHorizontal, 60}));
+                                           GravityCase{ListGravity::CenterHorizontal, 60}), testcases::namedByPrint);
 
 TEST_F(ListViewTest, HorizontalItemsRunFromTheLeft) {
   list->setDirection(ScrollDirection::Horizontal);
@@ -180,6 +186,10 @@ struct SwipeCase {
   float dx;
   long expectedPage;
 };
+
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PageSwipe : public PageViewTest, public ::testing::WithParamInterface<SwipeCase> {};
 

@@ -50,6 +50,10 @@ struct DragCase {
   float expectedY;
 };
 
+void PrintTo(const DragCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ScrollViewDragLimits : public ScrollViewTest, public ::testing::WithParamInterface<DragCase> {};
 
 TEST_P(ScrollViewDragLimits, OffsetStaysInsideTheContent) {

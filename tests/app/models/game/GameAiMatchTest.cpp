@@ -26,6 +26,10 @@ struct MatchBlock {
   std::uint32_t firstSeed;
 };
 
+void PrintTo(const MatchBlock& c, std::ostream* os) {
+  *os << c.mode << " from seed " << c.firstSeed;
+}
+
 class AiMatchBlockTest : public ::testing::TestWithParam<MatchBlock> {};
 
 TEST_P(AiMatchBlockTest, EveryMatchEndsByTheRulesWithNoActionRefused) {
