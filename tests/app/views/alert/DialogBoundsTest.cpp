@@ -49,17 +49,28 @@ void PrintTo(const BoundsCase& c, std::ostream* os) {
   *os << c.layout << " " << c.dialog << (c.resizedHeight ? " resized" : "");
 }
 
-class DialogBoundsTest : public ViewsTest, public ::testing::WithParamInterface<BoundsCase> {};
+// Loads a layout sized to the screen, as the dialogs do, and finds a widget in it.
+class LayoutGeometryTest : public ViewsTest {
+ protected:
+  engine::Node* load(const char* layout, const char* widget) {
+    for (const char* sheet : {"texture/lobby.plist", "texture/settle.plist", "texture/reward.plist", "texture/qipan.plist"})
+      engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
+    loaded_ = engine::LayoutLoader::getInstance().load(layout);
+    if (!loaded_.root) return nullptr;
+    engine::fitToSize(*loaded_.root, {640, 1138});
+    return ex::findViewByName(*loaded_.root, widget);
+  }
+
+ private:
+  engine::LayoutResult loaded_;
+};
+
+class DialogBoundsTest : public LayoutGeometryTest, public ::testing::WithParamInterface<BoundsCase> {};
 
 TEST_P(DialogBoundsTest, WidgetsKeepInsideTheDialog) {
   const BoundsCase& c = GetParam();
-  for (const char* sheet : {"texture/lobby.plist", "texture/settle.plist", "texture/reward.plist", "texture/qipan.plist"})
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-  auto loaded = engine::LayoutLoader::getInstance().load(c.layout);
-  ASSERT_TRUE(loaded.root) << c.layout;
-  engine::fitToSize(*loaded.root, {640, 1138});
-  engine::Node* dialog = ex::findViewByName(*loaded.root, c.dialog);
-  ASSERT_NE(dialog, nullptr) << c.dialog;
+  engine::Node* dialog = load(c.layout, c.dialog);
+  ASSERT_NE(dialog, nullptr) << c.layout << " " << c.dialog;
   if (c.resizedHeight) {
     dialog->setContentSize({dialog->getContentSize().width, *c.resizedHeight});
     engine::doLayout(*dialog, dialog->getParent()->getContentSize());
@@ -111,17 +122,12 @@ struct ClearCase {
 
 void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.layout << " " << c.first << "/" << c.second; }
 
-class DialogClearanceTest : public ViewsTest, public ::testing::WithParamInterface<ClearCase> {};
+class DialogClearanceTest : public LayoutGeometryTest, public ::testing::WithParamInterface<ClearCase> {};
 
 TEST_P(DialogClearanceTest, WidgetsDoNotOverlap) {
   const ClearCase& c = GetParam();
-  for (const char* sheet : {"texture/lobby.plist", "texture/settle.plist", "texture/reward.plist"})
-    engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);
-  auto loaded = engine::LayoutLoader::getInstance().load(c.layout);
-  ASSERT_TRUE(loaded.root) << c.layout;
-  engine::fitToSize(*loaded.root, {640, 1138});
-  engine::Node* scope = ex::findViewByName(*loaded.root, c.scope);
-  ASSERT_NE(scope, nullptr) << c.scope;
+  engine::Node* scope = load(c.layout, c.scope);
+  ASSERT_NE(scope, nullptr) << c.layout << " " << c.scope;
   engine::Node* first = ex::findViewByName(*scope, c.first);
   engine::Node* second = ex::findViewByName(*scope, c.second);
   ASSERT_TRUE(first && second);
@@ -138,14 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ClearCase{"ccs/app/alert/layer_sign_alert", "node_c1", "imgReach", "labInfo"},
                       ClearCase{"ccs/app/alert/layer_sign_alert", "node_c1", "imgReach", "labAmount"}));
 
-class TallyMarkersTest : public ViewsTest {};
+class TallyMarkersTest : public LayoutGeometryTest {};
 
 // A tally marker is drawn at its full size, so the character on it can be read.
 TEST_F(TallyMarkersTest, AreDrawnAtFullSize) {
-  engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("texture/qipan.plist");
-  auto loaded = engine::LayoutLoader::getInstance().load("ccs/app/table/layer_table");
-  ASSERT_TRUE(loaded.root);
-  engine::Node* panel = ex::findViewByName(*loaded.root, "fight_small_bg2");
+  engine::Node* panel = load("ccs/app/table/layer_table", "fight_small_bg2");
   ASSERT_NE(panel, nullptr);
   for (const std::string& name : tallyMarkers(2)) {
     engine::Node* marker = ex::findViewByName(*panel, name);
