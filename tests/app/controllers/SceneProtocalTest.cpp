@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/packages/mvc/AppBase.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 
 namespace app {
@@ -20,17 +21,27 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// Each scene asked for as "name args".
+class EnteredScenes final : public app::testing::RecordedScenes {
+ public:
+  explicit EnteredScenes(Names* entered) : entered_(entered) {}
+  std::shared_ptr<GameController> showScene(const SceneRequest& r) override {
+    entered_->push_back(r.name + " " + r.args.dump());
+    return nullptr;
+  }
+
+ private:
+  Names* entered_;
+};
+
 class SceneProtocalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
     services.build();
-    resetAppHooks();
+    app::testing::uninstallFrameServices();
     mvc::unregisterAllViews();
-    appHooks().showScene = [this](const SceneRequest& r) -> std::shared_ptr<GameController> {
-      entered.push_back(r.name + " " + r.args.dump());
-      return nullptr;
-    };
+    scenes.emplace(&entered);
     game = GameApp::create();
     controller = ControllerBase::create();
     controller->clearAllScene();
@@ -39,7 +50,8 @@ class SceneProtocalTest : public ::testing::Test {
     controller->clearAllScene();
     controller.reset();
     game.reset();
-    resetAppHooks();
+    scenes.reset();
+    app::testing::uninstallFrameServices();
     engine::Director::getInstance().reset();
   }
   void show(const Names& names) {
@@ -47,6 +59,7 @@ class SceneProtocalTest : public ::testing::Test {
   }
 
   Names entered;
+  std::optional<app::testing::InFront<SceneHost, EnteredScenes>> scenes;
   std::unique_ptr<GameApp> game;
   std::shared_ptr<ControllerBase> controller;
   app::testing::TestServices services;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
 #include "src/app/Routing.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/packages/mvc/AppBase.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
@@ -21,17 +21,26 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// Each scene asked for, as its name and arguments; none is shown.
+class EnteredScenes : public testing::RecordedScenes {
+ public:
+  explicit EnteredScenes(Names* entered) : entered_(entered) {}
+  std::shared_ptr<GameController> showScene(const SceneRequest& r) override {
+    entered_->push_back(r.name + " " + r.args.dump());
+    return nullptr;
+  }
+
+ private:
+  Names* entered_;
+};
+
 class AppRoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
     services.build();
-    resetAppHooks();
     mvc::unregisterAllViews();
-    appHooks().showScene = [this](const SceneRequest& r) -> std::shared_ptr<GameController> {
-      entered.push_back(r.name + " " + r.args.dump());
-      return nullptr;
-    };
+    scenes.emplace(&entered);
     game = GameApp::create();
     controller = ControllerBase::create();
     controller->clearAllScene();
@@ -40,7 +49,7 @@ class AppRoutingTest : public ::testing::Test {
     controller->clearAllScene();
     controller.reset();
     game.reset();
-    resetAppHooks();
+    scenes.reset();
     services.reset();
     engine::Director::getInstance().reset();
   }
@@ -48,6 +57,7 @@ class AppRoutingTest : public ::testing::Test {
   testing::QuietLog quiet;
   testing::TempWritableDir writable;
   Names entered;
+  std::optional<testing::InFront<SceneHost, EnteredScenes>> scenes;
   std::unique_ptr<GameApp> game;
   std::shared_ptr<ControllerBase> controller;
   testing::TestServices services;
