@@ -55,7 +55,8 @@ class SampleTables : public app::AppToLaunch {
     const json levels = json::parse(R"([{"group_tag": "a", "total": 1, "amount": 100},
       {"group_tag": "a", "total": 3, "amount": 300}, {"group_tag": "a", "total": 7, "amount": 1000}])");
     const json setting = json::array(
-        {json{{"id", "sign_activity"}, {"value", json{{"inside_ct", 7 * 86400}}.dump()}}});
+        {json{{"id", "sign_activity"}, {"value", json{{"inside_ct", 7 * 86400}}.dump()}},
+         json{{"id", "task"}, {"value", json{{"activity_reg_expire_sec", 3 * 86400}}.dump()}}});
     return json{{"luck_draw", draw},     {"sign", sign},        {"daily_task", daily},
                 {"match_task", match},   {"sign_activity", levels}, {"setting", setting}};
   }
@@ -114,6 +115,8 @@ const std::map<std::string, std::function<std::shared_ptr<engine::Scene>()>, std
        [] {
          useSampleTables();
          auto& tasks = app::getTaskManager();
+         // A player of yesterday: the new-player line with its count-down shows.
+         app::getUserManager().getUserData().regTp = now() - 86400;
          for (int i = 0; i < 3; ++i) tasks.increaseDailyTaskData(1);
          tasks.increaseDailyTaskData(2);
          return pageWith(LayerBase::create<app::views::TaskAlertLayer>(json{{"id", 40}}));

@@ -126,9 +126,12 @@ std::shared_ptr<engine::Scene> marqueePage() {
 }
 
 std::shared_ptr<engine::Scene> noticePage() {
+  // The page's view reaches up into the frame's title band, so a notice opens with a gap that
+  // keeps its first line under the title.
   const json notice = {
       {"content",
-       json::array({{{"text", "亲爱的玩家："}, {"size", 30}},
+       json::array({{{"space", 90}},
+                    {{"text", "亲爱的玩家："}, {"size", 30}},
                     {{"space", 16}},
                     {{"text", "新版本已经上线，对局结束后领取红包的速度更快了。连续对局还能获得额外奖励，快来试试吧！"}},
                     {{"space", 16}},
@@ -144,12 +147,23 @@ std::shared_ptr<engine::Scene> homeGuidePage(int step) {
   installSampleGuide();
   auto scene = backdrop();
   auto a = sampleWidget("开始寻宝", 80, 260, 220, 90);
-  auto b = sampleWidget("宠物", 380, 420, 160, 160);
+  auto b = sampleWidget("宠物", 380, 330, 160, 160);
   scene->addChild(a);
   scene->addChild(b);
   auto overlay = step == 15 ? app::views::MainGuideLayer::forWidgets(step, *a, b.get())
                             : app::views::MainGuideLayer::forWidgets(step, *a);
   scene->addChild(overlay, 100);
+  // The page is there to be looked at: the bubble's text is written out at once when it shows,
+  // not a character every twentieth of a second.
+  std::weak_ptr<app::views::MainGuideLayer> weak = overlay;
+  overlay->schedule(
+      [weak](float) {
+        auto layer = weak.lock();
+        if (!layer || !layer->isShown()) return;
+        if (auto* dialog = layer->getDialog(); dialog && dialog->isContentShowing()) dialog->skipOnClicked();
+        layer->unschedule("gallery-text");
+      },
+      0, "gallery-text");
   return scene;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -19,7 +20,16 @@ constexpr char32_t kOpening[] = {
     U'\u3010', U'\u3014', U'\u3016', U'\u3018', U'\u301A', U'\u301D', U'\uFF08', U'\uFF3B',
     U'\uFF5B',
 };
+// Opening bracket, its closing one; sorted by the opening one.
+constexpr std::pair<char32_t, char32_t> kPairs[] = {
+    {U'(', U')'},           {U'[', U']'},           {U'{', U'}'},           {U'\u2018', U'\u2019'},
+    {U'\u201C', U'\u201D'}, {U'\u3008', U'\u3009'}, {U'\u300A', U'\u300B'}, {U'\u300C', U'\u300D'},
+    {U'\u300E', U'\u300F'}, {U'\u3010', U'\u3011'}, {U'\u3014', U'\u3015'}, {U'\u3016', U'\u3017'},
+    {U'\u3018', U'\u3019'}, {U'\u301A', U'\u301B'}, {U'\u301D', U'\u301E'}, {U'\uFF08', U'\uFF09'},
+    {U'\uFF3B', U'\uFF3D'}, {U'\uFF5B', U'\uFF5D'},
+};
 static_assert(std::is_sorted(std::begin(kClosing), std::end(kClosing)));
+static_assert(std::is_sorted(std::begin(kPairs), std::end(kPairs)));
 static_assert(std::is_sorted(std::begin(kOpening), std::end(kOpening)));
 
 }  // namespace
@@ -58,6 +68,12 @@ bool isLineStartProhibited(char32_t cp) {
 
 bool isLineEndProhibited(char32_t cp) {
   return std::binary_search(std::begin(kOpening), std::end(kOpening), cp);
+}
+
+char32_t closingBracketOf(char32_t open) {
+  const auto* it = std::lower_bound(std::begin(kPairs), std::end(kPairs), open,
+                                    [](const std::pair<char32_t, char32_t>& p, char32_t cp) { return p.first < cp; });
+  return it != std::end(kPairs) && it->first == open ? it->second : 0;
 }
 
 }  // namespace engine

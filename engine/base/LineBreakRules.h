@@ -15,5 +15,7 @@ char32_t lastCodePoint(std::string_view s);
 
 bool isLineStartProhibited(char32_t cp);
 bool isLineEndProhibited(char32_t cp);
+// The bracket that closes an opening one (（ → ）, 《 → 》, ( → ) …); 0 for any other code point.
+char32_t closingBracketOf(char32_t open);
 
 }  // namespace engine

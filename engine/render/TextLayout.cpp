@@ -1,6 +1,7 @@
 #include "engine/render/TextLayout.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/base/LineBreakRules.h"
 
@@ -64,6 +65,28 @@ std::vector<Token> tokenize(std::string_view s) {
   return units;
 }
 
+// A bracketed aside without spaces ("(重新连接超时)", "《军棋》") is one phrase: the units from
+// units[i], which opens it, through the one that closes it, or nothing when it does not close
+// before a space or the end.
+std::optional<Token> bracketedPhrase(const std::vector<Token>& units, std::size_t i) {
+  const char32_t close = closingBracketOf(firstCodePoint(units[i].text));
+  if (close == 0) return std::nullopt;
+  for (std::size_t j = i; j < units.size(); ++j) {
+    if (units[j].kind == TokenKind::Space) return std::nullopt;
+    std::string_view text = units[j].text;
+    std::size_t k = 0;
+    if (j == i) nextCodePoint(text, k);  // past the opening bracket
+    while (k < text.size())
+      if (nextCodePoint(text, k) == close) {
+        if (j == i) return std::nullopt;  // already one unit
+        const char* end = text.data() + text.size();
+        return Token{std::string_view(units[i].text.data(), static_cast<std::size_t>(end - units[i].text.data())),
+                     TokenKind::Word};
+      }
+  }
+  return std::nullopt;
+}
+
 void trimTrailingSpaces(std::string& s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
 }
@@ -77,7 +100,14 @@ void wrapParagraph(std::string_view para, int maxWidth, const TextWidthFunction&
     out.push_back({std::move(line), w});
     line.clear();
   };
-  for (const Token& tok : tokenize(para)) {
+  const std::vector<Token> units = tokenize(para);
+  for (std::size_t u = 0; u < units.size(); ++u) {
+    Token tok = units[u];
+    // A phrase in brackets that fits on a line is not broken inside.
+    if (auto phrase = bracketedPhrase(units, u); phrase && width(phrase->text) <= maxWidth) {
+      tok = *phrase;
+      while (units[u].text.data() + units[u].text.size() < phrase->text.data() + phrase->text.size()) ++u;
+    }
     if (tok.kind == TokenKind::Space && line.empty() && !out.empty()) continue;
     std::string candidate = line;
     candidate.append(tok.text);

@@ -242,7 +242,10 @@ void Sprite::drawPlaceholder(Canvas& canvas, const AffineTransform& m, Color4B t
     if (border.a) strokeOutline(canvas, m, pts, n, border, borderWidth);
   }
   if (own && frame_.marks) drawMarks(canvas, m, tint);
-  const std::string& text = frame_.text;
+  // A picture file that cannot be shown is a plain box: its path, wrapped into a box sized for
+  // the picture, reads as noise (the log names it).
+  static const std::string kNoText;
+  const std::string& text = image ? kNoText : frame_.text;
   if (!text.empty()) {
     TextStyle style;
     style.fontSize = own && frame_.fontSize > 0 ? frame_.fontSize : std::clamp(cs.height * 0.25f, 8.0f, 20.0f);

@@ -72,6 +72,21 @@ TEST_F(SideDialogsTest, TheNoticePageIsBuiltOneItemAFrameFromTheTop) {
   EXPECT_EQ(centred->getTextColor(), (engine::Color4B{255, 0, 0, 255}));
 }
 
+// A notice picture fills the slot of its item (its placeholder too), centred in it.
+TEST_F(SideDialogsTest, ANoticePictureStandsInItsSlot) {
+  const json notice = {{"content", json::array({{{"image", "notice_banner.png"}, {"width", 600}, {"height", 160}}})}};
+  auto board = open<NoticeAlertLayer>(notice);
+  step(0.1);
+  ASSERT_EQ(board->getItems().size(), 1u);
+  engine::Node& slot = *board->getItems()[0];
+  ASSERT_EQ(slot.getChildren().size(), 1u);
+  const engine::Rect picture = slot.getChildren()[0]->getBoundingBox();
+  EXPECT_FLOAT_EQ(picture.getMinX(), 0);
+  EXPECT_FLOAT_EQ(picture.getMinY(), 0);
+  EXPECT_FLOAT_EQ(picture.getMaxX(), 600);
+  EXPECT_FLOAT_EQ(picture.getMaxY(), 160);
+}
+
 TEST_F(SideDialogsTest, ANoticeButtonWithoutAnEventActionOnlyCloses) {
   const json notice = {{"content", json::array({{{"text", "内容"}}})}, {"btnTitle", "去看看"},
                        {"actionInfo", {{"id", 9999}, {"params", json::object()}}}};
@@ -148,10 +163,18 @@ TEST_F(SideDialogsTest, TheTermsArePlacedFiveLinesAFrameReadingFromTheTop) {
   ASSERT_GT(lines.size(), 10u);
   auto* first = dynamic_cast<engine::Label*>(lines.front().get());
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->getString(), "使用条款和隐私政策");
+  EXPECT_EQ(first->getString(), "");
   EXPECT_FLOAT_EQ(lines.back()->getPosition().y, 0);
   EXPECT_FLOAT_EQ(first->getPosition().y + first->getContentSize().height, terms->getColumn()->getContentSize().height);
   EXPECT_FLOAT_EQ(lines[1]->getContentSize().height, ServiceProtocolAlertLayer::kEmptyLine);
+  // The frame carries the title; the text's first line starts under the frame's title band.
+  auto* heading = dynamic_cast<engine::Label*>(lines[2].get());
+  ASSERT_NE(heading, nullptr);
+  EXPECT_EQ(heading->getString(), "一、总则");
+  AlertFrameNode& frame = *terms->getFrame();
+  const engine::Vec2 top = frame.convertToNodeSpace(
+      heading->convertToWorldSpace({0, heading->getContentSize().height}));
+  EXPECT_LE(top.y, frame.getContentSize().height - AlertFrameNode::kTitleBandHeight);
   // The frame's close button hides the dialog, though the page reaches under it.
   auto* close = dynamic_cast<engine::ui::Widget*>(terms->getFrame()->getCloseNode());
   ASSERT_NE(close, nullptr);

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"EnumerationCommaNeverStartsALine", "军棋司令、军长", 8, {"军棋司", "令、军长"}},
         BreakCase{"ClosingBracketNeverStartsALine", "（军棋司令）", 10, {"（军棋司", "令）"}},
         BreakCase{"ClosingQuoteAfterFullStop", "他说好了。”走", 10, {"他说好", "了。”走"}},
-        BreakCase{"BookTitleCloseNeverStartsALine", "请看《军棋》", 10, {"请看《军", "棋》"}},
+        BreakCase{"BookTitleCloseNeverStartsALine", "请看《军棋司令》", 10, {"请看《军棋", "司令》"}},
         BreakCase{"OpeningBracketNeverEndsALine", "一二三（四五", 8, {"一二三", "（四五"}},
         BreakCase{"OpeningQuoteNeverEndsALine", "一二三“四”", 8, {"一二三", "“四”"}},
         BreakCase{"CornerBracketsBothWays", "一二三「四」", 8, {"一二三", "「四」"}},
@@ -77,7 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"AsciiClosingAfterCjk", "军棋司令)", 8, {"军棋司", "令)"}},
         BreakCase{"AsciiOpeningBeforeCjk", "军棋司(令", 8, {"军棋司", "(令"}},
         BreakCase{"SpaceBeforeClosingMarkDoesNotBreak", "ab cd !", 5, {"ab", "cd !"}},
-        BreakCase{"FittingTextIsUntouched", "军棋。（司令）", 20, {"军棋。（司令）"}}),
+        BreakCase{"FittingTextIsUntouched", "军棋。（司令）", 20, {"军棋。（司令）"}},
+        // A phrase in brackets that fits on a line goes to the next line whole.
+        BreakCase{"BracketedPhraseMovesWhole", "网络失败(重新连接超时)", 20, {"网络失败", "(重新连接超时)"}},
+        BreakCase{"BookTitleMovesWhole", "请看《军棋》", 10, {"请看", "《军棋》"}},
+        BreakCase{"PhraseTakesTheMarkAfterIt", "一二三（四五六）。", 12, {"一二三", "（四五六）。"}},
+        BreakCase{"PhraseWiderThanALineBreaksInside", "一（二三四五六七）", 10, {"一（二三四", "五六七）"}},
+        BreakCase{"BracketsAroundSpacesAreNoPhrase", "ab (cd ef)", 6, {"ab (cd", "ef)"}},
+        BreakCase{"UnclosedBracketIsNoPhrase", "一二三（四五六七", 10, {"一二三（四", "五六七"}}),
     [](const ::testing::TestParamInfo<BreakCase>& info) { return std::string(info.param.name); });
 
 // Every mark of the standard sets, in its full-width and ASCII forms, where a plain break would

@@ -111,6 +111,8 @@ TEST_F(SpriteTest, FilesTakeTheirSizeFromTheSizerAndFlipMirrorsTheImage) {
   EXPECT_TRUE(missing->isMissing());
   EXPECT_EQ(missing->getContentSize(), Sprite::kPlaceholderSize);
   EXPECT_FALSE(contains(drawKinds(*missing), "image"));
+  EXPECT_TRUE(contains(drawKinds(*missing), "poly"));
+  EXPECT_FALSE(contains(drawKinds(*missing), "text")) << "a missing picture is a plain box, not its path";
 }
 
 TEST_F(SpriteTest, LayerColorFillsWithColourTimesDisplayedOpacity) {

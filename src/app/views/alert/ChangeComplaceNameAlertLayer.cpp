@@ -31,6 +31,8 @@ ChangeComplaceNameAlertLayer::ChangeComplaceNameAlertLayer(const nlohmann::order
       p.placeHolder = kPlaceholder;
       p.placeHolderFontName = kFont;
       p.placeHolderFontSize = kFontSize;
+      p.placeHolderFontColor = kPlaceholderColor;
+      p.textColor = kTextColor;
       p.maxLength = kMaxLength;
       p.inputMode = engine::ui::EditBoxInputMode::SingleLine;
       p.text = name;

@@ -24,6 +24,9 @@ class ChangeComplaceNameAlertLayer : public AlertLayerBase {
   static constexpr float kFontSize = 30;
   static constexpr const char* kFont = "Arial";
   static constexpr const char* kPlaceholder = "请输入昵称";
+  // Dark on the light input box; the hint lighter than the name, still readable.
+  static constexpr engine::Color3B kTextColor{80, 50, 20};
+  static constexpr engine::Color3B kPlaceholderColor{168, 140, 100};
   static constexpr const char* kTooLongToast = "长度不能超过12个字节（六个汉字），请重新输入";
   static constexpr const char* kChangedMessage = "event_change_map_name";
 

@@ -52,7 +52,8 @@ FeedbackAlertLayer::FeedbackAlertLayer(const json&) {
     edit_->setFontColor(engine::Color3B{0x40, 0x18, 0x00});
     edit_->setPlaceHolder("请输入您的宝贵意见");
     edit_->setPlaceholderFont("Arial", 30);
-    edit_->setPlaceholderFontColor(engine::Color4B{208, 179, 121, 89});
+    // Opaque: at a third of full opacity the tan hint all but vanishes on the light box.
+    edit_->setPlaceholderFontColor(engine::Color4B{208, 179, 121, 255});
     input->addChild(edit_, 1);
   }
 }

@@ -150,6 +150,7 @@ void NoticeAlertLayer::addItem(const json& item) {
     auto url = ex::NetImageUrl(item["image"].get<std::string>());
     auto picture = uikit::NetImage::create(url.value_or(""), std::string(uikit::kDefaultNetImagePicture));
     picture->setContentSize({w, h});
+    picture->setAnchorPoint({0.5f, 0.5f});
     picture->setPosition(w / 2, h / 2);
     holder->addChild(picture);
     node = holder;

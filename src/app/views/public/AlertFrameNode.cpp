@@ -32,14 +32,14 @@ AlertFrameNode::AlertFrameNode(const json& params) {
   setContentSize({w, h});
   const std::string bg = textField(p, "bgFile", kBody);
   auto body = engine::ui::Scale9Sprite::create(bg.empty() ? kBody : bg, engine::Rect(30, 30, 1, 1));
-  body->setContentSize({w, std::max(0.0f, h - 150)});
+  body->setContentSize({w, std::max(0.0f, h - kTitleBandHeight)});
   body->setAnchorPoint({0.5f, 0});
   body->setPosition(w / 2, 0);
   addChild(body, 0);
   const std::string title = textField(p, "title", "");
   if (!title.empty()) {
     auto band = engine::ui::Scale9Sprite::create("#alert_title_bg_block.png");
-    band->setContentSize({w, 150});
+    band->setContentSize({w, kTitleBandHeight});
     band->setAnchorPoint({0.5f, 1});
     band->setPosition(w / 2, h);
     addChild(band, 5);

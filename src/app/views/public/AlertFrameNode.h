@@ -23,6 +23,8 @@ struct FrameCloseHandler {
 class AlertFrameNode : public mvc::NodeBase {
  public:
   static constexpr const char* kBody = "#alert_bg_block_scale_2.png";
+  // The band over the body that holds the title.
+  static constexpr float kTitleBandHeight = 150;
 
   // {title, close or showCloseNode, frameSize: [w, h], bgFile}
   explicit AlertFrameNode(const nlohmann::ordered_json& params = nullptr);

@@ -26,7 +26,7 @@ struct NormalAlertGeometry {
   static constexpr float kMinHeight = 400;
   static constexpr float kMaxHeight = 700;
   static constexpr float kButtonTextPadding = 30;
-  // With buttons the text box starts above them (centred at 55, 63 high), not on them.
+  // With buttons the text box starts above them (centred at 46, 63 high) with a gap, not on them.
   static constexpr float kBoxBottomButtons = 95;
 };
 

@@ -110,6 +110,29 @@ TEST_F(NormalAlertLayerTest, HeightFollowsTheMessageBetween400And700) {
   EXPECT_LT(height(*medium), 700);
 }
 
+// The buttons stand in the panel's bottom band, clear of the text box above them and of the
+// panel's edge, at every height.
+TEST_F(NormalAlertLayerTest, ButtonsStandClearOfTheTextBoxAndTheEdge) {
+  constexpr float kGap = 10;
+  for (int lines : {1, 24, 80}) {
+    SCOPED_TRACE(lines);
+    auto alert = make({{"msg", repeat("网络连接失败，请检查网络后重试。", lines)},
+                       {"leftBtnIcon", "单机游戏"},
+                       {"rightBtnIcon", "重新登录"}});
+    engine::Node& panel = widget(*alert, "pnlMain");
+    const float boxBottom = widget(*alert, "Image_3").getBoundingBox().getMinY();
+    for (const char* name : {"btnLeft", "btnRight"}) {
+      SCOPED_TRACE(name);
+      const engine::Rect button = widget(*alert, name).getBoundingBox();
+      EXPECT_LE(button.getMaxY() + kGap, boxBottom);
+      EXPECT_GE(button.getMinY(), kGap);
+      EXPECT_GE(button.getMinX(), kGap);
+      EXPECT_LE(button.getMaxX(), panel.getContentSize().width - kGap);
+    }
+    alert->removeFromParent();
+  }
+}
+
 TEST_F(NormalAlertLayerTest, ButtonTextsChooseTheButtons) {
   struct Case {
     const char* left;
