@@ -86,14 +86,14 @@ class PageVideoAds final : public side::VideoAds {
     });
     return true;
   }
-  std::optional<json> adInfo(int position) override { return sampleAdInfo(position); }
-  bool adAllowed(int, int) override { return true; }
+  std::optional<json> getAdInfoByPositionId(int position) override { return sampleAdInfo(position); }
+  bool checkAdAllowShowByPositionId(int, int) override { return true; }
 };
 
 // Thirty levels: 3 and 9 open, up to 14 passed, the red packet of 9 waiting.
 class PageEndgame final : public side::EndgameRecord {
  public:
-  json finalPhases() override {
+  json getFinalPhases() override {
     json levels = json::array();
     const char* names[] = {"初出茅庐", "小试牛刀", "步步为营", "声东击西", "围魏救赵", "暗度陈仓"};
     for (int id = 1; id <= 30; ++id)
@@ -101,8 +101,8 @@ class PageEndgame final : public side::EndgameRecord {
                         {"result", 1}, {"reason", 1}});
     return levels;
   }
-  int lastPassedId() override { return 14; }
-  int firstUnGotRwId() override { return 9; }
+  int getLastPassedId() override { return 14; }
+  int getFirstUnGotRwId() override { return 9; }
   void passFinalPhase(int level, int result) override { dormant_.passFinalPhase(level, result); }
   void settleGame(int result, int status) override { dormant_.settleGame(result, status); }
 

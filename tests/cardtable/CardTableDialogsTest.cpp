@@ -1,6 +1,6 @@
 // The card table's phone and cash dialogs on a fake login manager and a fake account: input
 // refused with its toast and nothing sent, the code's count-down to the second, and every reply
-// path of a login and of an order (success, failure, no reply within 3 s). An order that is not
+// path of a login and of an order (success, failure, no reply). An order that is not
 // confirmed is never taken for paid.
 #include <gtest/gtest.h>
 
@@ -307,8 +307,8 @@ TEST_F(CardTableDialogsTest, LoginReplyPaths) {
        {"loading Login...... 0.2 3.0", "hide loading", "enter LoginScene"}},
       {"failure", 401, 0.5, {"loading Login...... 0.2 3.0", "hide loading"}, true,
        {"loading Login...... 0.2 3.0", "hide loading"}},
-      // The cover goes by itself at 3 s; the button comes back with it.
-      {"no reply", std::nullopt, 2.9, {"loading Login...... 0.2 3.0"}, true, {"loading Login...... 0.2 3.0"}},
+      // The cover goes by itself at 3 s; the button waits for the reply.
+      {"no reply", std::nullopt, 2.9, {"loading Login...... 0.2 3.0"}, false, {"loading Login...... 0.2 3.0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -344,7 +344,7 @@ TEST_F(CardTableDialogsTest, LateLoginSuccessAfterTheWaitStillEntersTheLoginScen
   dialog->getLoginButton()->setEnabled(true);
   tapNode(dialog->getLoginButton());
   step(4);
-  EXPECT_TRUE(dialog->getLoginButton()->isEnabled());
+  EXPECT_FALSE(dialog->getLoginButton()->isEnabled());
   reply("responseLoginByPhone", 200);
   step(0.3);
   EXPECT_EQ(events.back(), "enter LoginScene");
@@ -384,6 +384,13 @@ TEST_F(CardTableDialogsTest, BindingChecksAndSendsNothing) {
   dialog->bindOnClicked();
   EXPECT_TRUE(toasts.empty());
   EXPECT_TRUE(login->calls.empty());
+  // The replies of the code requests are heard while the dialog is open, and no longer after.
+  for (const char* name : {"responseGetSmsVerificationCode", "responseSubmitSmsVerificationCode"})
+    EXPECT_EQ(MsgManager::shared().listenerCount(name), 1u) << name;
+  dialog->close();
+  step(0.05);
+  for (const char* name : {"responseGetSmsVerificationCode", "responseSubmitSmsVerificationCode"})
+    EXPECT_EQ(MsgManager::shared().listenerCount(name), 0u) << name;
 }
 
 // ---- cash dialogs ----
@@ -492,7 +499,8 @@ TEST_F(CardTableDialogsTest, DepositReplyPaths) {
       {"order refused", {"responseCdpOrderData 503"}, true, {}},
       {"payment failed", {"responseCdpOrderData 200", "event_sdkpay_error 0"}, true, {}},
       {"payment not confirmed", {"responseCdpOrderData 200", "responseConfirmOrder 402"}, true, {}},
-      {"no reply", {}, true, {std::string(CashOptionAlertLayer::kOrderNoReply)}},
+      // One order at a time: without a reply the button waits.
+      {"no reply", {}, false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -526,7 +534,7 @@ TEST_F(CardTableDialogsTest, WithdrawReplyPaths) {
   const std::vector<Case> cases = {
       {"paid out", 200, false, {}},
       {"refused", 503, true, {}},
-      {"no reply", std::nullopt, true, {std::string(CashOptionAlertLayer::kOrderNoReply)}},
+      {"no reply", std::nullopt, true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -540,7 +548,7 @@ TEST_F(CardTableDialogsTest, WithdrawReplyPaths) {
     step(0.5);
     EXPECT_EQ(alerts->getAlertCount(), c.open ? 1 : 0);
     if (c.open) {
-      EXPECT_TRUE(withdraw->getOrderButton()->isEnabled());
+      EXPECT_EQ(withdraw->getOrderButton()->isEnabled(), c.code.has_value());
     }
     EXPECT_EQ(toasts, c.toasts);
     alerts->popAllAlertLayer(true);

@@ -5,29 +5,29 @@
 namespace app {
 
 void RoomListTimes::created(std::int64_t now) {
-  startShowHomeTime = now;
-  startShowRoomListTime.reset();
+  startShowHomeTime_ = now;
+  startShowRoomListTime_.reset();
 }
 
 void RoomListTimes::didShowedRoomList(std::int64_t now) {
-  startShowRoomListTime = now;
-  if (!startShowHomeTime) return;
-  const std::int64_t seconds = now - *startShowHomeTime;
-  startShowHomeTime.reset();
+  startShowRoomListTime_ = now;
+  if (!startShowHomeTime_) return;
+  const std::int64_t seconds = now - *startShowHomeTime_;
+  startShowHomeTime_.reset();
   reportSceneDuration(homeName, seconds);
 }
 
 void RoomListTimes::didClosedRoomList(std::int64_t now) {
-  startShowHomeTime = now;
-  if (!startShowRoomListTime) return;
-  const std::int64_t seconds = now - *startShowRoomListTime;
-  startShowRoomListTime.reset();
+  startShowHomeTime_ = now;
+  if (!startShowRoomListTime_) return;
+  const std::int64_t seconds = now - *startShowRoomListTime_;
+  startShowRoomListTime_.reset();
   reportSceneDuration(roomListName, seconds);
 }
 
 void RoomListTimes::exited() {
-  startShowHomeTime.reset();
-  startShowRoomListTime.reset();
+  startShowHomeTime_.reset();
+  startShowRoomListTime_.reset();
 }
 
 void reportSceneDuration(const std::string& sceneName, std::int64_t seconds) {

@@ -10,8 +10,8 @@ namespace app {
 struct RoomListTimes {
   std::string homeName;      // "LobbyScene" / "MatchScene"
   std::string roomListName;  // "LobbyRoomScene" / "MatchRoomScene"
-  std::optional<std::int64_t> startShowHomeTime;
-  std::optional<std::int64_t> startShowRoomListTime;
+  std::optional<std::int64_t> startShowHomeTime_;
+  std::optional<std::int64_t> startShowRoomListTime_;
 
   void created(std::int64_t now);
   // Each sends the time of the view that was left, when it was being counted.

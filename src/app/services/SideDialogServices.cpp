@@ -85,7 +85,7 @@ void HostAdPanels::clearAd(int position, int adType) {
   }
 }
 
-void HostAdPanels::adClosedByPlayer(int position, int adType, const std::string&) {
+void HostAdPanels::didAdCloseSuccess(int position, int adType, const std::string&) {
   logLine("ad closed by the player at " + std::to_string(position) + " type " + std::to_string(adType));
 }
 

@@ -14,8 +14,8 @@ class ManagerVideoAds final : public views::side::VideoAds {
  public:
   bool showVideoAd(int position, const Value& award) override;
   // No position is configured, and none allows an ad.
-  std::optional<Value> adInfo(int) override { return std::nullopt; }
-  bool adAllowed(int, int) override { return false; }
+  std::optional<Value> getAdInfoByPositionId(int) override { return std::nullopt; }
+  bool checkAdAllowShowByPositionId(int, int) override { return false; }
 };
 
 class HostAdPanels final : public views::side::AdPanels {
@@ -24,14 +24,14 @@ class HostAdPanels final : public views::side::AdPanels {
   void setAdVisible(int position, int adType, bool visible) override;
   void clearAd(int position, int adType) override;
   // Only logged.
-  void adClosedByPlayer(int position, int adType, const std::string& showMessage) override;
+  void didAdCloseSuccess(int position, int adType, const std::string& showMessage) override;
 };
 
 class DormantEndgameRecord final : public views::side::EndgameRecord {
  public:
-  Value finalPhases() override { return Value::array(); }
-  int lastPassedId() override { return 0; }
-  int firstUnGotRwId() override { return 0; }
+  Value getFinalPhases() override { return Value::array(); }
+  int getLastPassedId() override { return 0; }
+  int getFirstUnGotRwId() override { return 0; }
   // Only logged.
   void passFinalPhase(int level, int result) override;
   void settleGame(int result, int status) override;

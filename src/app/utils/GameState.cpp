@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "src/app/utils/GameStateList.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/Cipher.h"
 
@@ -20,6 +21,16 @@ void console(std::string_view line) { engine::log(engine::LogLevel::Error, "Game
 std::vector<GameState*>& liveStates() {
   static std::vector<GameState*> states;
   return states;
+}
+
+// The stores whose table is a list.
+std::vector<const GameState*>& listStates() {
+  static std::vector<const GameState*> states;
+  return states;
+}
+
+bool isTable(const GameState& state, const nlohmann::ordered_json& record) {
+  return record.is_object() || (record.is_array() && holdsList(state));
 }
 
 // A record is a few kilobytes of flat tables; a file beyond these is not one of ours.
@@ -63,6 +74,18 @@ GameState::~GameState() {
   cancelPending();
   auto& live = liveStates();
   live.erase(std::remove(live.begin(), live.end(), this), live.end());
+  setHoldsList(*this, false);
+}
+
+void setHoldsList(GameState& state, bool on) {
+  auto& lists = listStates();
+  lists.erase(std::remove(lists.begin(), lists.end(), &state), lists.end());
+  if (on) lists.push_back(&state);
+}
+
+bool holdsList(const GameState& state) {
+  const auto& lists = listStates();
+  return std::find(lists.begin(), lists.end(), &state) != lists.end();
 }
 
 std::unique_ptr<GameState> GameState::create(std::string xxteaKey, std::string path,
@@ -125,7 +148,7 @@ std::optional<GameState::Record> GameState::load() {
 std::optional<GameState::Record> GameState::decode(std::string_view text) {
   if (!secretKey_) {
     Record record = engine::parseBoundedJson<Record>(text, kRecordLimits);
-    if (record.is_discarded() || !record.is_object()) {
+    if (record.is_discarded() || !isTable(*this, record)) {
       return refuse(ERROR_INVALID_FILE_CONTENTS, true);
     }
     return record;
@@ -145,7 +168,7 @@ std::optional<GameState::Record> GameState::decode(std::string_view text) {
     return refuse(ERROR_HASH_MISS_MATCH, true);
   }
   Record record = engine::parseBoundedJson<Record>(s->get_ref<const std::string&>(), kRecordLimits);
-  if (record.is_discarded() || !record.is_object()) {
+  if (record.is_discarded() || !isTable(*this, record)) {
     console("GameState.decode__() - invalid data");
     return refuse(ERROR_INVALID_FILE_CONTENTS, false);
   }
@@ -158,7 +181,7 @@ bool GameState::save(const Record& record) {
     console("GameState.save() - \"" + path_ + "\" was not read, so it is not replaced");
     return false;
   }
-  if (!record.is_object()) {
+  if (!isTable(*this, record)) {
     dump(record, "GameState.save()");
     console("GameState.save() - listener return invalid data");
     return false;

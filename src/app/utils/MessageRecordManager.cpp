@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "src/app/utils/GameState.h"
+#include "src/app/utils/GameStateList.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/StoreHost.h"
 #include "src/app/utils/UserDefaultManager.h"
@@ -12,11 +13,11 @@ namespace app {
 
 namespace {
 
-// A save file holds one table, so the list is kept under "list" of the record that is written.
 struct Conversation {
-  nlohmann::ordered_json record = {{"list", nlohmann::ordered_json::array()}};  // before the store
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  // A list other than `list` handed to a delayed save, held until that save has written it.
+  nlohmann::ordered_json given;
   std::unique_ptr<GameState> store;
-  nlohmann::ordered_json& list() { return record["list"]; }
 };
 
 MessageRecordManager::Services& services() {
@@ -59,18 +60,21 @@ std::optional<std::string> MessageRecordManager::conversationKey(const Value& ot
 MessageRecordManager::Value* MessageRecordManager::initGameState(const std::string& key) {
   auto [it, made] = conversations().try_emplace(key);
   Conversation& c = it->second;
-  if (!made && c.store) return &c.list();
+  if (!made && c.store) return &c.list;
   const std::string folder = services().folder ? services().folder() : storeHost().userDataSavePath();
   char name[128];
   std::snprintf(name, sizeof name, std::string(kMessageRecordFileName).c_str(), key.c_str());
   const SaveFileKeys keys = SaveFileKeys::fromSettings();
   c.store = GameState::create(keys.xxteaKey, folder + name, keys.secretKey);
+  setHoldsList(*c.store, true);
   // A refused file is moved aside by the load; the conversation then starts empty.
   auto loaded = c.store->load();
-  Value list = loaded && loaded->contains("list") && (*loaded)["list"].is_array() ? (*loaded)["list"] : Value::array();
-  c.record = Value{{"list", std::move(list)}};
-  c.store->delaySave(c.record, kSaveDelay);
-  return &c.list();
+  if (loaded && loaded->is_array()) c.list = std::move(*loaded);
+  else if (loaded && loaded->is_object() && loaded->contains("list") && (*loaded)["list"].is_array())
+    c.list = std::move((*loaded)["list"]);
+  else c.list = Value::array();
+  c.store->delaySave(c.list, kSaveDelay);
+  return &c.list;
 }
 
 MessageRecordManager::Value* MessageRecordManager::getMessageRecordByUid(const Value& otherId) {
@@ -79,12 +83,19 @@ MessageRecordManager::Value* MessageRecordManager::getMessageRecordByUid(const V
   return initGameState(*key);
 }
 
-void MessageRecordManager::delaySaveRecordBuyUid(const Value& otherId, double seconds) {
+void MessageRecordManager::delaySaveRecordBuyUid(const Value& otherId, const Value& list, double seconds) {
   auto key = conversationKey(otherId);
   if (!key) return;
   initGameState(*key);
   Conversation& c = conversations()[*key];
-  c.store->delaySave(c.record, seconds);
+  if (&list == &c.list) {
+    c.store->delaySave(c.list, seconds);
+    return;
+  }
+  // The pending save writes what it was first given, so a held copy is not replaced under it.
+  if (c.store->hasPendingSave()) return;
+  c.given = list;
+  c.store->delaySave(c.given, seconds);
 }
 
 std::optional<MessageRecordManager::Value> MessageRecordManager::addMessageRecordByUid(const Value& otherId, Value message) {
@@ -95,12 +106,12 @@ std::optional<MessageRecordManager::Value> MessageRecordManager::addMessageRecor
       if (stored.is_object() && stored.contains("msgId") && stored["msgId"] == message["msgId"]) {
         message["sendStatus"] = 0;
         stored = message;
-        delaySaveRecordBuyUid(otherId, kSaveDelay);
+        delaySaveRecordBuyUid(otherId, *list, kSaveDelay);
         return message;
       }
   list->push_back(std::move(message));
   std::stable_sort(list->begin(), list->end(), [](const Value& a, const Value& b) { return timeOf(a) < timeOf(b); });
-  delaySaveRecordBuyUid(otherId, kSaveDelay);
+  delaySaveRecordBuyUid(otherId, *list, kSaveDelay);
   return std::nullopt;
 }
 
@@ -111,7 +122,7 @@ bool MessageRecordManager::delMessageRecordByUid(const Value& otherId, const Val
     const Value& m = (*list)[i];
     if (m.is_object() && m.contains("msgId") && m["msgId"] == msgId) {
       list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
-      delaySaveRecordBuyUid(otherId, kSaveDelay);
+      delaySaveRecordBuyUid(otherId, *list, kSaveDelay);
       return true;
     }
   }

@@ -2,8 +2,8 @@
 // Chat messages of the player's conversations, one encrypted and signed save file per
 // conversation, listed by ascending `time` and replaced by `msgId`. Both ids of a conversation
 // must be decimal digits: they name the file, so nothing else may reach the path. A record file
-// that cannot be read is moved aside and the conversation starts empty. A save file holds one
-// table, so the list is written under its "list".
+// that cannot be read is moved aside and the conversation starts empty. The file holds the list
+// itself; a file of an earlier version, which wrapped it under "list", is still read.
 #include <functional>
 #include <map>
 #include <memory>
@@ -40,7 +40,10 @@ class MessageRecordManager {
   // The message put in the place of one with the same id (with `sendStatus` 0), else none.
   static std::optional<Value> addMessageRecordByUid(const Value& otherId, Value message);
   static bool delMessageRecordByUid(const Value& otherId, const Value& msgId);
-  static void delaySaveRecordBuyUid(const Value& otherId, double seconds);
+  // Saves `list` on the conversation's store after `seconds`, unless a save is pending there.
+  // The conversation's own list is written as it stands when the delay ends; any other list as
+  // it was given.
+  static void delaySaveRecordBuyUid(const Value& otherId, const Value& list, double seconds);
 
   // Tests: write pending saves and forget every conversation.
   static void reset();

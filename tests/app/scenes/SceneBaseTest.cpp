@@ -101,8 +101,8 @@ TEST_P(SceneDurationTest, MainViewAndRoomListTimesAreReportedWhenTheOtherOneShow
   step(0.1);
   EXPECT_TRUE(statistics(0).empty());
   const auto& times = name == "LobbyScene" ? LobbyScene::times() : MatchScene::times();
-  EXPECT_FALSE(times.startShowHomeTime);
-  EXPECT_FALSE(times.startShowRoomListTime);
+  EXPECT_FALSE(times.startShowHomeTime_);
+  EXPECT_FALSE(times.startShowRoomListTime_);
 }
 
 INSTANTIATE_TEST_SUITE_P(LobbyAndMatch, SceneDurationTest,

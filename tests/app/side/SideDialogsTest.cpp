@@ -16,6 +16,8 @@
 #include "src/app/views/alert/FeedbackAlertLayer.h"
 #include "src/app/views/alert/NoticeAlertLayer.h"
 #include "src/app/views/alert/ServiceProtocolAlertLayer.h"
+#include "src/app/views/alert/SideDialogViews.h"
+#include "src/app/views/standins/PlaceholderAlertLayer.h"
 #include "tests/app/FakeDialogServices.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -144,6 +146,52 @@ TEST_F(SideDialogsTest, FeedbackCopiesTellWhetherTheyWorkedAndSubmitSaysNothingW
   dialog->submitOnClicked();
   EXPECT_EQ(toasts.back(), FeedbackAlertLayer::kNotSent);
   EXPECT_TRUE(dialog->getHiding());
+}
+
+TEST_F(SideDialogsTest, ClosesAndTheServiceCallGoToATargetThatTakesThem) {
+  // The notice board's close goes to the controller's routing of closes.
+  struct Routing : engine::Node, AlertCloseHandler {
+    void alertDidClickedClose(AlertLayerBase&) override { ++closes; }
+    int closes = 0;
+  };
+  auto routing = std::make_shared<Routing>();
+  auto board = open<NoticeAlertLayer>(json{{"content", json::array()}});
+  board->setTarget(routing.get());
+  board->frameNodeDidClickedClose(*std::make_shared<AlertFrameNode>(json::object()));
+  EXPECT_EQ(routing->closes, 1);
+  EXPECT_FALSE(board->getHiding());
+
+  struct Target : engine::Node, FeedbackCloseHandler, FeedbackCallServiceHandler {
+    void feedbackAlertDidClickedClose(FeedbackAlertLayer&) override { calls.push_back("close"); }
+    void feedbackAlertDidClickedCallService(FeedbackAlertLayer&) override { calls.push_back("service"); }
+    std::vector<std::string> calls;
+  };
+  auto target = std::make_shared<Target>();
+  auto dialog = open<FeedbackAlertLayer>();
+  ASSERT_NE(dialog->getLayout(), nullptr);
+  dialog->setTarget(target.get());
+  dialog->close();
+  dialog->frameNodeDidClickedClose(*std::make_shared<AlertFrameNode>(json::object()));
+  dialog->callServiceOnClicked();
+  EXPECT_EQ(target->calls, (std::vector<std::string>{"close", "close", "service"}));
+  EXPECT_FALSE(dialog->getHiding());
+  // Without such a target each of them hides the dialog.
+  for (bool service : {false, true}) {
+    auto plain = open<FeedbackAlertLayer>();
+    plain->setTarget(scene.get());
+    if (service) plain->callServiceOnClicked();
+    else plain->close();
+    EXPECT_TRUE(plain->getHiding()) << service;
+  }
+}
+
+TEST_F(SideDialogsTest, TheNoticeBoardIsMadeUnderTheNameTheAlertsOpen) {
+  mvc::unregisterAllViews();
+  registerSideViews();
+  registerStandinViews();
+  auto board = mvc::AppBase().createView<NoticeAlertLayer>("public.NoticeAlertLayer", json{{"content", json::array()}});
+  EXPECT_NE(board, nullptr);
+  mvc::unregisterAllViews();
 }
 
 TEST_F(SideDialogsTest, TheTermsArePlacedFiveLinesAFrameReadingFromTheTop) {

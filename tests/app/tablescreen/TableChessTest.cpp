@@ -81,8 +81,8 @@ TEST_F(TableChessTest, ThePlayersBoardIsTurnedSoRedSitsAtTheBottom) {
   EXPECT_NEAR(main->getCellPos(1, 1).x, 592, 0.001);
   EXPECT_NEAR(main->getCellPos(1, 1).y, 853.97, 0.01);
   // Unturned, for a black player, row 1 column 1 is the bottom-left corner.
-  EXPECT_NEAR(views::TableMainLayer::absCellPos(1, 1).x, 48, 0.001);
-  EXPECT_NEAR(views::TableMainLayer::absCellPos(1, 1).y, 284, 0.001);
+  EXPECT_NEAR(views::TableMainLayer::absPos(1, 1).x, 48, 0.001);
+  EXPECT_NEAR(views::TableMainLayer::absPos(1, 1).y, 284, 0.001);
   expectViewMatchesModel();
   EXPECT_EQ(levelText(), "Level:2");
   // The red king (id 21) stands in the middle of the bottom rank.

@@ -1,4 +1,5 @@
 #include "src/app/utils/GameState.h"
+#include "src/app/utils/GameStateList.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,19 @@ TEST_F(GameStateTest, SaveRefusesWhatIsNotAWritableRecord) {
   EXPECT_FALSE(state->save(Record::array({1, 2})));
   EXPECT_FALSE(state->save(Record{{"name", std::string("\xff\xfe")}}));  // not UTF-8
   EXPECT_FALSE(exists(path));
+}
+
+TEST_F(GameStateTest, AStoreThatHoldsAListWritesAndReadsTheListItself) {
+  auto state = open();
+  setHoldsList(*state, true);
+  ASSERT_TRUE(state->save(Record::array({1, 2})));
+  EXPECT_FALSE(state->save(Record(3)));
+  auto again = open();
+  setHoldsList(*again, true);
+  EXPECT_EQ(again->load(), Record::array({1, 2}));
+  // To a store of objects the same file is bad contents.
+  EXPECT_FALSE(open()->load());
+  EXPECT_TRUE(exists(path + ".bad"));
 }
 
 TEST_F(GameStateTest, ReplacingKeepsNoTemporaryFiles) {

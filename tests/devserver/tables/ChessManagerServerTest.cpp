@@ -232,6 +232,13 @@ TEST_F(ChessManagerServerTest, TheRegistryHandsOutItsOwnTableManager) {
   ChessManager& m = getChessManager();
   EXPECT_EQ(&m, &getChessManager());
   EXPECT_EQ(gMgr().getManager<ChessManager>(ManagerPath::kChess), &m);
+  // The match data of a login only marks its arrival and keeps the match id; no game follows.
+  EXPECT_FALSE(m.getFirstFetchData());
+  EXPECT_FALSE(m.setMatchData({{"match_id", 77}}));
+  EXPECT_TRUE(m.getFirstFetchData());
+  EXPECT_EQ(m.getGameData().matchId, 77);
+  EXPECT_FALSE(m.getNextUserId());
+  EXPECT_TRUE(m.getCardDatas().empty());
 }
 
 TEST(ChessManagerLiteral, ReadsDataLiteralsOnly) {

@@ -90,6 +90,13 @@ void ChessManager::clearLocalData() {
 
 bool ChessManager::checkNetwork() const { return netStatus_ != 0; }
 
+bool ChessManager::setMatchData(const Value& match) {
+  if (match.is_object() && match.contains("match_id") && match["match_id"].is_number_integer())
+    chess_->setMatchId(match["match_id"].get<std::int64_t>());
+  firstFetchData_ = true;
+  return false;
+}
+
 std::optional<ChessManager::Value> ChessManager::getLuaTable(std::string_view text) {
   return parseRecordLiteral(text);
 }

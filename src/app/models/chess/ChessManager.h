@@ -66,6 +66,9 @@ class ChessManager : public PlayerManagerBase,
   int chgAiLevel() { return chess_->chgAiLevel(); }
   void resetGameData() { chess_->resetGameData(); }
   static bool judgeWin(const xiangqi::Grid& grid) { return xiangqi::ChessPlay::judgeWin(grid); }
+  // Keeps the match's "match_id" in the game record; false: no game is restored from it.
+  bool setMatchData(const Value& match);
+  bool getFirstFetchData() const { return firstFetchData_; }
   // The table layer's computer delay, in tenths of a second.
   static int getAiThinkTime() { return 10; }
 
@@ -77,6 +80,17 @@ class ChessManager : public PlayerManagerBase,
   void leaveTable() { table_->leaveTable(); }
   void exitGame() { table_->exitGame(); }
   std::int64_t getDropLostCash() const { return table_->getDropLostCash(); }
+  void stopAllHandles() { table_->stopAllHandles(); }
+  // Rooms and the table frame's other steps that this table does not act on.
+  void restoreGame(const Value& = nullptr) {}
+  void enterRoom(const Value& = nullptr) {}
+  void dropGame(const Value& = nullptr) {}
+  void switchTable(const Value& = nullptr) {}
+  void requestEnterRoom(const Value& = nullptr) {}
+  void responseEnterRoom(const Value& = nullptr) {}
+  std::optional<std::int64_t> getNextUserId() const { return std::nullopt; }
+  // No operation fills it: the grid game's card list stays empty.
+  const Value& getCardDatas() const { return cardDatas_; }
   const std::vector<rummy::SettleEntry>& getSettleHis() const { return table_->getSettleHis(); }
   // The display amount credited to a computer seat at this run's tables.
   std::int64_t computerAmount(std::int64_t userId) const;
@@ -122,6 +136,8 @@ class ChessManager : public PlayerManagerBase,
   std::mt19937 engine_;
   std::map<std::int64_t, std::int64_t> computerAmounts_;
   std::int64_t enterHomeTime_ = 0;
+  Value cardDatas_ = Value::array();
+  bool firstFetchData_ = false;
   int netStatus_ = 1;  // "didChangeNetworkStatus"; 0 is not reachable
 };
 

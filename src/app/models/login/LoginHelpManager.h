@@ -24,6 +24,19 @@ struct LoginHelpData {
   Value unchannel;  // absent: withheld from none
   // Every key of the row that names a field sets it; none for a row that is not a table.
   static std::optional<LoginHelpData> create(const Value& row);
+
+  const Value& getId() const { return id; }
+  void setId(const Value& v) { id = v; }
+  const Value& getSeq() const { return seq; }
+  void setSeq(const Value& v) { seq = v; }
+  const Value& getQuestion() const { return question; }
+  void setQuestion(const Value& v) { question = v; }
+  const Value& getAnswer() const { return answer; }
+  void setAnswer(const Value& v) { answer = v; }
+  const Value& getChannel() const { return channel; }
+  void setChannel(const Value& v) { channel = v; }
+  const Value& getUnchannel() const { return unchannel; }
+  void setUnchannel(const Value& v) { unchannel = v; }
 };
 
 class LoginHelpManager : public ManagerBase {

@@ -33,6 +33,8 @@ using red::intValue;
 
 namespace {
 
+const Value kDefaultConsumedData = {{"eggDiamond", 0}, {"eggGold", 0}, {"feeder", 0}, {"hatchery", 0}, {"stockman", 0}};
+
 PetServices withDefaults(PetServices s) {
   // The player server is not part of this system: the client's send answers false.
   if (!s.send)
@@ -82,7 +84,7 @@ PetServices withDefaults(PetServices s) {
   if (!s.controllerClassName) s.controllerClassName = [] { return std::string(); };
   if (!s.networkAvailable) s.networkAvailable = [] { return gNetworkManager().getNetStatus() != 0; };
   // No ad position of the economy is configured: its videos are never offered.
-  if (!s.adAllowed) s.adAllowed = [](int, int) { return false; };
+  if (!s.checkAdAllowShowByPositionId) s.checkAdAllowShowByPositionId = [](int, int) { return false; };
   if (!s.readConfig)
     s.readConfig = [](std::string_view name) -> std::optional<Value> {
       auto path = findPackagedFile("app/configs/fromExcel/" + std::string(name) + ".json");
@@ -406,6 +408,10 @@ void PetManager::initData(bool start) {
   for (const Value& record : listOf(table_, "freeeggdatas"))
     if (record.is_object())
       if (Value* row = petConfigRow(intOf(record, "level", -1))) (*row)["freeCount"] = intOf(record, "count");
+  consumedData_ = getValueForKey("consumeddata", kDefaultConsumedData);
+  if (!consumedData_.is_object()) consumedData_ = kDefaultConsumedData;
+  maxBuyDatas_ = getValueForKey("kMaxBuyDatas");
+  bestBuyIndex_ = intValue(getValueForKey("kBestBuyIndex", 1), 1);
 
   pets_ = Value::array();
   for (const Value& pet : listOf(table_, "mypetdatas"))
@@ -455,6 +461,21 @@ void PetManager::initData(bool start) {
   if (passedTowerId_ < 15 || (!(resetFlag.is_boolean() && resetFlag.get<bool>()) && !KVTime::isSameDay(npcInit, now)))
     towerRedPoint_ = true;
   if (plunderCount_ > 0) plunderRedPoint_ = true;
+}
+
+void PetManager::setConsumedData(const Value& record) {
+  consumedData_ = record.is_object() ? record : kDefaultConsumedData;
+  setValueForKey("consumeddata", consumedData_);
+}
+
+void PetManager::setMaxBuyDatas(const Value& data) {
+  maxBuyDatas_ = data;
+  setValueForKey("kMaxBuyDatas", maxBuyDatas_);
+}
+
+void PetManager::setBestBuyIndex(std::int64_t index) {
+  bestBuyIndex_ = index;
+  setValueForKey("kBestBuyIndex", bestBuyIndex_);
 }
 
 }  // namespace app::pet

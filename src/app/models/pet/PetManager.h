@@ -59,7 +59,7 @@ struct PetServices {
   std::function<int()> videoStatus;  // the ad manager's: 0 none on screen or unsettled
   std::function<std::string()> controllerClassName;
   std::function<bool()> networkAvailable;  // a silent test: no alert
-  std::function<bool(int adPosition, int kind)> adAllowed;
+  std::function<bool(int adPosition, int kind)> checkAdAllowShowByPositionId;
   // A packaged table of the economy by name, or none.
   std::function<std::optional<Value>(std::string_view name)> readConfig;
   std::function<std::string()> savePath;
@@ -234,6 +234,14 @@ class PetManager : public ManagerBase {
   std::int64_t getSkillPoint() const { return skillPoint_; }
   std::int64_t getDPedBoxCount() const { return dpedBoxCount_; }
   bool isReInstallPlayer() const { return isOldPlayer_ == 1; }
+  // The consumption record {eggDiamond, eggGold, feeder, hatchery, stockman}, the best-purchase
+  // data (null while none is saved) and index; each setter stores its key.
+  const Value& getConsumedData() const { return consumedData_; }
+  void setConsumedData(const Value& record);
+  const Value& getMaxBuyDatas() const { return maxBuyDatas_; }
+  void setMaxBuyDatas(const Value& data);
+  std::int64_t getBestBuyIndex() const { return bestBuyIndex_; }
+  void setBestBuyIndex(std::int64_t index);
   std::int64_t getFeederLevel() const { return feeder_.value("level", 1); }
   std::int64_t getHatcheryLevel() const { return hatchery_.value("level", 1); }
   std::int64_t getStockmanLevel() const { return stockman_.value("level", 1); }
@@ -474,7 +482,8 @@ class PetManager : public ManagerBase {
 
   // state
   std::int64_t dpedBoxCount_ = 0, isOldPlayer_ = 0, skillPoint_ = 8, plunderCount_ = 10;
-  std::int64_t lastPetId_ = 0, passedTowerId_ = 0;
+  std::int64_t lastPetId_ = 0, passedTowerId_ = 0, bestBuyIndex_ = 1;
+  Value consumedData_ = Value::object(), maxBuyDatas_;
   Value feeder_ = Value::object(), hatchery_ = Value::object(), stockman_ = Value::object();
   Value skills_ = Value::array(), skillDict_ = Value::object(), npcDict_ = Value::object();
   Value pets_ = Value::array();

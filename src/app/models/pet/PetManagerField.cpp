@@ -138,7 +138,7 @@ std::int64_t PetManager::useFreeEgg(std::int64_t level) {
 
 bool PetManager::getEggShopRedPointFlag() const {
   if (topLevel_ < 8) return false;
-  if (s().adAllowed(kAdPosEggStore, 2)) return true;
+  if (s().checkAdAllowShowByPositionId(kAdPosEggStore, 2)) return true;
   std::int64_t total = 0;
   for (const Value& row : petConfigList_) total += getFreeEggCount(intOf(row, "level"));
   return total > 0;

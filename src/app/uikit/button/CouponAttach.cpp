@@ -28,7 +28,7 @@ CouponButtonProtocal* addCouponForPayType(engine::Node& button, const std::optio
   auto* coupon = CouponButtonProtocal::exportMethods(button);
   if (receiver) {
     coupon->setUpdateCouponCallback([receiver = std::move(receiver)](const std::optional<views::CouponItem>& item) {
-      std::int64_t fen = item ? views::couponSource().deductibleFen(item->id) : 0;
+      std::int64_t fen = item ? views::couponSource().getCouponDeductible(item->id) : 0;
       receiver(static_cast<double>(fen) / 100);
     });
   }

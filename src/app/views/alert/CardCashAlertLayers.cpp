@@ -132,19 +132,9 @@ bool CashOptionAlertLayer::checkPhone() {
 
 void CashOptionAlertLayer::lockOrder() {
   if (btnOrder_) btnOrder_->setEnabled(false);
-  stopActionByTag(kOrderWaitTag);
-  engine::Action* wait = ex::performWithDelay(
-      *this,
-      [this] {
-        if (btnOrder_) btnOrder_->setEnabled(true);
-        toasts().showToast(kOrderNoReply);
-      },
-      kOrderTimeout);
-  if (wait) wait->setTag(kOrderWaitTag);
 }
 
 void CashOptionAlertLayer::orderAnswered(bool unlock) {
-  stopActionByTag(kOrderWaitTag);
   if (unlock && btnOrder_) btnOrder_->setEnabled(true);
 }
 

@@ -39,9 +39,6 @@ class CashOptionAlertLayer : public AlertLayerBase {
  public:
   using json = nlohmann::ordered_json;
 
-  static constexpr float kOrderTimeout = 3;
-  static constexpr int kOrderWaitTag = 0x4c10;
-  static constexpr std::string_view kOrderNoReply = "The order got no reply. Please try again later.";
   static constexpr engine::Color3B kSelectedColor{255, 242, 41};
 
   // Selects the option of button `index` (from 1): its label turns yellow, the others white,
@@ -60,9 +57,9 @@ class CashOptionAlertLayer : public AlertLayerBase {
   void showOptions(const std::vector<cardtable::CashOption>& options);
   // True when the player has a phone number; otherwise the phone prompt is shown.
   bool checkPhone();
-  // Locks the order button and starts the wait for the reply.
+  // Locks the order button until the reply.
   void lockOrder();
-  // The reply came: the wait ends; `unlock` gives the button back.
+  // The reply came; `unlock` gives the button back.
   void orderAnswered(bool unlock);
 
   std::shared_ptr<engine::Node> layout_;

@@ -124,10 +124,6 @@ void PhoneLoginAlertLayer::loginOnClicked() {
   if (!code) return;
   showAuthorizeLoading();
   enable(btnLogin_, false);
-  // Without a reply by the time the cover goes, the player may try again.
-  stopActionByTag(kLoginWaitTag);
-  if (engine::Action* wait = ex::performWithDelay(*this, [this] { enable(btnLogin_, true); }, kLoadingTimeout))
-    wait->setTag(kLoginWaitTag);
   cardPhoneLogin().requestLoginByPhone(std::string(cardtable::kCountryCode) + *phone, *code);
 }
 
@@ -161,7 +157,6 @@ void PhoneLoginAlertLayer::handleResponseGetCode(const json& msg) {
 }
 
 void PhoneLoginAlertLayer::handleResponseLoginByPhone(const json& msg) {
-  stopActionByTag(kLoginWaitTag);
   if (fields::intOf(msg, "code") != 200) {
     loadingCover().hideLoading();
     enable(btnLogin_, true);
@@ -195,6 +190,12 @@ BindPhoneAlertLayer::BindPhoneAlertLayer(const json& args) : args_(args) {
   cashout::onTap(ex::findViewByName<Button>(root, "btn_bind"), [this] { bindOnClicked(); });
   phone_ = holdBox(ex::findViewByName(root, "lab_phone"), {"Enter Mobile Number", 13, EditBoxInputMode::PhoneNumber, "+91"});
   code_ = holdBox(ex::findViewByName(root, "lab_code"), {"Enter Verify Code", 4, EditBoxInputMode::Numeric, ""});
+}
+
+// The binding's code requests have no service yet: their replies are heard and left alone.
+void BindPhoneAlertLayer::registerMessages() {
+  regMsg(*this, [](const MsgEvent&) {}, "responseGetSmsVerificationCode");
+  regMsg(*this, [](const MsgEvent&) {}, "responseSubmitSmsVerificationCode");
 }
 
 std::optional<std::string> BindPhoneAlertLayer::getInputPhoneNumber() {

@@ -34,7 +34,6 @@ class PhoneLoginAlertLayer : public AlertLayerBase {
   static constexpr float kLoginSceneDelay = 0.2f;
   // Tags of the dialog's own pending steps.
   static constexpr int kRemTimeTag = 0x4c01;
-  static constexpr int kLoginWaitTag = 0x4c02;
   static constexpr int kLoginSceneTag = 0x4c03;
 
   explicit PhoneLoginAlertLayer(const json& args = nullptr);
@@ -89,6 +88,9 @@ class BindPhoneAlertLayer : public AlertLayerBase {
 
   engine::ui::EditBox* getPhoneBox() const { return phone_.get(); }
   engine::ui::EditBox* getCodeBox() const { return code_.get(); }
+
+ protected:
+  void registerMessages() override;
 
  private:
   json args_;

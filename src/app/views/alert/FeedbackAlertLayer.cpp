@@ -19,7 +19,6 @@ void stLEFeedbackAlertClicked(std::string_view label) { print_app("feedback: {}"
 
 }  // namespace
 
-
 FeedbackAlertLayer::FeedbackAlertLayer(const json&) {
   setName("FeedbackAlertLayer");
   setEnableOutside(false);
@@ -77,6 +76,18 @@ void FeedbackAlertLayer::submitOnClicked() {
 }
 
 void FeedbackAlertLayer::close() {
+  if (auto* handler = dynamic_cast<FeedbackCloseHandler*>(getTarget())) {
+    handler->feedbackAlertDidClickedClose(*this);
+    return;
+  }
+  hide(true);
+}
+
+void FeedbackAlertLayer::callServiceOnClicked() {
+  if (auto* handler = dynamic_cast<FeedbackCallServiceHandler*>(getTarget())) {
+    handler->feedbackAlertDidClickedCallService(*this);
+    return;
+  }
   hide(true);
 }
 

@@ -18,6 +18,17 @@ namespace app::views {
 
 inline constexpr const char* kFeedbackLayout = "ccs/app/alert/layer_feedback";
 
+class FeedbackAlertLayer;
+
+// What the dialog's target may take over: its close, and a call to customer service.
+struct FeedbackCloseHandler {
+  virtual ~FeedbackCloseHandler() = default;
+  virtual void feedbackAlertDidClickedClose(FeedbackAlertLayer& dialog) = 0;
+};
+struct FeedbackCallServiceHandler {
+  virtual ~FeedbackCallServiceHandler() = default;
+  virtual void feedbackAlertDidClickedCallService(FeedbackAlertLayer& dialog) = 0;
+};
 
 class FeedbackAlertLayer : public AlertLayerBase, public FrameCloseHandler {
  public:
@@ -30,6 +41,8 @@ class FeedbackAlertLayer : public AlertLayerBase, public FrameCloseHandler {
   const char* getClassName() const override { return "FeedbackAlertLayer"; }
 
   void close() override;
+  // No widget of the dialog calls it.
+  void callServiceOnClicked();
   void frameNodeDidClickedClose(AlertFrameNode&) override { close(); }
   void copyOnClicked(int index);
   void submitOnClicked();

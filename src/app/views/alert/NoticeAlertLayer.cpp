@@ -202,7 +202,7 @@ void NoticeAlertLayer::frameNodeDidClickedClose(AlertFrameNode&) {
 }
 
 void NoticeAlertLayer::close() {
-  if (auto* handler = dynamic_cast<AlertCloseHandler*>(getAlertTarget())) {
+  if (auto* handler = dynamic_cast<AlertCloseHandler*>(getTarget())) {
     handler->alertDidClickedClose(*this);
     return;
   }

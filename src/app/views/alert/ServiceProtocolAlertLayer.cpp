@@ -100,7 +100,7 @@ void ServiceProtocolAlertLayer::placeLines(int count) {
 }
 
 void registerSideViews() {
-  mvc::registerLayerView<NoticeAlertLayer>("alert.NoticeAlertLayer");
+  mvc::registerLayerView<NoticeAlertLayer>("public.NoticeAlertLayer");
   mvc::registerLayerView<FeedbackAlertLayer>("alert.FeedbackAlertLayer");
   mvc::registerLayerView<ServiceProtocolAlertLayer>("alert.ServiceProtocolAlertLayer");
 }

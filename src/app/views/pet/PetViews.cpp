@@ -8,6 +8,7 @@
 #include "src/app/views/pet/PetHongzuanDialogs.h"
 #include "src/app/views/pet/RewardItemWidgets.h"
 #include "src/app/views/pet/ShopAlertLayer.h"
+#include "src/app/views/pet/ShopHatchInfoLayer.h"
 
 namespace app::views::pet {
 namespace {
@@ -24,6 +25,7 @@ void registerNodeView(const char* name) {
 void registerPetViews() {
   mvc::registerLayerView<GotItemAlertLayer>("alert.GotItemAlertLayer");
   mvc::registerLayerView<ShopAlertLayer>("alert.ShopAlertLayer");
+  mvc::registerLayerView<ShopHatchInfoLayer>("alert.ShopHatchInfoLayer");
   mvc::registerLayerView<NewPetHongzuanAlertLayer>("alert.NewPetHongzuanAlertLayer");
   mvc::registerLayerView<HongzuanDPBoxAlertLayer>("alert.HongzuanDPBoxAlertLayer");
   mvc::registerLayerView<GoldNotEnoughAlertLayer>("alert.GoldNotEnoughAlertLayer");

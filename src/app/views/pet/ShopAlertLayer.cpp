@@ -12,7 +12,6 @@
 #include "src/app/models/user/RedValues.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/ex/UpdateAgentFix.h"
-#include "engine/base/Log.h"
 #include "src/app/uikit/reward/CountdownLabel.h"
 #include "src/app/uikit/richlabel/RichLabel.h"
 #include "src/app/utils/KVTime.h"
@@ -21,12 +20,15 @@
 #include "src/app/views/pet/PetViewHelpers.h"
 #include "src/app/views/pet/PetViewSources.h"
 #include "src/app/views/pet/RewardItemWidgets.h"
+#include "src/app/views/pet/ShopHatchInfoLayer.h"
 #include "src/app/views/pet/ShopRules.h"
+#include "src/app/packages/mvc/AppBase.h"
 
 namespace app::views::pet {
 namespace {
 
 constexpr int kFreeEggGotToast = 43;
+constexpr int kHatchInfoZ = 100;
 constexpr const char* kInfoText =
     "当前孵化加速器0级，<div1 fontcolor=#ff0000>可减少</div1><div1 fontcolor=#169d00>孵化时间</div1>"
     "<div1 fontcolor=#ff0000>00:00</div1>";
@@ -53,11 +55,7 @@ ShopCellNode::ShopCellNode(engine::Size size, std::int64_t topLevel) : top_(topL
   diamondValue_ = std::make_shared<ImgValueNode>(find("btnDiamond"), true);
   addChild(goldValue_);
   addChild(diamondValue_);
-  onTap(find("imgSprite"), [this] {
-    if (level_ > top_) return;
-    // The hatching information of an egg has no dialog in this program.
-    engine::log(engine::LogLevel::Info, "pet", "no hatching information for egg level " + std::to_string(level_));
-  });
+  onTap(find("imgSprite"), [this] { showHatchInfo(); });
   onTap(find("btnGold"), [this] {
     if (auto* s = shop()) s->buyByGoldOnClicked(level_);
     reloadView();
@@ -76,6 +74,22 @@ ShopCellNode::ShopCellNode(engine::Size size, std::int64_t topLevel) : top_(topL
       reloadView();
     }
   });
+}
+
+void ShopCellNode::showHatchInfo() {
+  engine::Node* sprite = find("imgSprite");
+  if (level_ > top_ || !sprite) return;
+  static const mvc::AppBase views;
+  auto info = views.createView<ShopHatchInfoLayer>("alert.ShopHatchInfoLayer", Value{{"data", row_}});
+  if (!info) return;
+  ShopAlertLayer* dialog = shop();
+  if (!dialog) return;
+  // The shop holds the bubble above its rows, so closing the shop takes it along.
+  dialog->addChild(info, kHatchInfoZ);
+  const engine::Vec2 origin = sprite->convertToWorldSpace({0, 0});
+  const engine::Size size = sprite->getContentSize();
+  info->setItemCellRect({origin.x, origin.y, size.width * sprite->getScaleX(), size.height * sprite->getScaleY()});
+  info->show();
 }
 
 engine::Node* ShopCellNode::find(std::string_view name) const {
@@ -220,10 +234,8 @@ ShopAlertLayer::ShopAlertLayer() {
   };
   params.tableCellAtIndex = [this](engine::ui::TableView& table, long i) -> std::shared_ptr<engine::ui::TableViewCell> {
     std::shared_ptr<ShopCellNode> cell = std::dynamic_pointer_cast<ShopCellNode>(table.dequeueCell());
-    if (!cell) {
-      cell = std::make_shared<ShopCellNode>(engine::Size{rowWidth_, kShopCellHeight}, top_);
-      cell->setTarget(this);
-    }
+    if (!cell) cell = std::make_shared<ShopCellNode>(engine::Size{rowWidth_, kShopCellHeight}, top_);
+    cell->setTarget(this);
     const auto index = static_cast<std::size_t>(i);
     cell->resetData(index < rows_.size() ? std::optional<Value>(rows_[index]) : std::nullopt);
     return cell;
@@ -287,6 +299,10 @@ void ShopAlertLayer::closeOnClicked() {
 }
 
 void ShopAlertLayer::registerMessages() {
+  // Rows made while the dialog was being built could not point back at it yet.
+  if (table_)
+    for (long i = 0; i < table_->numberOfCells(); ++i)
+      if (auto* cell = dynamic_cast<ShopCellNode*>(table_->cellAtIndex(i))) cell->setTarget(this);
   regMsg(*this, [this](const MsgEvent& e) {
     const Value& m = e.msg();
     if (fieldOf(m, "positionId", -1) != kAdPosEggStore || !flagOf(m, "adPlayEnd")) return;

@@ -58,6 +58,8 @@ class ShopCellNode : public TableViewCellBase {
   std::int64_t getLevel() const { return level_; }
   std::int64_t getTopLevel() const { return top_; }
   engine::Node* find(std::string_view name) const;
+  // The egg's hatching information above it (eggs the player can buy only).
+  void showHatchInfo();
 
  private:
   ShopAlertLayer* shop() const;

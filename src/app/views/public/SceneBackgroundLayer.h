@@ -44,5 +44,7 @@ class HomeBackgroundLayer : public SceneBackgroundLayer {
   void showGuoduBg();
   engine::Sprite* getGuoduBg() const { return background_.get(); }
 };
+// The lobby's module name for it.
+using LobbyBackgroundLayer = HomeBackgroundLayer;
 
 }  // namespace app::views

@@ -55,28 +55,28 @@ void CouponButtonProtocal::initCouponParams(float scale, float x, float y, float
 void CouponButtonProtocal::resetGoodsDataForCoupon(std::optional<CouponGoods> goods, float scale, float x, float y,
                                                    float fontSize) {
   initCouponParams(scale, x, y, fontSize);
-  goods_ = std::move(goods);
-  if (!goods_ || !goods_->enableCoupon) {
+  goodsData_ = std::move(goods);
+  if (!goodsData_ || !goodsData_->getEnableCoupon()) {
     updateCouponItemData(std::nullopt);
     return;
   }
-  auto fen = static_cast<std::int64_t>(std::llround(goods_->rmb.value_or(0) * 100));
-  updateCouponItemData(couponSource().couponForPrice(fen));
+  auto fen = static_cast<std::int64_t>(std::llround(goodsData_->getRmb().value_or(0) * 100));
+  updateCouponItemData(couponSource().getCouponItemDataWithPrice(fen));
 }
 
 void CouponButtonProtocal::updateGoodsDataForCoupon(std::optional<CouponGoods> goods) {
   resetGoodsDataForCoupon(std::move(goods), scale_, x_, y_, fontSize_);
 }
 
-void CouponButtonProtocal::updateCoupon() { resetGoodsDataForCoupon(goods_, scale_, x_, y_, fontSize_); }
+void CouponButtonProtocal::updateCoupon() { resetGoodsDataForCoupon(goodsData_, scale_, x_, y_, fontSize_); }
 
 std::int64_t CouponButtonProtocal::currentDeductibleFen() const {
-  return coupon_ ? couponSource().deductibleFen(coupon_->id) : 0;
+  return couponItemData_ ? couponSource().getCouponDeductible(couponItemData_->id) : 0;
 }
 
 void CouponButtonProtocal::updateCouponItemData(const std::optional<CouponItem>& item) {
-  if (item != coupon_ && callback_) callback_(item);
-  coupon_ = item;
+  if (item != couponItemData_ && updatecallback_) updatecallback_(item);
+  couponItemData_ = item;
   if (badge_) badge_->removeFromParent();
   badge_.reset();
   auto* host = button();
@@ -117,12 +117,12 @@ void CouponButtonProtocal::updateCouponItemData(const std::optional<CouponItem>&
 }
 
 void CouponButtonProtocal::bindingShowAndEnabled() {
-  bound_ = true;
+  isBindingShowAndEnabled = true;
   syncVisibility();
 }
 
 void CouponButtonProtocal::syncVisibility() {
-  if (!badge_ || !bound_ || !button()) return;
+  if (!badge_ || !isBindingShowAndEnabled || !button()) return;
   if (auto enabled = enabledOf(*button())) badge_->setVisible(*enabled);
 }
 

@@ -17,6 +17,8 @@ namespace app::views {
 struct CouponGoods {
   bool enableCoupon = false;
   std::optional<double> rmb;  // price in yuan
+  bool getEnableCoupon() const { return enableCoupon; }
+  std::optional<double> getRmb() const { return rmb; }
 };
 
 // "减%d元" of a deduction in fen, rounded down to whole yuan.
@@ -39,11 +41,11 @@ class CouponButtonProtocal : public mvc::NodeBase {
   void resetGoodsDataForCoupon(std::optional<CouponGoods> goods, float scale, float x, float y, float fontSize);
   void updateGoodsDataForCoupon(std::optional<CouponGoods> goods);
   void updateCoupon();
-  const std::optional<CouponItem>& getCouponItemData() const { return coupon_; }
+  const std::optional<CouponItem>& getCouponItemData() const { return couponItemData_; }
   // From now on the badge shows only while the button is enabled (checked every frame, and at
   // once when the badge is built).
   void bindingShowAndEnabled();
-  void setUpdateCouponCallback(UpdateCallback fn) { callback_ = std::move(fn); }
+  void setUpdateCouponCallback(UpdateCallback fn) { updatecallback_ = std::move(fn); }
 
   engine::Node* getBadge() const { return badge_.get(); }
   // The deduction in fen of the current coupon (0 without one).
@@ -60,12 +62,12 @@ class CouponButtonProtocal : public mvc::NodeBase {
   void updateCouponItemData(const std::optional<CouponItem>& item);
   void syncVisibility();
 
-  std::optional<CouponGoods> goods_;
+  std::optional<CouponGoods> goodsData_;
   float scale_ = 1, x_ = 0, y_ = 0, fontSize_ = 16;
-  std::optional<CouponItem> coupon_;
+  std::optional<CouponItem> couponItemData_;
   std::shared_ptr<engine::Node> badge_;
-  UpdateCallback callback_;
-  bool bound_ = false;
+  UpdateCallback updatecallback_;
+  bool isBindingShowAndEnabled = false;
 };
 
 }  // namespace app::views

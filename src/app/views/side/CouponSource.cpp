@@ -7,8 +7,8 @@ namespace {
 
 class NoCoupons final : public CouponSource {
  public:
-  std::optional<CouponItem> couponForPrice(std::int64_t) override { return std::nullopt; }
-  std::int64_t deductibleFen(int) override { return 0; }
+  std::optional<CouponItem> getCouponItemDataWithPrice(std::int64_t) override { return std::nullopt; }
+  std::int64_t getCouponDeductible(int) override { return 0; }
   std::optional<std::string> couponIcon(int) override { return std::nullopt; }
 };
 

@@ -17,8 +17,8 @@ class CouponSource {
  public:
   virtual ~CouponSource() = default;
   // The coupon that applies to a price in fen; none: no badge.
-  virtual std::optional<CouponItem> couponForPrice(std::int64_t priceFen) = 0;
-  virtual std::int64_t deductibleFen(int couponId) = 0;
+  virtual std::optional<CouponItem> getCouponItemDataWithPrice(std::int64_t priceFen) = 0;
+  virtual std::int64_t getCouponDeductible(int couponId) = 0;
   // The coupon's picture from its item configuration; none: no such record, no badge.
   virtual std::optional<std::string> couponIcon(int couponId) = 0;
 };

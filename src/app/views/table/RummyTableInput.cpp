@@ -100,9 +100,9 @@ void RummyTableLayer::showHandButtons() {
   const int count = getSelectedCount();
   const rummy::Player* me = rummyui::table().player(myUserId_);
   const bool away = (pnlBack_ && pnlBack_->isVisible()) || (me && me->dropped);
-  setButtonShown("btn_discard", !away && count == 1 && awaitedToDiscard());
-  setButtonShown("btn_finish", !away && count == 1 && awaitedToDiscard());
-  setButtonShown("btn_group", !away && count >= 2);
+  showButton(btnDisCard_, !away && count == 1 && awaitedToDiscard());
+  showButton(btnFinish_, !away && count == 1 && awaitedToDiscard());
+  showButton(btnGroup_, !away && count >= 2);
   for (auto& g : groupNodes_) g->resetAddStatus(away ? 0 : count);
 }
 
@@ -146,8 +146,8 @@ void RummyTableLayer::openDeckOnClicked() {
 }
 
 void RummyTableLayer::disCardOnClicked() {
-  setButtonShown("btn_discard", false);
-  setButtonShown("btn_finish", false);
+  showButton(btnDisCard_, false);
+  showButton(btnFinish_, false);
   CardNode* card = singleSelected();
   if (!awaitedToDiscard() || !card) return;
   waitAct_ = 0;
@@ -188,7 +188,7 @@ void RummyTableLayer::alertDidClickedRight(AlertLayerBase& alert, engine::Node*)
 }
 
 void RummyTableLayer::declareOnClicked() {
-  setButtonShown("btn_declare", false);
+  showButton(btnDeclare_, false);
   if (nodeNotice_) nodeNotice_->setVisible(false);
   if (myUserNode_) gameScore_ = myUserNode_->refreshGroups();
   rummyui::table().doDeclare(myUserId_);
@@ -203,7 +203,7 @@ void RummyTableLayer::dropOnClicked() {
 // ---- grouping and sorting ----
 
 void RummyTableLayer::groupOnClicked() {
-  setButtonShown("btn_group", false);
+  showButton(btnGroup_, false);
   if (!myUserNode_ || getSelectedCount() < 2) return;
   std::vector<CardNode*> selected;
   for (CardNode* c : myUserNode_->getCardNodes())
@@ -265,7 +265,7 @@ void RummyTableLayer::sortOnClicked() {
 }
 
 void RummyTableLayer::refreshGroups() {
-  for (const char* name : {"btn_finish", "btn_group", "btn_discard"}) setButtonShown(name, false);
+  for (Button* b : {btnFinish_, btnGroup_, btnDisCard_}) showButton(b, false);
   if (myUserNode_) gameScore_ = myUserNode_->refreshGroups();
   for (auto& g : groupNodes_) g->resetAddStatus(getSelectedCount());
 }
@@ -288,7 +288,7 @@ void RummyTableLayer::autoPlayOnClicked() {
     table.didUserDrop(myUserId_);
     table.exitGame();
     for (auto& u : userNodes_) u->stopWaiting();
-    table.setStressTesting(false);
+    table.stopStressTesting();
     isStressTesting_ = false;
   }
   armAutoStep();
@@ -304,8 +304,8 @@ void RummyTableLayer::onUserTimeOut(std::int64_t userId) {
   if (myUserNode_) myUserNode_->resetDropped();
   waitUserId_ = 0;
   showDrawInvites(false);
-  for (const char* name : {"btn_auto", "btn_sort", "btn_declare", "btn_discard", "btn_group", "btn_drop"})
-    setButtonShown(name, false);
+  for (Button* b : {btnAutoPlay_, btnSort_, btnDeclare_, btnDisCard_, btnGroup_, btnDrop_})
+    showButton(b, false);
   refreshGroups();
   clearTouchInfo();
   if (pnlCardsMask_) {

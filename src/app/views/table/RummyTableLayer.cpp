@@ -3,6 +3,7 @@
 #include "src/app/views/table/RummyTableLayer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/scene/Director.h"
 #include "engine/art/SpriteFrameCache.h"
@@ -41,6 +42,7 @@ constexpr int kCountDownTag = 7503;
 constexpr float kSlide = 0.2f;
 constexpr float kFinishSlide = 0.4f;
 constexpr float kLaiziShift = 24;
+constexpr int kFapaiSoundSteps = 13;
 constexpr float kHandPivotY = 300;
 
 // Seats of the computers around the table, by how many there are.
@@ -87,6 +89,14 @@ void RummyTableLayer::build() {
   pnlBack_ = ex::findViewByName(*layout_, "pnl_back");
   nodeTimeout_ = ex::findViewByName(*layout_, "node_timeout");
   pnlCardsMask_ = ex::findViewByName(*layout_, "pnl_cards_mask");
+  const std::pair<Button* RummyTableLayer::*, const char*> buttons[] = {
+      {&RummyTableLayer::btnStart_, "btn_start"},     {&RummyTableLayer::btnMenu_, "btn_menu"},
+      {&RummyTableLayer::btnFinish_, "btn_finish"},   {&RummyTableLayer::btnDisCard_, "btn_discard"},
+      {&RummyTableLayer::btnDrop_, "btn_drop"},       {&RummyTableLayer::btnSort_, "btn_sort"},
+      {&RummyTableLayer::btnGroup_, "btn_group"},     {&RummyTableLayer::btnAutoPlay_, "btn_auto"},
+      {&RummyTableLayer::btnDeclare_, "btn_declare"},
+  };
+  for (const auto& [field, name] : buttons) this->*field = button(name);
   closedPos_ = inBoard("img_closed");
   openPos_ = inBoard("img_open");
   finishPos_ = inBoard("img_finish");
@@ -154,8 +164,8 @@ engine::Node* RummyTableLayer::widget(const std::string& name) const {
   return layout_ ? ex::findViewByName(*layout_, name) : nullptr;
 }
 
-void RummyTableLayer::setButtonShown(const char* name, bool on) {
-  if (auto* b = button(name)) b->setVisible(on);
+void RummyTableLayer::showButton(Button* button, bool on) {
+  if (button) button->setVisible(on);
 }
 
 std::string RummyTableLayer::noticeText() const { return labNotice_ ? labNotice_->getString() : std::string(); }
@@ -193,7 +203,7 @@ void RummyTableLayer::vibrate() const {
 void RummyTableLayer::showDrawInvites(bool on) {
   if (imgCdGlow_) imgCdGlow_->setVisible(on);
   if (imgOdGlow_) imgOdGlow_->setVisible(on);
-  setButtonShown("btn_drop", on);
+  showButton(btnDrop_, on);
 }
 
 void RummyTableLayer::toBoard(CardNode& card) {
@@ -236,9 +246,14 @@ void RummyTableLayer::showNotice(const std::string& text, bool shifted) {
   nodeNotice_->setVisible(true);
   labNotice_->setString(text);
   const float width = labNotice_->getContentSize().width;
-  const float base = 320;
-  nodeNotice_->setPositionX(shifted ? base + std::min(0.0f, 200 - width / 2 - 80) : base);
+  // The holder centres the strip; a long shifted text slides left so that it stays on screen.
+  nodeNotice_->setPositionX(shifted ? std::min(0.0f, 200 - width / 2 - 80) : 0);
   if (imgNoticeBg_) imgNoticeBg_->setContentSize({width + 60, 50});
+}
+
+void RummyTableLayer::playFapaiSound(int step) {
+  if (!nodeNotice_ || step >= kFapaiSoundSteps) return;
+  ex::performWithDelay(*nodeNotice_, [this, step] { playFapaiSound(step + 1); }, 0.02f);
 }
 
 void RummyTableLayer::showDebugInfo() {
@@ -252,15 +267,15 @@ void RummyTableLayer::showDebugInfo() {
 
 void RummyTableLayer::showAutoPlayButton() {
   if constexpr (kIsRelease) return;
-  setButtonShown("btn_auto", true);
+  showButton(btnAutoPlay_, true);
   if (labAutoPlay_) labAutoPlay_->setString(autoFlag_ ? "Stop Auto" : "Auto Play");
 }
 
 // ---- the desk ----
 
 void RummyTableLayer::clearDesk() {
-  for (const char* name : {"btn_finish", "btn_discard", "btn_drop", "btn_sort", "btn_group", "btn_auto", "btn_declare"})
-    setButtonShown(name, false);
+  for (Button* b : {btnFinish_, btnDisCard_, btnDrop_, btnSort_, btnGroup_, btnAutoPlay_, btnDeclare_})
+    showButton(b, false);
   if (nodeNotice_) nodeNotice_->setVisible(false);
   if (imgCdGlow_) imgCdGlow_->setVisible(false);
   if (imgOdGlow_) imgOdGlow_->setVisible(false);
@@ -327,7 +342,7 @@ void RummyTableLayer::reloadView() {
 // ---- matches ----
 
 void RummyTableLayer::openMatch() {
-  setButtonShown("btn_start", false);
+  showButton(btnStart_, false);
   if (nodeNotice_) {
     nodeNotice_->stopAllActions();
     nodeNotice_->setVisible(false);
@@ -351,7 +366,7 @@ void RummyTableLayer::handleStartTable(const json&) {
     nodeNotice_->stopAllActions();
     nodeNotice_->setVisible(false);
   }
-  setButtonShown("btn_start", false);
+  showButton(btnStart_, false);
   if (!nodeNotice_) return;
   ex::performWithDelay(*nodeNotice_, [this] {
     const rummy::Player* me = rummyui::table().player(myUserId_);
@@ -363,7 +378,7 @@ void RummyTableLayer::handleStartTable(const json&) {
 void RummyTableLayer::handleSwitchTable() {
   waitAct_ = 0;
   waitUserId_ = 0;
-  for (const char* name : {"btn_drop", "btn_discard", "btn_finish"}) setButtonShown(name, false);
+  for (Button* b : {btnDrop_, btnDisCard_, btnFinish_}) showButton(b, false);
   if (nodeTimeout_) nodeTimeout_->setVisible(false);
   if (pnlBack_) pnlBack_->setVisible(false);
   stopAllActions();
@@ -376,13 +391,13 @@ void RummyTableLayer::handleConfirmFirst(const json&) {
     nodeNotice_->stopAllActions();
     nodeNotice_->setVisible(false);
   }
-  setButtonShown("btn_start", false);
+  showButton(btnStart_, false);
   openMatch();
 }
 
 void RummyTableLayer::handleFinishConfirm(const json&) {
-  setButtonShown("btn_finish", false);
-  setButtonShown("btn_discard", false);
+  showButton(btnFinish_, false);
+  showButton(btnDisCard_, false);
   waitUserId_ = 0;
   waitAct_ = 0;
 }
@@ -398,7 +413,7 @@ void RummyTableLayer::handleBackGame(const json&) {
   if (inPlay()) {
     if (awaitedToDraw()) showDrawInvites(true);
     if (waitUserId_ == myUserId_ && myUserNode_) myUserNode_->startWaiting(waitAct_, rummyui::serverNow() + static_cast<std::int64_t>(kTurnSeconds));
-    setButtonShown("btn_sort", true);
+    showButton(btnSort_, true);
     showAutoPlayButton();
   }
   if (pnlCardsMask_) pnlCardsMask_->setVisible(false);
@@ -415,7 +430,7 @@ void RummyTableLayer::leaveAloneAtTable() {
   me->cardGroups = rummy::CardGroups{};
   const rummy::Player alone = *me;
   t.players = {alone};
-  setButtonShown("btn_start", true);
+  showButton(btnStart_, true);
   reloadView();
 }
 
@@ -431,7 +446,7 @@ void RummyTableLayer::copyActions() {
 
 void RummyTableLayer::handleStartGame(const json&) {
   if (auto* alerts = rummyui::alerts()) alerts->popAllAlertLayer();
-  if (auto* menu = button("btn_menu")) menu->setEnabled(false);
+  if (btnMenu_) btnMenu_->setEnabled(false);
   stopActionByTag(kAutoStepTag);
   reloadView();
   clearDesk();
@@ -498,8 +513,8 @@ void RummyTableLayer::startPlayingProgress() {
   if (RummyUserNode* seat = userNode(waitUserId_))
     seat->startWaiting(waitAct_, rummyui::serverNow() + static_cast<std::int64_t>(kTurnSeconds));
   showAutoPlayButton();
-  setButtonShown("btn_sort", true);
-  if (auto* menu = button("btn_menu")) menu->setEnabled(true);
+  showButton(btnSort_, true);
+  if (btnMenu_) btnMenu_->setEnabled(true);
   if (myUserNode_) gameScore_ = myUserNode_->refreshGroups();
   alertsOfNewTurn();
   armAutoStep();
@@ -521,8 +536,6 @@ void RummyTableLayer::handleGameAction(const json& msg) {
   if (red::hasNumber(msg, "card")) actCard_ = static_cast<int>(fields::intOf(msg, "card"));
   waitUserId_ = userOf(msg, "waitUserId");
   waitAct_ = static_cast<int>(fields::intOf(msg, "waitAct"));
-  // A deal still being dealt shows its actions once the cards are out.
-  if (dealing_) return;
 
   switch (curAct_) {
     case GameActId::mopai:
@@ -544,7 +557,8 @@ void RummyTableLayer::handleGameAction(const json& msg) {
       break;
   }
   const std::int64_t deadline = rummyui::serverNow() + static_cast<std::int64_t>(kTurnSeconds);
-  if (curAct_ != GameActId::declare && rummyui::table().getTableData().gameStatus != GameStatus::over) {
+  const rummy::TableData& t = rummyui::table().getTableData();
+  if (t.gameStatus != GameStatus::over) {
     if (curUserId_ != waitUserId_ || curAct_ == GameActId::finish) {
       if (RummyUserNode* acting = userNode(curUserId_)) acting->stopWaiting();
       if (RummyUserNode* next = userNode(waitUserId_)) next->startWaiting(waitAct_, deadline);
@@ -552,6 +566,10 @@ void RummyTableLayer::handleGameAction(const json& msg) {
     } else if (RummyUserNode* same = userNode(waitUserId_)) {
       same->continueWaiting(waitAct_);
     }
+    // The others' time to lay down starts with the finisher's own declaration; later
+    // declarations restart nobody's.
+    const rummy::Player* declarer = rummyui::table().player(curUserId_);
+    if (curAct_ == GameActId::declare && declarer && declarer->finished) startTimersForUndeclared(deadline);
   }
   if (curAct_ == GameActId::drop) {
     if (RummyUserNode* acting = userNode(curUserId_)) {
@@ -560,8 +578,8 @@ void RummyTableLayer::handleGameAction(const json& msg) {
     }
     if (curUserId_ == myUserId_) {
       showDrawInvites(false);
-      for (const char* name : {"btn_finish", "btn_discard", "btn_group", "btn_declare", "btn_sort", "btn_auto"})
-        setButtonShown(name, false);
+      for (Button* b : {btnFinish_, btnDisCard_, btnGroup_, btnDeclare_, btnSort_, btnAutoPlay_})
+        showButton(b, false);
     }
     if (actType_ == 1) onDeclare(curUserId_, actType_);
   }
@@ -608,7 +626,7 @@ void RummyTableLayer::onDiscard(std::int64_t userId, int card) {
   playEffect("getcard");
   if (RummyUserNode* seat = userNode(userId)) seat->onDiscard(*view);
   if (userId == myUserId_) {
-    for (const char* name : {"btn_finish", "btn_discard", "btn_group"}) setButtonShown(name, false);
+    for (Button* b : {btnFinish_, btnDisCard_, btnGroup_}) showButton(b, false);
     if (myUserNode_) gameScore_ = myUserNode_->refreshGroups();
   }
 }
@@ -626,14 +644,12 @@ void RummyTableLayer::onFinish(std::int64_t userId, int card) {
   }
   const rummy::Player* me = rummyui::table().player(myUserId_);
   if (userId == myUserId_ && !autoFlag_ && me && !me->autoPlay && !me->dropped) {
-    setButtonShown("btn_declare", true);
+    showButton(btnDeclare_, true);
     showNotice(kGroupAndDeclareNotice, true);
   }
   showDrawInvites(false);
   if (RummyUserNode* seat = userNode(userId); seat && view) seat->onFinish(*view);
   if (userId == myUserId_ && myUserNode_) gameScore_ = myUserNode_->refreshGroups();
-  // Everyone still in lays down within the turn time.
-  startTimersForUndeclared(rummyui::serverNow() + static_cast<std::int64_t>(kTurnSeconds));
 }
 
 void RummyTableLayer::startTimersForUndeclared(std::int64_t deadline) {
@@ -653,7 +669,7 @@ void RummyTableLayer::onDeclare(std::int64_t userId, int actType) {
     auto* alerts = rummyui::alerts();
     // One board at a time: later declarations refresh the open one.
     if (!isStressTesting_ && alerts && !alerts->getAlertLayerWithId(AlertId::kScoreWindow)) alerts->showScoreAlert();
-    for (const char* name : {"btn_start", "btn_sort", "btn_auto"}) setButtonShown(name, false);
+    for (Button* b : {btnStart_, btnSort_, btnAutoPlay_}) showButton(b, false);
   }
   if (RummyUserNode* winner = userNode(table.getTableData().winnerUid)) winner->reloadGold();
   if (RummyUserNode* declarer = userNode(userId)) declarer->reloadGold();
@@ -667,13 +683,13 @@ void RummyTableLayer::onDeclare(std::int64_t userId, int actType) {
     return;
   }
   if (me && me->declared) {
-    setButtonShown("btn_declare", false);
+    showButton(btnDeclare_, false);
     showNotice(kWaitDeclareNotice, true);
     return;
   }
   const rummy::Player* declarer = table.player(userId);
   if (me && !autoFlag_ && !me->autoPlay && !me->dropped && declarer && declarer->finished) {
-    setButtonShown("btn_declare", true);
+    showButton(btnDeclare_, true);
     showNotice((declarer->name) + kOthersDeclaredNotice, true);
   }
 }
@@ -705,7 +721,7 @@ void RummyTableLayer::updateRemTime(std::int64_t startTime) {
   }
   if (labNotice_) labNotice_->setString("");
   nodeNotice_->setVisible(false);
-  setButtonShown("btn_start", false);
+  showButton(btnStart_, false);
   const rummy::Player* me = rummyui::table().player(myUserId_);
   if (me && me->timeout) leaveAloneAtTable();
   else openMatch();
@@ -739,7 +755,7 @@ void RummyTableLayer::restoreGame() {
     if (me && me->declared) {
       showNotice(kWaitDeclareNotice, true);
     } else if (me && !me->dropped) {
-      setButtonShown("btn_declare", true);
+      showButton(btnDeclare_, true);
       showNotice(kGroupAndDeclareNotice, true);
     }
   } else if (waitUserId_) {
@@ -748,7 +764,7 @@ void RummyTableLayer::restoreGame() {
   }
   if (awaitedToDraw() && me && !me->autoPlay) showDrawInvites(true);
   showAutoPlayButton();
-  setButtonShown("btn_sort", true);
+  showButton(btnSort_, true);
   if (myUserNode_) gameScore_ = myUserNode_->refreshGroups();
   armAutoStep();
 }

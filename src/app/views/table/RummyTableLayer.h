@@ -106,6 +106,9 @@ class RummyTableLayer : public mvc::LayerBase,
   CardNode* getTouchingCard(engine::Vec2 world) const;
   void clearTouchInfo();
   void showDebugInfo();
+  // Steps through the dealing sound, one step every 0.02 s up to the 13th; it plays nothing,
+  // since the deal's one sound plays when the cards go out.
+  void playFapaiSound(int step);
   void reloadView();
   void stopAllHandlers() override;
   void onUserTimeOut(std::int64_t userId) override;
@@ -152,7 +155,7 @@ class RummyTableLayer : public mvc::LayerBase,
   void showDrawInvites(bool on);
   void showHandButtons();
   void showAutoPlayButton();
-  void setButtonShown(const char* name, bool on);
+  static void showButton(engine::ui::Button* button, bool on);
   void startTimersForUndeclared(std::int64_t deadline);
   void startTurnOf(std::int64_t userId, int act, std::int64_t deadline);
   void alertsOfNewTurn();
@@ -186,6 +189,9 @@ class RummyTableLayer : public mvc::LayerBase,
   engine::Node* nodeNotice_ = nullptr;
   engine::ui::Text* labNotice_ = nullptr;
   engine::Node* imgNoticeBg_ = nullptr;
+  engine::ui::Button *btnStart_ = nullptr, *btnMenu_ = nullptr, *btnFinish_ = nullptr, *btnDisCard_ = nullptr,
+                     *btnDrop_ = nullptr, *btnSort_ = nullptr, *btnGroup_ = nullptr, *btnAutoPlay_ = nullptr,
+                     *btnDeclare_ = nullptr;
   engine::ui::Text* labAutoPlay_ = nullptr;
   engine::ui::Text* labDebug_ = nullptr;
   engine::Node* imgCdGlow_ = nullptr;

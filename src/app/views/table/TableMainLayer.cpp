@@ -44,7 +44,7 @@ void moveTo(engine::Node* widget, engine::Node* parent, engine::Vec2 at) {
 TableMainLayer::TableMainLayer(const mvc::ViewArgs&) {
   ChessManager& m = manager();
   gameData_ = &m.getGameData();
-  myQi_ = m.getMyQi();
+  m_iMyQi = m.getMyQi();
   setUpBoard();
   build();
   if (const auto& maker = tableRummyHalfMaker()) rummy_ = maker(*this);
@@ -203,7 +203,7 @@ void TableMainLayer::handleResponseCompleteMatch(const Value& e) {
 bool TableMainLayer::onTouchBegan(const engine::Touch& touch) {
   if (touching_) return false;
   const auto& g = *gameData_;
-  const bool boardTakes = !revoting_ && g.status == 1 && curQi_ != 0 && !(curQi_ != myQi_ && g.mode == 1);
+  const bool boardTakes = !revoting_ && g.status == 1 && curQi_ != 0 && !(curQi_ != m_iMyQi && g.mode == 1);
   if (boardTakes && board_) {
     onClicked(board_->convertToNodeSpace(touch.getLocation()));
     touching_ = true;

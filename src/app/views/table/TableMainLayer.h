@@ -112,11 +112,11 @@ class TableMainLayer : public mvc::LayerBase, public TableReturnButton {
   // What the tests read.
   const xiangqi::Grid& getVis() const { return vis_; }
   engine::Vec2 getCellPos(int row, int col) const { return pos_[row][col]; }
-  static engine::Vec2 absCellPos(int row, int col);
-  int getSelectedRow() const { return lstX_; }
-  int getSelectedCol() const { return lstY_; }
+  static engine::Vec2 absPos(int row, int col);
+  int getSelectedRow() const { return lstX; }
+  int getSelectedCol() const { return lstY; }
   int getCurQi() const { return curQi_; }
-  int getMyQi() const { return myQi_; }
+  int getMyQi() const { return m_iMyQi; }
   table::ChessNode* getPiece(int id) const;
   std::vector<engine::Node*> getHintDots() const;
 
@@ -155,12 +155,12 @@ class TableMainLayer : public mvc::LayerBase, public TableReturnButton {
   bool rummyTouch_ = false;
 
   const xiangqi::GameRecord* gameData_ = nullptr;
-  int myQi_ = xiangqi::QI_HONGZI;
+  int m_iMyQi = xiangqi::QI_HONGZI;
   std::array<std::array<engine::Vec2, xiangqi::kGridCols + 1>, xiangqi::kGridRows + 1> pos_{};
   xiangqi::Grid vis_{};
-  std::map<int, table::ChessNode*> qizi_;
-  std::map<int, xiangqi::ChessConfigRow> chessDict_;
-  int lstX_ = -1, lstY_ = -1;
+  std::map<int, table::ChessNode*> qizi;
+  std::map<int, xiangqi::ChessConfigRow> chessDict;
+  int lstX = -1, lstY = -1;
   int curQi_ = 0;
   bool touching_ = false;
   bool revoting_ = false;  // a take-back is being shown

@@ -41,19 +41,19 @@ std::optional<xiangqi::GridMove> gridMoveOf(const nlohmann::ordered_json& j) {
 
 }  // namespace
 
-engine::Vec2 TableMainLayer::absCellPos(int row, int col) {
+engine::Vec2 TableMainLayer::absPos(int row, int col) {
   return {kCellX0 + static_cast<float>(col - 1) * kCellDx, kCellY0 + static_cast<float>(row - 1) * kCellDy};
 }
 
 void TableMainLayer::setUpBoard() {
   for (int r = 1; r <= kGridRows; ++r)
     for (int c = 1; c <= kGridCols; ++c)
-      pos_[r][c] = myQi_ == xiangqi::QI_HEIZI ? absCellPos(r, c) : absCellPos(kGridRows + 1 - r, kGridCols + 1 - c);
+      pos_[r][c] = m_iMyQi == xiangqi::QI_HEIZI ? absPos(r, c) : absPos(kGridRows + 1 - r, kGridCols + 1 - c);
 }
 
 table::ChessNode* TableMainLayer::getPiece(int id) const {
-  auto it = qizi_.find(id);
-  return it == qizi_.end() ? nullptr : it->second;
+  auto it = qizi.find(id);
+  return it == qizi.end() ? nullptr : it->second;
 }
 
 std::vector<engine::Node*> TableMainLayer::getHintDots() const {
@@ -64,30 +64,30 @@ std::vector<engine::Node*> TableMainLayer::getHintDots() const {
 }
 
 int TableMainLayer::ownerOf(int id) const {
-  auto it = chessDict_.find(id);
-  return it == chessDict_.end() ? 0 : it->second.owner;
+  auto it = chessDict.find(id);
+  return it == chessDict.end() ? 0 : it->second.owner;
 }
 
 void TableMainLayer::createPieces() {
   if (!board_) return;
   for (const xiangqi::ChessConfigRow& row : manager().getChessDatas()) {
-    if (qizi_.count(row.id)) continue;
+    if (qizi.count(row.id)) continue;
     Value record = {{"id", row.id}, {"row", row.row}, {"col", row.col}, {"owner", row.owner},
                     {"enname", row.enname}, {"name", row.name}};
     auto piece = mvc::NodeBase::create<table::ChessNode>(Value{{"data", record}});
     piece->setTarget(this);
-    qizi_[row.id] = piece.get();
-    chessDict_[row.id] = row;
+    qizi[row.id] = piece.get();
+    chessDict[row.id] = row;
     board_->addChild(piece);
   }
 }
 
 void TableMainLayer::reloadView() {
-  lstX_ = -1;
-  lstY_ = -1;
+  lstX = -1;
+  lstY = -1;
   curQi_ = gameData_->curQi;
   setUpBoard();
-  for (auto& [id, piece] : qizi_) {
+  for (auto& [id, piece] : qizi) {
     // A slide still under way would land its piece on the old board.
     piece->stopAllActions();
     piece->setVisible(false);
@@ -129,24 +129,24 @@ void TableMainLayer::onClicked(engine::Vec2 p) {
       }
   if (row == 0) return;
   const int id = vis_[row][col];
-  if (lstX_ < 0) {
+  if (lstX < 0) {
     if (id > 0 && ownerOf(id) == gameData_->curQi) onSelectChess(row, col);
     return;
   }
-  const int selected = vis_[lstX_][lstY_];
+  const int selected = vis_[lstX][lstY];
   if (id > 0 && selected > 0 && ownerOf(id) == ownerOf(selected)) {
     onSelectChess(row, col);
     return;
   }
   // The manager decides; the selection stays until a move is reported.
-  manager().moveChess(lstX_, lstY_, row, col);
+  manager().moveChess(lstX, lstY, row, col);
 }
 
 void TableMainLayer::onSelectChess(int row, int col) {
-  if (lstX_ > 0 && vis_[lstX_][lstY_] > 0)
-    if (auto* old = getPiece(vis_[lstX_][lstY_])) old->onCancelSelected();
-  lstX_ = row;
-  lstY_ = col;
+  if (lstX > 0 && vis_[lstX][lstY] > 0)
+    if (auto* old = getPiece(vis_[lstX][lstY])) old->onCancelSelected();
+  lstX = row;
+  lstY = col;
   clearHints();
   const int id = vis_[row][col];
   auto* piece = id > 0 ? getPiece(id) : nullptr;
@@ -172,7 +172,7 @@ void TableMainLayer::handleRspMoveChess(const Value& event) {
   const int r2 = static_cast<int>(red::intOf(data, "x", 0)), c2 = static_cast<int>(red::intOf(data, "y", 0));
   if (onGrid(r1, c1) && onGrid(r2, c2)) onMoveChess(r1, c1, r2, c2);
   curQi_ = gameData_->curQi;
-  if (curQi_ != myQi_ && gameData_->mode == 1 && gameData_->status == 1) aiDoing();
+  if (curQi_ != m_iMyQi && gameData_->mode == 1 && gameData_->status == 1) aiDoing();
 }
 
 void TableMainLayer::onMoveChess(int r1, int c1, int r2, int c2) {
@@ -191,8 +191,8 @@ void TableMainLayer::onMoveChess(int r1, int c1, int r2, int c2) {
 }
 
 void TableMainLayer::onChangeTurn(int act, int capturedId) {
-  lstX_ = -1;
-  lstY_ = -1;
+  lstX = -1;
+  lstY = -1;
   if (act == 4)
     if (auto* captured = getPiece(capturedId)) captured->setVisible(false);
   if (gameData_->winQi != 0) {
@@ -203,7 +203,7 @@ void TableMainLayer::onChangeTurn(int act, int capturedId) {
 }
 
 // Who won, on the tip strip; the turn marker stops where it is.
-void TableMainLayer::onGameOver() { showToast(gameData_->winQi == myQi_ ? kWinTexts[0] : kWinTexts[1]); }
+void TableMainLayer::onGameOver() { showToast(gameData_->winQi == m_iMyQi ? kWinTexts[0] : kWinTexts[1]); }
 
 void TableMainLayer::showLastData(int r1, int c1, int r2, int c2) {
   if (!onGrid(r1, c1) || !onGrid(r2, c2) || !board_) return;
@@ -227,7 +227,7 @@ void TableMainLayer::aiDoing() {
   ex::performWithDelay(*this, [this] {
     // Only on the computer's turn of a game in play: a restart may have given the turn back.
     const auto& g = *gameData_;
-    if (g.curQi != myQi_ && g.mode == 1 && g.status == 1) manager().startAiDoing();
+    if (g.curQi != m_iMyQi && g.mode == 1 && g.status == 1) manager().startAiDoing();
   }, kAiDelay);
 }
 
@@ -241,8 +241,8 @@ void TableMainLayer::handleRspRevoteChess(const Value& event) {
   const auto first = gridMoveOf(his[0]), second = gridMoveOf(his[1]);
   if (!first || !second) return;
   const auto last = data.contains("lstData") ? gridMoveOf(data["lstData"]) : std::nullopt;
-  lstX_ = -1;
-  lstY_ = -1;
+  lstX = -1;
+  lstY = -1;
   clearHints();
   stopAllActions();
   revoting_ = true;
@@ -279,7 +279,7 @@ void TableMainLayer::restartOnClicked() {
   hideLastData();
   reloadView();
   onRotation();
-  if (gameData_->curQi != myQi_ && gameData_->mode == 1) aiDoing();
+  if (gameData_->curQi != m_iMyQi && gameData_->mode == 1) aiDoing();
 }
 
 void TableMainLayer::levelOnClicked() {

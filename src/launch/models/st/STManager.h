@@ -40,7 +40,8 @@ class STManager : public LaunchManagerBase {
 
   void stRegengCheck() {}
   void stRegengStatusChange() {}
-  void stRegengAlertStatusChange() {}
+  // Given the force flag and the status shown; nothing is sent.
+  void stRegengAlertStatusChange(bool /*force*/, int /*status*/) {}
   void stRegengAlertOnClicked() {}
   void stUpdateCheck() {}
   void stUpdateStatusChange() {}

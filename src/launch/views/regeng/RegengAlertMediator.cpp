@@ -59,7 +59,7 @@ void RegengAlertMediator::setStatus(int status) {
   if (status_ == status) return;
   status_ = status;
   const bool forced = regengOperations().getNewResForce();
-  gLaunchMgr().getSTManager().stRegengAlertStatusChange();
+  gLaunchMgr().getSTManager().stRegengAlertStatusChange(forced, status);
   if (auto* label = dynamic_cast<engine::ui::Text*>(infoLabel_.get())) label->setString(infoText(status, totalSize_));
   if (!isSmallResDownload_) return;
   if (status == RegengStatus::FAIL || status == RegengStatus::PAUSE) {

@@ -114,6 +114,13 @@ TEST(GridAdapter, PieceTable) {
   EXPECT_EQ(m.getChessDatas().size(), 32u);
   EXPECT_TRUE(validChessConfig(m.getChessDatas()));
   EXPECT_EQ(events.lines.size(), 1u);
+  // The packaged rows are found by id and by cell.
+  for (const ChessConfigRow& r : m.getChessDatas()) {
+    ASSERT_NE(m.chessById(r.id), nullptr);
+    EXPECT_EQ(m.chessAt(r.row, r.col)->id, r.id);
+  }
+  EXPECT_EQ(m.chessAt(5, 5), nullptr);
+  EXPECT_EQ(m.chessById(99), nullptr);
 }
 
 TEST_P(BothManagers, StartsWithTheStartPosition) {

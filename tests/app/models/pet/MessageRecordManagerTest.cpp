@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "src/app/utils/GameState.h"
+#include "src/app/utils/GameStateList.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/MessageRecordManager.h"
 #include "tests/app/models/pet/PetTestSupport.h"
@@ -20,12 +21,14 @@ class MessageRecordTest : public PetFixture {
     PetFixture::TearDown();
   }
   std::string file() const { return dir.file("zq_msg_1001_42.data"); }
-  std::optional<Json> onDisk() const {
+  std::unique_ptr<GameState> store() const {
     const SaveFileKeys keys = SaveFileKeys::fromSettings();
-    auto record = GameState::create(keys.xxteaKey, file(), keys.secretKey)->load();
-    if (!record) return std::nullopt;
-    return record->value("list", Json());
+    auto state = GameState::create(keys.xxteaKey, file(), keys.secretKey);
+    setHoldsList(*state, true);
+    return state;
   }
+  // The file's one table, which is the list itself.
+  std::optional<Json> onDisk() const { return store()->load(); }
   static std::vector<int> times(const Json& list) {
     std::vector<int> out;
     for (const Json& m : list) out.push_back(m["time"]);
@@ -58,10 +61,37 @@ TEST_F(MessageRecordTest, ARoundTripThroughTheEncryptedFile) {
 
   MessageRecordManager::reset();
   MessageRecordManager::setServices({[] { return Json(1001); }, [this] { return dir.path(); }});
-  MessageRecordManager::delaySaveRecordBuyUid(42, 0.1);
+  Json* reopened = MessageRecordManager::getMessageRecordByUid(42);
+  ASSERT_NE(reopened, nullptr);
+  MessageRecordManager::delaySaveRecordBuyUid(42, *reopened, 0.1);
   step(0.11);
   // Opened again from a missing file: empty, and written so.
   EXPECT_EQ(onDisk(), Json::array());
+}
+
+TEST_F(MessageRecordTest, AFileOfTheEarlierWrappedFormIsReadAndWrittenAsTheList) {
+  const Json messages = Json::array({{{"msgId", 1}, {"time", 5}}, {{"msgId", 2}, {"time", 6}}});
+  ASSERT_TRUE(store()->save(Json{{"list", messages}}));
+  Json* list = MessageRecordManager::getMessageRecordByUid(42);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(*list, messages);
+  step(0.11);
+  EXPECT_EQ(onDisk(), messages);
+}
+
+TEST_F(MessageRecordTest, ADelayedSaveWritesTheListItWasGiven) {
+  Json* list = MessageRecordManager::getMessageRecordByUid(42);
+  ASSERT_NE(list, nullptr);
+  step(0.11);
+  const Json other = Json::array({{{"msgId", 7}, {"time", 1}}});
+  MessageRecordManager::delaySaveRecordBuyUid(42, other, 0.5);
+  // A second request while that save is pending is dropped.
+  MessageRecordManager::delaySaveRecordBuyUid(42, Json::array(), 0.1);
+  step(0.2);
+  EXPECT_EQ(onDisk(), Json::array());
+  step(0.35);
+  EXPECT_EQ(onDisk(), other);
+  EXPECT_TRUE(list->empty());
 }
 
 TEST_F(MessageRecordTest, OnlyDecimalIdsNameAConversation) {

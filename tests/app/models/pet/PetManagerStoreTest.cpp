@@ -42,6 +42,10 @@ TEST_F(PetStoreTest, FirstStartWritesAnEmptyTableAndHoldsTheDefaults) {
   EXPECT_EQ(m.getSkillPoint(), 8);
   EXPECT_EQ(m.getHatcheryData()["hTime"], 30);
   EXPECT_EQ(m.getLastHatchTime(), 30);
+  EXPECT_EQ(m.getConsumedData(),
+            (Json{{"eggDiamond", 0}, {"eggGold", 0}, {"feeder", 0}, {"hatchery", 0}, {"stockman", 0}}));
+  EXPECT_TRUE(m.getMaxBuyDatas().is_null());
+  EXPECT_EQ(m.getBestBuyIndex(), 1);
   EXPECT_FALSE(m.isSaveFrozen());
 }
 
@@ -62,6 +66,26 @@ TEST_F(PetStoreTest, AStoredTableIsNormalisedAtLoad) {
   EXPECT_EQ(m.getPetDataById(8)->at("picId"), 1);  // computed from the level
   EXPECT_EQ(m.getFreeEggCount(2), 4);
   EXPECT_EQ(m.getTopPetLevel(), 2);
+}
+
+TEST_F(PetStoreTest, TheConsumptionAndBestPurchaseRecordsAreSavedAndLoaded) {
+  const Json consumed = {{"eggDiamond", 3}, {"eggGold", 4000}, {"feeder", 1}, {"hatchery", 0}, {"stockman", 2}};
+  const Json best = Json::array({{{"level", 5}, {"count", 2}}});
+  {
+    PetManager& m = make();
+    m.setConsumedData(consumed);
+    m.setMaxBuyDatas(best);
+    m.setBestBuyIndex(4);
+    step(0.11);
+  }
+  ASSERT_TRUE(onDisk().has_value());
+  EXPECT_EQ((*onDisk())["consumeddata"], consumed);
+  EXPECT_EQ((*onDisk())["kMaxBuyDatas"], best);
+  EXPECT_EQ((*onDisk())["kBestBuyIndex"], 4);
+  PetManager& again = make();
+  EXPECT_EQ(again.getConsumedData(), consumed);
+  EXPECT_EQ(again.getMaxBuyDatas(), best);
+  EXPECT_EQ(again.getBestBuyIndex(), 4);
 }
 
 TEST_F(PetStoreTest, AnUnreadableFileIsMovedAsideAndTheEconomyStartsEmpty) {

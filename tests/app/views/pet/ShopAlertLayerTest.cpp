@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "src/app/views/pet/PetViews.h"
 #include "src/app/views/pet/ShopAlertLayer.h"
+#include "src/app/views/pet/ShopHatchInfoLayer.h"
 #include "src/app/views/pet/ShopRules.h"
 #include "src/app/ex/TableViewEx.h"
 #include "tests/app/views/pet/PetViewsTestSupport.h"
@@ -150,14 +152,17 @@ TEST_F(ShopAlertLayerTest, APurchaseGoesToTheTargetWithItsStatistic) {
   pets.eggs = eggRows(1, 30);
   pets.diamondPrice[6] = 30;
   auto& shop = openShop();
-  shop.buyByGoldOnClicked(3);
+  // A row's button reaches the dialog, and through it the target.
+  ShopCellNode* seven = row(shop, 7);
+  ASSERT_NE(seven, nullptr);
+  tapNode(seven->find("btnGold"));
   shop.buyByDiamondOnClicked(6, row(shop, 6));
   EXPECT_TRUE(shop.getOnClicked(2));
   ASSERT_EQ(target->calls.size(), 3u);
-  EXPECT_EQ(target->calls[0], (std::pair<std::string, std::int64_t>{"gold", 3}));
+  EXPECT_EQ(target->calls[0], (std::pair<std::string, std::int64_t>{"gold", 7}));
   EXPECT_EQ(target->calls[1], (std::pair<std::string, std::int64_t>{"diamond", 6}));
   ASSERT_EQ(pets.stats.size(), 3u);
-  EXPECT_EQ(pets.stats[0], (std::pair<int, std::string>{kLEEggStoreAlertClicked, "3;金币"}));
+  EXPECT_EQ(pets.stats[0], (std::pair<int, std::string>{kLEEggStoreAlertClicked, "7;金币"}));
   EXPECT_EQ(pets.stats[2].second, "2;领取");
   shop.close();
   EXPECT_EQ(target->calls.back().first, "close");
@@ -179,6 +184,30 @@ TEST_F(ShopAlertLayerTest, TheVideoRowCountsDownItsCoolDownAndThenOffersOnce) {
   step(3.5);
   EXPECT_TRUE(isEnabled(ad));
   EXPECT_EQ(textOf(ex::findViewByName(*ad, "labRemTime")), "");
+}
+
+TEST_F(ShopAlertLayerTest, TappingAnEggShowsItsHatchingInformationAboveIt) {
+  registerPetViews();
+  pets.top = 5;
+  pets.eggs = eggRows(1, 30);
+  auto& shop = openShop();
+  ShopCellNode* three = row(shop, 3);
+  ASSERT_NE(three, nullptr);
+  engine::Node* egg = three->find("imgSprite");
+  ASSERT_NE(egg, nullptr);
+  tapNode(egg);
+  ShopHatchInfoLayer* info = nullptr;
+  for (const auto& child : shop.getChildren())
+    if (auto* found = dynamic_cast<ShopHatchInfoLayer*>(child.get())) info = found;
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->getLevelText(), "3级蛋");
+  EXPECT_EQ(info->getTimeText(), "孵化时间 4分30秒");  // 270 000 ms
+  const engine::Vec2 eggTop = egg->convertToWorldSpace({0, egg->getContentSize().height});
+  const engine::Vec2 bubble = info->getBubble()->getParent()->convertToWorldSpace(info->getBubble()->getPosition());
+  EXPECT_FLOAT_EQ(bubble.y, eggTop.y + ShopHatchInfoLayer::kGap);
+  // A tap closes it.
+  tap({5, 5});
+  EXPECT_TRUE(info->getHiding());
 }
 
 TEST_F(ShopAlertLayerTest, HighLevelsScrollWithoutABlankBand) {

@@ -77,6 +77,51 @@ TEST_F(RummyTableLayerTest, DealLaysOutTheHandPilesAndWildCard) {
   EXPECT_EQ(awaited->getDeadline(), KVTime::shared().GetCurrentTime() + 30);
 }
 
+TEST_F(RummyTableLayerTest, AnActionDuringTheDealIsShown) {
+  data().betType = 1;
+  data().base = 1;
+  data().pCount = 3;
+  table().startTable(0);
+  advance(1.0);
+  table().responseOpenMatch(200, {{"match_id", 41}});
+  step(0.1);
+  ASSERT_TRUE(layer->isDealing());
+  const int drawn = data().closedDeck.front();
+  ASSERT_TRUE(table().doMopai(data().waitUserId, rummy::kDrawPile));
+  // The cards are out before the first automatic step, a think after the deal.
+  advance(1.0);
+  ASSERT_FALSE(layer->isDealing());
+  // The drawn card went to its seat and the next card lies on the closed pile.
+  CardNode* top = layer->cardNode(data().closedDeck.front());
+  EXPECT_TRUE(top->isVisible());
+  EXPECT_EQ(top->getPosition(), layer->closedPos());
+  CardNode* card = layer->cardNode(drawn);
+  EXPECT_FALSE(card->isVisible() && card->getParent() == top->getParent() && card->getPosition() == layer->closedPos());
+  EXPECT_EQ(layer->getWaitAct(), GameActId::discard);
+}
+
+TEST_F(RummyTableLayerTest, NoticeStripSitsInItsHolderAndALongShiftedTextSlidesLeft) {
+  const std::string longText(60, 'W');
+  struct Case {
+    std::string text;
+    bool shifted;
+    bool slides;
+  };
+  for (const Case& c : {Case{"Short", false, false}, Case{"Short", true, false}, Case{longText, false, false},
+                        Case{longText, true, true}}) {
+    layer->showNotice(c.text, c.shifted);
+    const float width = layer->widget("lab_notice")->getContentSize().width;
+    const float x = layer->widget("node_notice")->getPositionX();
+    if (c.slides) {
+      ASSERT_GT(width, 240) << "the long text must be wider than the strip's room";
+      EXPECT_FLOAT_EQ(x, 200 - width / 2 - 80);
+    } else {
+      EXPECT_FLOAT_EQ(x, 0) << c.text << " " << c.shifted;
+    }
+    EXPECT_FLOAT_EQ(layer->widget("img_notice_bg")->getContentSize().width, width + 60);
+  }
+}
+
 TEST_F(RummyTableLayerTest, PlayerDrawsAndDiscardsWithTouches) {
   deal();
   ASSERT_TRUE(untilMyTurn());
@@ -271,16 +316,33 @@ TEST_F(RummyTableLayerTest, PlayerFinishesDeclaresAndSeesTheScoreBoard) {
   EXPECT_EQ(data().gameStatus, GameStatus::finishing);
   EXPECT_TRUE(shown("btn_declare"));
   EXPECT_EQ(layer->noticeText(), kGroupAndDeclareNotice);
-  step(0.5);
-  EXPECT_EQ(layer->cardNode(extra)->getPosition(), layer->finishPos());
-  // Every seat still in has the declaration time; the computers lay down on the scheduler.
-  EXPECT_TRUE(layer->userNode(-2)->isWaiting());
-  advance(5);
-  for (std::int64_t id : {-2, -3, -4}) EXPECT_TRUE(table().player(id)->declared) << id;
-  EXPECT_EQ(data().gameStatus, GameStatus::finishing);
+  // Only the finisher has the time to declare until it does.
+  EXPECT_TRUE(layer->myUserNode()->isWaiting());
+  for (std::int64_t id : {-2, -3, -4}) EXPECT_FALSE(layer->userNode(id)->isWaiting()) << id;
 
+  // The finisher's declaration gives every seat still in its time; the computers then lay down
+  // one a think apart, and a later declaration restarts nobody's time.
   tapNode(*layer->widget("btn_declare"));
   EXPECT_TRUE(table().player(kMe)->declared);
+  EXPECT_FALSE(layer->myUserNode()->isWaiting());
+  const std::int64_t deadline = KVTime::shared().GetCurrentTime() + 30;
+  for (std::int64_t id : {-2, -3, -4}) EXPECT_EQ(layer->userNode(id)->getDeadline(), deadline) << id;
+  EXPECT_EQ(layer->noticeText(), kWaitDeclareNotice);
+  step(0.5);
+  EXPECT_EQ(layer->cardNode(extra)->getPosition(), layer->finishPos());
+  advance(1.0);
+  int declared = 0;
+  for (std::int64_t id : {-2, -3, -4}) {
+    if (table().player(id)->declared) {
+      ++declared;
+      EXPECT_FALSE(layer->userNode(id)->isWaiting()) << id;
+    } else {
+      EXPECT_EQ(layer->userNode(id)->getDeadline(), deadline) << id;
+    }
+  }
+  EXPECT_EQ(declared, 1);
+  advance(5);
+  for (std::int64_t id : {-2, -3, -4}) EXPECT_TRUE(table().player(id)->declared) << id;
   EXPECT_EQ(data().gameStatus, GameStatus::over);
   EXPECT_EQ(table().player(kMe)->cardGroups.gameScore, 0);
   auto* board = dynamic_cast<ScoreAlertLayer*>(controller->getAlertRootLayer()->getAlertLayerWithId(AlertId::kScoreWindow));

@@ -28,12 +28,12 @@ TEST(CouponBadgeText, WholeYuanRoundedDown) {
 class TwoCoupons : public CouponSource {
  public:
   explicit TwoCoupons(std::vector<std::int64_t>& asked) : asked_(asked) {}
-  std::optional<CouponItem> couponForPrice(std::int64_t fen) override {
+  std::optional<CouponItem> getCouponItemDataWithPrice(std::int64_t fen) override {
     asked_.push_back(fen);
     if (fen < 600) return std::nullopt;
     return CouponItem{fen >= 3000 ? 2 : 1};
   }
-  std::int64_t deductibleFen(int id) override { return id == 2 ? 500 : 250; }
+  std::int64_t getCouponDeductible(int id) override { return id == 2 ? 500 : 250; }
   std::optional<std::string> couponIcon(int) override { return std::string(); }
 
  private:

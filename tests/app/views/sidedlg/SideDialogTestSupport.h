@@ -34,8 +34,8 @@ class AskedVideos : public side::VideoAds {
     videos_.push_back({position, award});
     return starts_;
   }
-  std::optional<json> adInfo(int position) override { return info ? info(position) : std::nullopt; }
-  bool adAllowed(int, int) override { return allowed && *allowed; }
+  std::optional<json> getAdInfoByPositionId(int position) override { return info ? info(position) : std::nullopt; }
+  bool checkAdAllowShowByPositionId(int, int) override { return allowed && *allowed; }
 
   std::optional<json> (*info)(int position) = nullptr;
   const bool* allowed = nullptr;
@@ -59,9 +59,9 @@ class CountedAdPanels : public side::AdPanels {
     if (visibilityOnHost) host_.setAdVisible(position, adType, visible);
   }
   void clearAd(int position, int adType) override { host_.clearAd(position, adType); }
-  void adClosedByPlayer(int position, int adType, const std::string& showMessage) override {
+  void didAdCloseSuccess(int position, int adType, const std::string& showMessage) override {
     closedByPlayer.push_back({position, showMessage});
-    host_.adClosedByPlayer(position, adType, showMessage);
+    host_.didAdCloseSuccess(position, adType, showMessage);
   }
 
   bool loadsOnHost = true;
@@ -79,9 +79,9 @@ class SetEndgame : public side::EndgameRecord {
  public:
   SetEndgame(std::vector<std::pair<int, int>>& passes, std::vector<std::pair<int, int>>& settled)
       : passes_(passes), settled_(settled) {}
-  json finalPhases() override { return levels; }
-  int lastPassedId() override { return lastPassed; }
-  int firstUnGotRwId() override { return firstWaiting; }
+  json getFinalPhases() override { return levels; }
+  int getLastPassedId() override { return lastPassed; }
+  int getFirstUnGotRwId() override { return firstWaiting; }
   void passFinalPhase(int level, int result) override { passes_.push_back({level, result}); }
   void settleGame(int result, int status) override { settled_.push_back({result, status}); }
 

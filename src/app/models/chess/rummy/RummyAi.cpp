@@ -315,17 +315,17 @@ void RummyTable::setAutoPlay(std::int64_t userId, bool on) {
   Player* p = player(userId);
   if (!p) return;
   p->autoPlay = on;
-  if (table_.gameStatus != GameStatus::playing || table_.waitUserId != userId) return;
-  if (table_.waitAct == GameActId::mopai) doAiMopai(userId);
-  else if (table_.waitAct == GameActId::discard) doAiDiscard(userId);
+  if (tableData_.gameStatus != GameStatus::playing || tableData_.waitUserId != userId) return;
+  if (tableData_.waitAct == GameActId::mopai) doAiMopai(userId);
+  else if (tableData_.waitAct == GameActId::discard) doAiDiscard(userId);
 }
 
 bool RummyTable::doAiMopai(std::int64_t userId) {
   Player* p = player(userId);
   if (!p) return false;
   int source = kDrawPile;
-  if (!table_.openDeck.empty()) {
-    const int top = table_.openDeck.back();
+  if (!tableData_.openDeck.empty()) {
+    const int top = tableData_.openDeck.back();
     std::vector<Tile> probe;
     if (!p->cardGroups.groups.empty()) probe = deck_.tiles(p->cardGroups.groups.back().cards);
     probe.push_back(deck_.tile(top));
@@ -338,17 +338,17 @@ bool RummyTable::doAiMopai(std::int64_t userId) {
 
 bool RummyTable::doAiDiscard(std::int64_t userId) {
   Player* p = player(userId);
-  if (!p || table_.gameStatus != GameStatus::playing || table_.waitAct != GameActId::discard ||
-      table_.waitUserId != userId) {
+  if (!p || tableData_.gameStatus != GameStatus::playing || tableData_.waitAct != GameActId::discard ||
+      tableData_.waitUserId != userId) {
     refuse("computer discard", userId);
     return false;
   }
   const std::optional<int> discard = dealWithCards(userId, false);
-  if (p->forceWin && table_.curRound == matchInt("win_rt_round")) exchangeCards(*p);
+  if (p->forceWin && tableData_.curRound == matchInt("win_rt_round")) exchangeCards(*p);
   const bool canFinish = rummy::isCanFinish(deck_, p->cardGroups);
   // Held back before round 8 on the server's order; never at a cash table.
   const bool holdBack = canFinish && isComputer(*p) && !fairPlay() && matchInt("rt_type") == 2 &&
-                        matchInt("win_rt_round") >= kHoldBackRound && table_.curRound < kHoldBackRound;
+                        matchInt("win_rt_round") >= kHoldBackRound && tableData_.curRound < kHoldBackRound;
   if (canFinish && !holdBack && discard) return doAiFinish(userId, *discard);
   std::optional<int> card = discard;
   if (holdBack) {
@@ -377,18 +377,18 @@ bool RummyTable::doAiDeclare(std::int64_t userId) {
 }
 
 bool RummyTable::stepAutoPlayers() {
-  if (table_.gameStatus == GameStatus::playing) {
-    Player* p = player(table_.waitUserId);
+  if (tableData_.gameStatus == GameStatus::playing) {
+    Player* p = player(tableData_.waitUserId);
     if (!p || !p->autoPlay || p->dropped) return false;
-    if (table_.waitAct == GameActId::mopai) return doAiMopai(p->userId);
-    if (table_.waitAct == GameActId::discard) return doAiDiscard(p->userId);
+    if (tableData_.waitAct == GameActId::mopai) return doAiMopai(p->userId);
+    if (tableData_.waitAct == GameActId::discard) return doAiDiscard(p->userId);
     return false;
   }
-  if (table_.gameStatus == GameStatus::finishing) {
+  if (tableData_.gameStatus == GameStatus::finishing) {
     // The finisher lays down first, then the others in seat order.
-    Player* finisher = player(table_.winnerUid);
+    Player* finisher = player(tableData_.winnerUid);
     if (finisher && finisher->autoPlay && !finisher->declared && !finisher->dropped) return doAiDeclare(finisher->userId);
-    for (Player& p : table_.players) {
+    for (Player& p : tableData_.players) {
       if (p.autoPlay && !p.declared && !p.dropped) return doAiDeclare(p.userId);
     }
   }

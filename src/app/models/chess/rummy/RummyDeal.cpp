@@ -31,17 +31,17 @@ void RummyTable::xipai() {
     c.status = 0;
     c.rndNum = random_.uniform(1, 10000);
   }
-  table_.closedDeck.clear();
-  for (const Card& c : deck_.cards()) table_.closedDeck.push_back(c.ID);
-  std::stable_sort(table_.closedDeck.begin(), table_.closedDeck.end(),
+  tableData_.closedDeck.clear();
+  for (const Card& c : deck_.cards()) tableData_.closedDeck.push_back(c.ID);
+  std::stable_sort(tableData_.closedDeck.begin(), tableData_.closedDeck.end(),
                    [this](int a, int b) { return deck_.card(a).rndNum < deck_.card(b).rndNum; });
 }
 
 void RummyTable::fapai(Player& p) {
   p.cards.clear();
-  for (int i = 0; i < kHandSize && !table_.closedDeck.empty(); ++i) {
-    const int id = table_.closedDeck.front();
-    table_.closedDeck.erase(table_.closedDeck.begin());
+  for (int i = 0; i < kHandSize && !tableData_.closedDeck.empty(); ++i) {
+    const int id = tableData_.closedDeck.front();
+    tableData_.closedDeck.erase(tableData_.closedDeck.begin());
     Card& c = deck_.card(id);
     c.owner = p.userId;
     c.status = 1;
@@ -51,22 +51,22 @@ void RummyTable::fapai(Player& p) {
 
 std::optional<int> RummyTable::mopai(std::int64_t owner) {
   // Discards laid since the pile last ran out refill it before the draw.
-  if (table_.closedDeck.empty() && table_.openDeck.size() > 1) resetOpenCards();
-  if (table_.closedDeck.empty()) return std::nullopt;
-  const int id = table_.closedDeck.front();
-  table_.closedDeck.erase(table_.closedDeck.begin());
+  if (tableData_.closedDeck.empty() && tableData_.openDeck.size() > 1) resetOpenCards();
+  if (tableData_.closedDeck.empty()) return std::nullopt;
+  const int id = tableData_.closedDeck.front();
+  tableData_.closedDeck.erase(tableData_.closedDeck.begin());
   Card& c = deck_.card(id);
   c.owner = owner;
   c.status = 1;
-  if (table_.closedDeck.empty()) resetOpenCards();
+  if (tableData_.closedDeck.empty()) resetOpenCards();
   return id;
 }
 
 void RummyTable::resetOpenCards() {
   CardIds rest;
-  if (table_.openDeck.size() > 1) {
-    rest.assign(table_.openDeck.begin(), table_.openDeck.end() - 1);
-    table_.openDeck.erase(table_.openDeck.begin(), table_.openDeck.end() - 1);
+  if (tableData_.openDeck.size() > 1) {
+    rest.assign(tableData_.openDeck.begin(), tableData_.openDeck.end() - 1);
+    tableData_.openDeck.erase(tableData_.openDeck.begin(), tableData_.openDeck.end() - 1);
   }
   for (int id : rest) {
     Card& c = deck_.card(id);
@@ -76,18 +76,18 @@ void RummyTable::resetOpenCards() {
   }
   std::stable_sort(rest.begin(), rest.end(),
                    [this](int a, int b) { return deck_.card(a).rndNum < deck_.card(b).rndNum; });
-  table_.closedDeck.insert(table_.closedDeck.end(), rest.begin(), rest.end());
+  tableData_.closedDeck.insert(tableData_.closedDeck.end(), rest.begin(), rest.end());
   host_.send("event_reset_opencards", Json::object());
 }
 
 void RummyTable::startGame() {
-  if (table_.players.empty()) {
+  if (tableData_.players.empty()) {
     refuse("start game", myUserId_);
     return;
   }
-  const std::size_t n = table_.players.size();
-  const Player& first = table_.players[static_cast<std::size_t>(random_.uniform(0, static_cast<int>(n) - 1))];
-  TableData& t = table_;
+  const std::size_t n = tableData_.players.size();
+  const Player& first = tableData_.players[static_cast<std::size_t>(random_.uniform(0, static_cast<int>(n) - 1))];
+  TableData& t = tableData_;
   t.gameStatus = GameStatus::playing;
   t.curUserId = 0;
   t.curAct = GameActId::empty;
@@ -161,18 +161,18 @@ void RummyTable::removeFromHand(Player& p, int card) {
 
 bool RummyTable::doMopai(std::int64_t userId, int source) {
   Player* p = player(userId);
-  if (!p || p->dropped || table_.gameStatus != GameStatus::playing || table_.waitAct != GameActId::mopai ||
-      table_.waitUserId != userId) {
+  if (!p || p->dropped || tableData_.gameStatus != GameStatus::playing || tableData_.waitAct != GameActId::mopai ||
+      tableData_.waitUserId != userId) {
     refuse("draw", userId);
     return false;
   }
-  if (userId == table_.fstUserId) ++table_.curRound;
-  if (p->forceWin && table_.curRound == matchInt("win_rt_round")) source = kDrawPile;
+  if (userId == tableData_.fstUserId) ++tableData_.curRound;
+  if (p->forceWin && tableData_.curRound == matchInt("win_rt_round")) source = kDrawPile;
   std::optional<int> card;
   int used = kDrawPile;
-  if (source == kDiscardPile && !table_.openDeck.empty()) {
-    card = table_.openDeck.back();
-    table_.openDeck.pop_back();
+  if (source == kDiscardPile && !tableData_.openDeck.empty()) {
+    card = tableData_.openDeck.back();
+    tableData_.openDeck.pop_back();
     deck_.card(*card).owner = userId;
     deck_.card(*card).status = 1;
     used = kDiscardPile;
@@ -199,13 +199,13 @@ bool RummyTable::doMopai(std::int64_t userId, int source) {
 
 bool RummyTable::doDisCard(std::int64_t userId, int card) {
   Player* p = player(userId);
-  if (!p || table_.gameStatus != GameStatus::playing || table_.waitAct != GameActId::discard ||
-      table_.waitUserId != userId || !contains(p->cards, card)) {
+  if (!p || tableData_.gameStatus != GameStatus::playing || tableData_.waitAct != GameActId::discard ||
+      tableData_.waitUserId != userId || !contains(p->cards, card)) {
     refuse("discard", userId);
     return false;
   }
   removeFromHand(*p, card);
-  table_.openDeck.push_back(card);
+  tableData_.openDeck.push_back(card);
   onGameAction(userId, GameActId::discard, 0, card);
   return true;
 }
@@ -214,16 +214,16 @@ bool RummyTable::doFinish(std::int64_t userId, int card) {
   Player* p = player(userId);
   // After a prepared hand was handed over, the finish card is only shown: it left the hand.
   const bool shownOnly = p && p->forceRefresh && !contains(p->cards, card) && CardDeck::has(card);
-  if (!p || table_.gameStatus != GameStatus::playing || table_.waitAct != GameActId::discard ||
-      table_.waitUserId != userId || (!contains(p->cards, card) && !shownOnly)) {
+  if (!p || tableData_.gameStatus != GameStatus::playing || tableData_.waitAct != GameActId::discard ||
+      tableData_.waitUserId != userId || (!contains(p->cards, card) && !shownOnly)) {
     refuse("finish", userId);
     return false;
   }
   removeFromHand(*p, card);
-  table_.finishCard = card;
+  tableData_.finishCard = card;
   p->finished = true;
   p->declared = false;
-  table_.winnerUid = userId;
+  tableData_.winnerUid = userId;
   finishGame();
   onGameAction(userId, GameActId::finish, 0, card);
   return true;
@@ -231,7 +231,7 @@ bool RummyTable::doFinish(std::int64_t userId, int card) {
 
 std::int64_t RummyTable::nextActive(std::int64_t userId) const {
   const Player* p = player(userId);
-  for (std::size_t i = 0; p && i < table_.players.size(); ++i) {
+  for (std::size_t i = 0; p && i < tableData_.players.size(); ++i) {
     const Player* next = player(p->nxtUid);
     if (!next) break;
     if (!next->dropped) return next->userId;
@@ -241,7 +241,7 @@ std::int64_t RummyTable::nextActive(std::int64_t userId) const {
 }
 
 void RummyTable::onGameAction(std::int64_t userId, int act, int actType, std::optional<int> card) {
-  TableData& t = table_;
+  TableData& t = tableData_;
   switch (act) {
     case GameActId::mopai:
       t.waitUserId = userId;
@@ -283,8 +283,8 @@ void RummyTable::onGameAction(std::int64_t userId, int act, int actType, std::op
 
 int RummyTable::finisherPoints() const {
   int sum = 0;
-  for (const Player& p : table_.players) {
-    if (p.userId == table_.winnerUid) continue;
+  for (const Player& p : tableData_.players) {
+    if (p.userId == tableData_.winnerUid) continue;
     if (p.dropped) sum += p.dropScore;
     else if (p.declared) sum += p.cardGroups.gameScore;
   }
@@ -293,7 +293,7 @@ int RummyTable::finisherPoints() const {
 
 bool RummyTable::doDeclare(std::int64_t userId) {
   Player* p = player(userId);
-  if (!p || p->dropped || table_.gameStatus != GameStatus::finishing || table_.waitAct != GameActId::declare) {
+  if (!p || p->dropped || tableData_.gameStatus != GameStatus::finishing || tableData_.waitAct != GameActId::declare) {
     refuse("declare", userId);
     return false;
   }
@@ -302,24 +302,24 @@ bool RummyTable::doDeclare(std::int64_t userId) {
     return false;
   }
   p->declared = true;
-  Player* finisher = player(table_.winnerUid);
+  Player* finisher = player(tableData_.winnerUid);
   const auto allDeclared = [this] {
-    return std::all_of(table_.players.begin(), table_.players.end(),
+    return std::all_of(tableData_.players.begin(), tableData_.players.end(),
                        [](const Player& q) { return q.dropped || q.declared; });
   };
   bool over = false;
   int myWin = 0;
-  if (userId == table_.winnerUid && !rummy::isCanFinish(deck_, p->cardGroups)) {
+  if (userId == tableData_.winnerUid && !rummy::isCanFinish(deck_, p->cardGroups)) {
     // A false declaration ends the deal: the declarer pays, the others share the pot.
     p->finishErr = true;
     p->dropped = true;
     p->finished = false;
     p->cardGroups.gameScore = kFalseDeclarationScore;
     p->dropScore = kFalseDeclarationScore;
-    p->cardGroups.totalScore = -kFalseDeclarationScore * table_.base;
+    p->cardGroups.totalScore = -kFalseDeclarationScore * tableData_.base;
     int pot = 0;
     int winners = 0;
-    for (Player& q : table_.players) {
+    for (Player& q : tableData_.players) {
       q.declared = true;
       if (q.userId != userId && !q.dropped) {
         q.finished = true;
@@ -328,7 +328,7 @@ bool RummyTable::doDeclare(std::int64_t userId) {
       if (q.dropped) pot += q.dropScore;
     }
     const int share = winners ? pot / winners : 0;
-    for (Player& q : table_.players) {
+    for (Player& q : tableData_.players) {
       if (!q.finished) continue;
       q.cardGroups.totalScore = gain(share);
       q.cardGroups.gameScore = 0;
@@ -337,7 +337,7 @@ bool RummyTable::doDeclare(std::int64_t userId) {
     over = true;
     myWin = share;
   } else {
-    if (userId != table_.winnerUid) p->cardGroups.totalScore = -p->cardGroups.gameScore * table_.base;
+    if (userId != tableData_.winnerUid) p->cardGroups.totalScore = -p->cardGroups.gameScore * tableData_.base;
     if (finisher) finisher->cardGroups.totalScore = gain(finisherPoints());
     over = allDeclared();
     myWin = finisherPoints();
@@ -353,38 +353,38 @@ bool RummyTable::doDeclare(std::int64_t userId) {
 
 bool RummyTable::didUserDrop(std::int64_t userId) {
   Player* p = player(userId);
-  const int status = table_.gameStatus;
-  if (!p || p->dropped || p->declared || userId == table_.winnerUid ||
+  const int status = tableData_.gameStatus;
+  if (!p || p->dropped || p->declared || userId == tableData_.winnerUid ||
       (status != GameStatus::playing && status != GameStatus::finishing)) {
     refuse("drop", userId);
     return false;
   }
-  const int points = static_cast<int>(getDropLostCash() / std::max<std::int64_t>(table_.base, 1));
+  const int points = static_cast<int>(getDropLostCash() / std::max<std::int64_t>(tableData_.base, 1));
   p->dropped = true;
   p->dropScore = points;
   p->cardGroups.gameScore = points;
-  p->cardGroups.totalScore = -points * table_.base;
+  p->cardGroups.totalScore = -points * tableData_.base;
   if (userId == myUserId_) requestCompleteMatch(0, points, SettleReason::dropped);
 
   bool over = false;
   int myWin = 0;
   std::vector<Player*> active;
-  for (Player& q : table_.players) {
+  for (Player& q : tableData_.players) {
     if (!q.dropped) active.push_back(&q);
   }
   if (status == GameStatus::playing && active.size() == 1) {
     // The last player still in takes the pot of the drops.
     Player& last = *active.front();
     last.finished = true;
-    table_.winnerUid = last.userId;
+    tableData_.winnerUid = last.userId;
     myWin = finisherPoints();
     last.cardGroups.totalScore = gain(myWin);
     over = true;
   } else if (status == GameStatus::finishing) {
-    Player* finisher = player(table_.winnerUid);
+    Player* finisher = player(tableData_.winnerUid);
     myWin = finisherPoints();
     if (finisher) finisher->cardGroups.totalScore = gain(myWin);
-    over = std::all_of(table_.players.begin(), table_.players.end(),
+    over = std::all_of(tableData_.players.begin(), tableData_.players.end(),
                        [](const Player& q) { return q.dropped || q.declared; });
   }
   if (over) endDeal(myWin);
@@ -393,18 +393,18 @@ bool RummyTable::didUserDrop(std::int64_t userId) {
 }
 
 void RummyTable::endDeal(int myWinPoints) {
-  table_.gameStatus = GameStatus::over;
-  for (Player& p : table_.players) {
+  tableData_.gameStatus = GameStatus::over;
+  for (Player& p : tableData_.players) {
     p.firster = false;
     // The player's balance changes only through the server's reply.
-    if (!p.dropped && isComputer(p)) host_.creditComputer(p.userId, p.cardGroups.totalScore, table_.betType == kBetCash);
+    if (!p.dropped && isComputer(p)) host_.creditComputer(p.userId, p.cardGroups.totalScore, tableData_.betType == kBetCash);
   }
-  table_.startTp = clock_.now() + (stress_ ? kStressNextTableDelay : kNextTableDelay);
+  tableData_.startTp = clock_.now() + (stress_ ? kStressNextTableDelay : kNextTableDelay);
   settleAtDealEnd(myWinPoints);
 }
 
 void RummyTable::settleAtDealEnd(int myWinPoints) {
-  if (table_.matchStatus == 2) return;
+  if (tableData_.matchStatus == 2) return;
   const Player* me = player(myUserId_);
   if (!me) return;
   if (me->finished) requestCompleteMatch(1, myWinPoints, SettleReason::settled);
@@ -412,19 +412,19 @@ void RummyTable::settleAtDealEnd(int myWinPoints) {
 }
 
 void RummyTable::endDrawnDeal(std::int64_t userId) {
-  table_.gameStatus = GameStatus::over;
-  for (Player& p : table_.players) {
+  tableData_.gameStatus = GameStatus::over;
+  for (Player& p : tableData_.players) {
     p.firster = false;
     p.cardGroups.totalScore = 0;
   }
-  table_.startTp = clock_.now() + (stress_ ? kStressNextTableDelay : kNextTableDelay);
-  if (table_.matchStatus != 2) requestCompleteMatch(0, 0, SettleReason::drawnDeal);
+  tableData_.startTp = clock_.now() + (stress_ ? kStressNextTableDelay : kNextTableDelay);
+  if (tableData_.matchStatus != 2) requestCompleteMatch(0, 0, SettleReason::drawnDeal);
   onGameAction(userId, GameActId::empty, 1, std::nullopt);
 }
 
 std::int64_t RummyTable::getDropLostCash() const {
-  if (table_.gameStatus == GameStatus::finishing) return 80 * table_.base;
-  if (table_.gameStatus == GameStatus::playing) return (table_.curRound <= 1 ? 20 : 40) * table_.base;
+  if (tableData_.gameStatus == GameStatus::finishing) return 80 * tableData_.base;
+  if (tableData_.gameStatus == GameStatus::playing) return (tableData_.curRound <= 1 ? 20 : 40) * tableData_.base;
   return 0;
 }
 
@@ -494,9 +494,9 @@ std::optional<CardGroups> RummyTable::getWinGroups() {
 void RummyTable::getTakeOffCards(const CardGroups& hand) {
   for (const Group& g : hand.groups) {
     for (int id : g.cards) {
-      auto it = std::find(table_.closedDeck.begin(), table_.closedDeck.end(), id);
-      if (it == table_.closedDeck.end()) continue;
-      table_.closedDeck.erase(it);
+      auto it = std::find(tableData_.closedDeck.begin(), tableData_.closedDeck.end(), id);
+      if (it == tableData_.closedDeck.end()) continue;
+      tableData_.closedDeck.erase(it);
       Card& c = deck_.card(id);
       c.status = 1;
       c.owner = kOwnerSetAside;
@@ -505,13 +505,13 @@ void RummyTable::getTakeOffCards(const CardGroups& hand) {
 }
 
 void RummyTable::exchangeCards(Player& p) {
-  if (!table_.winCardGroups_) {
+  if (!tableData_.winCardGroups_) {
     host_.log("程序错误，指定的牌为空");
     return;
   }
   for (int id : p.cards) deck_.card(id).owner = 0;
   p.cards.clear();
-  for (const Group& g : table_.winCardGroups_->groups) {
+  for (const Group& g : tableData_.winCardGroups_->groups) {
     for (int id : g.cards) {
       deck_.card(id).owner = p.userId;
       deck_.card(id).status = 1;
@@ -519,10 +519,10 @@ void RummyTable::exchangeCards(Player& p) {
     }
   }
   const std::int64_t total = p.cardGroups.totalScore;
-  p.cardGroups = *table_.winCardGroups_;
+  p.cardGroups = *tableData_.winCardGroups_;
   p.cardGroups.totalScore = total;
   p.forceRefresh = true;
-  table_.winCardGroups_.reset();
+  tableData_.winCardGroups_.reset();
 }
 
 }  // namespace rummy

@@ -25,7 +25,7 @@ RummyTable::RummyTable(IRummyHost& host, IRummyRandom& random, IRummyClock& cloc
     : host_(host), random_(random), clock_(clock) {}
 
 Player* RummyTable::player(std::int64_t userId) {
-  for (Player& p : table_.players) {
+  for (Player& p : tableData_.players) {
     if (p.userId == userId) return &p;
   }
   return nullptr;
@@ -38,7 +38,7 @@ const Player* RummyTable::player(std::int64_t userId) const {
 bool RummyTable::setStressTesting(bool on) {
 #ifdef JUNQI_RUMMY_STRESS_TEST
   // Canned success replies never stand in for a settlement of cash.
-  if (on && table_.betType == kBetCash) return false;
+  if (on && tableData_.betType == kBetCash) return false;
   stress_ = on;
   return true;
 #else
@@ -48,20 +48,20 @@ bool RummyTable::setStressTesting(bool on) {
 
 void RummyTable::refuse(const char* action, std::int64_t userId) {
   host_.log(std::string("rummy: ") + action + " refused for " + std::to_string(userId) + " (status " +
-            std::to_string(table_.gameStatus) + ", waiting for " + std::to_string(table_.waitUserId) + " to " +
-            std::to_string(table_.waitAct) + ")");
+            std::to_string(tableData_.gameStatus) + ", waiting for " + std::to_string(tableData_.waitUserId) + " to " +
+            std::to_string(tableData_.waitAct) + ")");
 }
 
 int RummyTable::matchInt(const char* key) const {
-  const auto it = table_.matchData.find(key);
-  if (it == table_.matchData.end() || !it->is_number_integer()) return 0;
+  const auto it = tableData_.matchData.find(key);
+  if (it == tableData_.matchData.end() || !it->is_number_integer()) return 0;
   const auto v = it->get<std::int64_t>();
   return static_cast<int>(std::clamp<std::int64_t>(v, -1000000, 1000000));
 }
 
 std::int64_t RummyTable::gain(std::int64_t points) const {
-  const std::int64_t keep = kBasisPoints - std::clamp(table_.rentRate, 0, kBasisPoints);
-  const std::int64_t gross = points * table_.base * keep;
+  const std::int64_t keep = kBasisPoints - std::clamp(tableData_.rentRate, 0, kBasisPoints);
+  const std::int64_t gross = points * tableData_.base * keep;
   // Floor, also for a negative amount.
   return gross >= 0 ? gross / kBasisPoints : -((-gross + kBasisPoints - 1) / kBasisPoints);
 }
@@ -80,54 +80,54 @@ bool RummyTable::isCanFinish(std::int64_t userId) const {
 // ---- Table and match ----
 
 void RummyTable::startTable(int reason) {
-  if (table_.matchStatus == 1) {
+  if (tableData_.matchStatus == 1) {
     std::int64_t cost = getDropLostCash();
     double score = 0;
     if (cost == 0) {
       reason += SettleReason::fixedDropCost;
-      score = static_cast<double>(kFixedDropCost) / static_cast<double>(std::max<std::int64_t>(table_.base, 1));
+      score = static_cast<double>(kFixedDropCost) / static_cast<double>(std::max<std::int64_t>(tableData_.base, 1));
     } else {
-      score = static_cast<double>(cost / std::max<std::int64_t>(table_.base, 1));
+      score = static_cast<double>(cost / std::max<std::int64_t>(tableData_.base, 1));
     }
     requestCompleteMatch(0, score, reason);
     return;
   }
-  table_.tableId = random_.uniform(10, 99);
+  tableData_.tableId = random_.uniform(10, 99);
   const SeatRecord me = host_.myself();
   myUserId_ = me.userId;
-  table_.players.clear();
+  tableData_.players.clear();
   Player mine;
   mine.seatId = 1;
   mine.userId = me.userId;
   mine.name = me.name;
   mine.autoPlay = stress_;
-  table_.players.push_back(mine);
-  for (const SeatRecord& r : host_.computerPlayers(table_.pCount)) {
+  tableData_.players.push_back(mine);
+  for (const SeatRecord& r : host_.computerPlayers(tableData_.pCount)) {
     Player p;
     p.seatId = r.seatId;
     p.userId = r.userId;
     p.name = r.name;
     p.autoPlay = true;
-    table_.players.push_back(p);
+    tableData_.players.push_back(p);
   }
-  for (Player& p : table_.players) {
+  for (Player& p : tableData_.players) {
     p.firster = p.dropped = p.timeout = false;
     p.cards.clear();
     p.cardGroups = CardGroups{};
   }
-  table_.startTp = clock_.now() + 1;
-  table_.fstUserId = 0;
+  tableData_.startTp = clock_.now() + 1;
+  tableData_.fstUserId = 0;
   host_.send("event_start_table", Json::object());
 }
 
 void RummyTable::requestOpenMatch() {
   if (requestOpenMatching_) return;
-  if (table_.gameStatus != GameStatus::none) {
+  if (tableData_.gameStatus != GameStatus::none) {
     refuse("open match", myUserId_);
     return;
   }
-  table_.gameStatus = GameStatus::opening;
-  const Json data{{"room_type", table_.roomType}};
+  tableData_.gameStatus = GameStatus::opening;
+  const Json data{{"room_type", tableData_.roomType}};
 #ifdef JUNQI_RUMMY_STRESS_TEST
   if (stressAnswers()) {
     responseOpenMatch(200, Json{{"match_status", 1}, {"rt_type", 2}, {"win_rt_round", 40}, {"match_id", gameCount_}});
@@ -145,12 +145,12 @@ void RummyTable::responseOpenMatch(int code, const Json& model) {
   requestOpenMatching_ = false;
   if (code == 200) {
     ++gameCount_;
-    table_.matchData = model.is_object() ? model : Json::object();
-    const auto id = table_.matchData.find("match_id");
-    table_.matchId = id != table_.matchData.end() && id->is_number_integer() ? id->get<std::int64_t>() : 0;
+    tableData_.matchData = model.is_object() ? model : Json::object();
+    const auto id = tableData_.matchData.find("match_id");
+    tableData_.matchId = id != tableData_.matchData.end() && id->is_number_integer() ? id->get<std::int64_t>() : 0;
     startGame();
   } else {
-    table_.gameStatus = GameStatus::none;
+    tableData_.gameStatus = GameStatus::none;
     host_.toast("Open match error(code = " + std::to_string(code) + ")");
   }
   host_.send("responseRummyOpenMatch", Json{{"data", model}, {"code", code}});
@@ -158,9 +158,9 @@ void RummyTable::responseOpenMatch(int code, const Json& model) {
 
 void RummyTable::requestCompleteMatch(int isWin, double score, int reason) {
   if (requestCompleteMatching_) return;
-  settleHis_.push_back(SettleEntry{table_.matchId, table_.roomType, table_.betType, clock_.now(), isWin,
-                                   table_.curRound, score, reason});
-  const Json data{{"is_win", isWin}, {"match_id", table_.matchId}, {"score", scoreJson(score)}, {"reason", reason}};
+  settleHis_.push_back(SettleEntry{tableData_.matchId, tableData_.roomType, tableData_.betType, clock_.now(), isWin,
+                                   tableData_.curRound, score, reason});
+  const Json data{{"is_win", isWin}, {"match_id", tableData_.matchId}, {"score", scoreJson(score)}, {"reason", reason}};
 #ifdef JUNQI_RUMMY_STRESS_TEST
   if (stressAnswers()) {
     responseCompleteMatch(200, Json{{"match_status", 2}});
@@ -177,10 +177,10 @@ void RummyTable::requestCompleteMatch(int isWin, double score, int reason) {
 void RummyTable::responseCompleteMatch(int code, const Json& model) {
   requestCompleteMatching_ = false;
   if (code == 200) {
-    table_.matchStatus = 2;
+    tableData_.matchStatus = 2;
     host_.updUserProperty(model);
   } else if (code == 110) {
-    table_.matchStatus = 2;
+    tableData_.matchStatus = 2;
   } else {
     host_.toast("Match Declare error, retry later.(code=" + std::to_string(code) + ")");
   }
@@ -199,14 +199,22 @@ void RummyTable::requestUpload(std::int64_t gold, int level) {
 }
 
 void RummyTable::leaveTable() {
-  requestCompleteMatch(0, static_cast<double>(getDropLostCash() / std::max<std::int64_t>(table_.base, 1)),
+  requestCompleteMatch(0, static_cast<double>(getDropLostCash() / std::max<std::int64_t>(tableData_.base, 1)),
                        SettleReason::leftTable);
   exitGame();
 }
 
-void RummyTable::exitGame() { table_.gameStatus = GameStatus::none; }
+void RummyTable::exitGame() {
+  tableData_.gameStatus = GameStatus::none;
+  stopAllHandles();
+}
 
-void RummyTable::finishGame() { table_.gameStatus = GameStatus::finishing; }
+void RummyTable::stopAllHandles() {
+  confirmHandle_.reset();
+  startTableHandle_.reset();
+}
+
+void RummyTable::finishGame() { tableData_.gameStatus = GameStatus::finishing; }
 
 void RummyTable::backGame() {
   if (Player* me = player(myUserId_)) {
@@ -218,17 +226,17 @@ void RummyTable::backGame() {
 
 void RummyTable::timeOut() {
   Player* me = player(myUserId_);
-  if (!me || (table_.gameStatus != GameStatus::playing && table_.gameStatus != GameStatus::finishing)) return;
+  if (!me || (tableData_.gameStatus != GameStatus::playing && tableData_.gameStatus != GameStatus::finishing)) return;
   // Nothing else plays for a player who has gone: the table would wait for ever.
   me->timeout = true;
   setAutoPlay(myUserId_, true);
 }
 
 void RummyTable::confirmFirst() {
-  if (table_.players.empty()) return;
-  const int i = random_.uniform(0, static_cast<int>(table_.players.size()) - 1);
-  table_.fstUserId = table_.players[static_cast<std::size_t>(i)].userId;
-  host_.send("event_confirm_first", Json{{"fstUserId", table_.fstUserId}});
+  if (tableData_.players.empty()) return;
+  const int i = random_.uniform(0, static_cast<int>(tableData_.players.size()) - 1);
+  tableData_.fstUserId = tableData_.players[static_cast<std::size_t>(i)].userId;
+  host_.send("event_confirm_first", Json{{"fstUserId", tableData_.fstUserId}});
 }
 
 void RummyTable::didDisconnectedSocket() {
@@ -267,7 +275,7 @@ void RummyTable::clearLocalData() {
 
 void RummyTable::saveGame() {
   setValueForKey(kGameDataKey,
-                 toJson(GameRecord{clock_.now(), table_.curRound, table_.base, table_.gameStatus}));
+                 toJson(GameRecord{clock_.now(), tableData_.curRound, tableData_.base, tableData_.gameStatus}));
 }
 
 }  // namespace rummy

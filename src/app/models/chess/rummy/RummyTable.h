@@ -27,6 +27,8 @@ constexpr bool kStressTestBuilt = true;
 #else
 constexpr bool kStressTestBuilt = false;
 #endif
+// The stress-test switch under its usual name.
+constexpr bool StressTesting = kStressTestBuilt;
 
 constexpr int kDrawPile = 1;
 constexpr int kDiscardPile = 2;
@@ -121,8 +123,8 @@ class RummyTable {
 
   // The table record and its seats. The code that seats a table sets `base`, `betType`,
   // `roomType`, `pCount` and `rentRate` here before `startTable`.
-  TableData& getTableData() { return table_; }
-  const TableData& getTableData() const { return table_; }
+  TableData& getTableData() { return tableData_; }
+  const TableData& getTableData() const { return tableData_; }
   CardDeck& deck() { return deck_; }
   const CardDeck& deck() const { return deck_; }
   Player* player(std::int64_t userId);
@@ -133,6 +135,7 @@ class RummyTable {
   bool isStressTesting() const { return stress_; }
   // Refused in builds without the stress test and at a table that plays for cash.
   bool setStressTesting(bool on);
+  void stopStressTesting() { setStressTesting(false); }
 
   // Table and match.
   void startTable(int reason);
@@ -143,6 +146,9 @@ class RummyTable {
   void requestUpload(std::int64_t gold, int level);
   void leaveTable();
   void exitGame();
+  // Forgets the confirm and start-table timers; this table schedules neither, so there is
+  // nothing to cancel.
+  void stopAllHandles();
   void finishGame();
   void backGame();
   void confirmFirst();
@@ -207,10 +213,10 @@ class RummyTable {
   void onGameAction(std::int64_t userId, int act, int actType, std::optional<int> card);
   void refuse(const char* action, std::int64_t userId);
   bool isComputer(const Player& p) const { return p.userId != myUserId_; }
-  bool fairPlay() const { return table_.betType == kBetCash; }
+  bool fairPlay() const { return tableData_.betType == kBetCash; }
   // Canned replies never stand in for the server at a cash table, even if the table's bet
   // changed after the switch was set.
-  bool stressAnswers() const { return stress_ && table_.betType != kBetCash; }
+  bool stressAnswers() const { return stress_ && tableData_.betType != kBetCash; }
   int matchInt(const char* key) const;
   std::int64_t gain(std::int64_t points) const;
   std::int64_t nextActive(std::int64_t userId) const;
@@ -226,7 +232,7 @@ class RummyTable {
   IRummyRandom& random_;
   IRummyClock& clock_;
   CardDeck deck_;
-  TableData table_;
+  TableData tableData_;
   std::int64_t myUserId_ = 0;
   std::vector<SettleEntry> settleHis_;
   int gameCount_ = 0;
@@ -234,6 +240,7 @@ class RummyTable {
   bool requestCompleteMatching_ = false;
   bool stress_ = false;
   std::int64_t uploadTp_ = 0;
+  std::optional<int> confirmHandle_, startTableHandle_;
   Json state_ = Json::object();
 };
 

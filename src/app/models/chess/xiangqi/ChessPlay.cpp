@@ -77,23 +77,43 @@ bool validChessConfig(const std::vector<ChessConfigRow>& rows) {
   return ids.size() == 32 && squares.size() == 32;
 }
 
-ChessPlay::ChessPlay() : config_(defaultChessConfig()) {}
+ChessPlay::ChessPlay() : gChessDatas(defaultChessConfig()) { indexChessDatas(); }
 
 void ChessPlay::start() { resetGameData(); }
 
 void ChessPlay::setChessConfig(const std::vector<ChessConfigRow>& rows) {
   if (validChessConfig(rows)) {
-    config_ = rows;
+    gChessDatas = rows;
   } else {
     say("ChessConfig is not a valid piece table; using the packaged one");
-    config_ = defaultChessConfig();
+    gChessDatas = defaultChessConfig();
   }
+  indexChessDatas();
   resetGameData();
+}
+
+void ChessPlay::indexChessDatas() {
+  gChessDict.clear();
+  gChessRCDict.clear();
+  for (const ChessConfigRow& r : gChessDatas) {
+    gChessDict[r.id] = r;
+    gChessRCDict[std::to_string(r.row) + "_" + std::to_string(r.col)] = r;
+  }
+}
+
+const ChessConfigRow* ChessPlay::chessById(int id) const {
+  auto it = gChessDict.find(id);
+  return it == gChessDict.end() ? nullptr : &it->second;
+}
+
+const ChessConfigRow* ChessPlay::chessAt(int row, int col) const {
+  auto it = gChessRCDict.find(std::to_string(row) + "_" + std::to_string(col));
+  return it == gChessRCDict.end() ? nullptr : &it->second;
 }
 
 void ChessPlay::placePieces() {
   idAt_.fill(0);
-  for (const ChessConfigRow& r : config_) idAt_[squareOfCell(r.row, r.col)] = r.id;
+  for (const ChessConfigRow& r : gChessDatas) idAt_[squareOfCell(r.row, r.col)] = r.id;
   refreshGrid();
 }
 
@@ -110,7 +130,7 @@ void ChessPlay::say(const std::string& line) const {
 
 void ChessPlay::resetGameData() {
   engineReset();
-  history_.clear();
+  gGameHis.clear();
   historyMoves_.clear();
   mvLast_ = 0;
   record_.status = 1;
@@ -128,8 +148,8 @@ std::vector<GridCell> ChessPlay::getCanMove(const Grid& grid, int row, int col, 
     for (int c = 1; c <= kGridCols; ++c) {
       const int id = grid[r][c];
       if (id == 0) continue;
-      const auto it = std::find_if(config_.begin(), config_.end(), [id](const ChessConfigRow& x) { return x.id == id; });
-      if (it == config_.end()) continue;
+      const auto it = std::find_if(gChessDatas.begin(), gChessDatas.end(), [id](const ChessConfigRow& x) { return x.id == id; });
+      if (it == gChessDatas.end()) continue;
       const int sq = squareOfCell(r, c);
       squares[sq] = static_cast<std::uint8_t>(SIDE_TAG(sideOfQi(it->owner)) + kindOfEnname(it->enname));
       if (sq == from) side = sideOfQi(it->owner);
@@ -161,7 +181,7 @@ bool ChessPlay::play(int mv, bool byComputer) {
   if (!engineLegal(mv) || !engineMake(mv)) return false;
   const int src = SRC(mv), dst = DST(mv);
   const GridCell from = cellOfSquare(src), to = cellOfSquare(dst);
-  history_.push_back({from.row, from.col, idAt_[src], to.row, to.col, idAt_[dst]});
+  gGameHis.push_back({from.row, from.col, idAt_[src], to.row, to.col, idAt_[dst]});
   historyMoves_.push_back(mv);
   idAt_[dst] = idAt_[src];
   idAt_[src] = 0;
@@ -193,30 +213,30 @@ bool ChessPlay::revoteChess() {
     say("棋局结束，不再悔棋");
     return false;
   }
-  if (history_.empty()) {
+  if (gGameHis.empty()) {
     say("未下棋，不可悔");
     return false;
   }
-  if (qiOfSide(engineSide()) != myQi_) {
+  if (qiOfSide(engineSide()) != gMyQi) {
     say("非自己回合，不可悔棋");
     return false;
   }
-  if (history_.size() < 2 || engineUndoable() < 2) {
+  if (gGameHis.size() < 2 || engineUndoable() < 2) {
     say("一来一回之后，才可悔棋");
     return false;
   }
   RevoteReport report;
   for (int i = 0; i < 2; ++i) {
-    const GridMove cells = history_.back();
+    const GridMove cells = gGameHis.back();
     const int mv = historyMoves_.back();
     engineUndo(mv);
     idAt_[SRC(mv)] = cells.id1;
     idAt_[DST(mv)] = cells.id2;
-    history_.pop_back();
+    gGameHis.pop_back();
     historyMoves_.pop_back();
     report.hisDatas.push_back(cells);
   }
-  if (!history_.empty()) report.lstData = history_.back();
+  if (!gGameHis.empty()) report.lstData = gGameHis.back();
   mvLast_ = historyMoves_.empty() ? 0 : historyMoves_.back();
   refreshGrid();
   if (listener_ != nullptr) listener_->onRevoteChess(report);

@@ -6,6 +6,8 @@
 // and take-back in one form. Two managers implement it: one over the plain position and its
 // alpha-beta search, one over the hashed position and its transposition-table search.
 #include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +83,7 @@ struct GameRecord {
   int mode = 1;    // 1: the other side is the computer
   int winQi = 0;   // the winner's side code, 0 while none
   int aiLevel = 2; // 1 to 4
+  std::optional<std::int64_t> matchId;  // as `setMatchData` gave it
 };
 
 // What a level asks of a search.
@@ -100,8 +103,11 @@ class ChessPlay {
   void setChessConfig(const std::vector<ChessConfigRow>& rows);
 
   const GameRecord& getGameData() const { return record_; }
-  int getMyQi() const { return myQi_; }
-  const std::vector<ChessConfigRow>& getChessDatas() const { return config_; }
+  void setMatchId(std::optional<std::int64_t> id) { record_.matchId = id; }
+  int getMyQi() const { return gMyQi; }
+  const std::vector<ChessConfigRow>& getChessDatas() const { return gChessDatas; }
+  const ChessConfigRow* chessById(int id) const;
+  const ChessConfigRow* chessAt(int row, int col) const;
   // The cells the piece on (row, col) of `grid` may move to, leaving its king safe; empty
   // for an empty or unknown cell.
   std::vector<GridCell> getCanMove(const Grid& grid, int row, int col, bool unused = false) const;
@@ -122,7 +128,7 @@ class ChessPlay {
   static bool judgeWin(const Grid& grid);
 
   int mvLast() const { return mvLast_; }
-  const std::vector<GridMove>& history() const { return history_; }
+  const std::vector<GridMove>& history() const { return gGameHis; }
   const Squares& squares() const { return engineSquares(); }
   int sideToMove() const { return engineSide(); }
 
@@ -144,16 +150,20 @@ class ChessPlay {
  private:
   bool play(int mv, bool byComputer);
   void placePieces();
+  void indexChessDatas();
   void refreshGrid();
   void say(const std::string& line) const;
 
   GameRecord record_;
-  std::vector<ChessConfigRow> config_;
+  std::vector<ChessConfigRow> gChessDatas;
+  // The piece rows by id, and by row + "_" + column.
+  std::map<int, ChessConfigRow> gChessDict;
+  std::map<std::string, ChessConfigRow> gChessRCDict;
   std::array<int, 257> idAt_{};  // piece id on each square
-  std::vector<GridMove> history_;
+  std::vector<GridMove> gGameHis;
   std::vector<int> historyMoves_;
   int mvLast_ = 0;
-  int myQi_ = QI_HONGZI;
+  int gMyQi = QI_HONGZI;
   ChessListener* listener_ = nullptr;
 };
 

@@ -41,7 +41,7 @@ ADAlertLayer::ADAlertLayer(const json& params) {
   addChild(root, 1);
   setRootNode(root);
   ex::setBlock(*root, true);
-  adInfo_ = side::videoAds().adInfo(positionId_);
+  adInfo_ = side::videoAds().getAdInfoByPositionId(positionId_);
   if (adInfo_) {
     adType_ = static_cast<int>(red::intOf(*adInfo_, "adType"));
     confirm_ = side::flagOf(*adInfo_, "awardFlag") && uiId_ == 1;
@@ -123,7 +123,7 @@ void ADAlertLayer::closeOnClicked(ADUiBgLayer&) {
     if (AlertRootLayer* root = cashout::alertRoot(*this)) root->addAlertLayerWithConfig(AlertId::kADDidClosedWarming);
     return;
   }
-  side::adPanels().adClosedByPlayer(positionId_, adType_, adMsg_);
+  side::adPanels().didAdCloseSuccess(positionId_, adType_, adMsg_);
   close();
 }
 

@@ -66,7 +66,7 @@ void ADNormalLayer::onExit() {
 }
 
 void ADNormalLayer::checkAndShowAd() {
-  if (!side::videoAds().adAllowed(positionId_, kPlacedAd)) {
+  if (!side::videoAds().checkAdAllowShowByPositionId(positionId_, kPlacedAd)) {
     stopTimer();
     return;
   }

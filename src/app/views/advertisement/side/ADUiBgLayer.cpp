@@ -77,7 +77,7 @@ void ADUiBgLayer::setAdArea(engine::Vec2 lowerLeft, engine::Size size) {
 
 bool ADUiBgLayer::buildFramed(const char* layoutName, const char* closeHolder, bool needsPosConfig) {
   addPlistTo(currentController(), kSheet);
-  adInfo_ = side::videoAds().adInfo(positionId_);
+  adInfo_ = side::videoAds().getAdInfoByPositionId(positionId_);
   if (!adInfo_ || (needsPosConfig && posConfigOf(adInfo_).is_null())) {
     adInfo_.reset();
     return false;

@@ -7,9 +7,9 @@ namespace {
 
 class NoLevels final : public EndgameRecord {
  public:
-  Value finalPhases() override { return Value::array(); }
-  int lastPassedId() override { return 0; }
-  int firstUnGotRwId() override { return 0; }
+  Value getFinalPhases() override { return Value::array(); }
+  int getLastPassedId() override { return 0; }
+  int getFirstUnGotRwId() override { return 0; }
   void passFinalPhase(int, int) override {}
   void settleGame(int, int) override {}
 };

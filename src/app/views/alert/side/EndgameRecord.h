@@ -13,11 +13,11 @@ class EndgameRecord {
   using Value = nlohmann::ordered_json;
   virtual ~EndgameRecord() = default;
   // The levels in level order.
-  virtual Value finalPhases() = 0;
+  virtual Value getFinalPhases() = 0;
   // The last passed level, 0 for none.
-  virtual int lastPassedId() = 0;
+  virtual int getLastPassedId() = 0;
   // The first level whose red packet waits, 0 for none.
-  virtual int firstUnGotRwId() = 0;
+  virtual int getFirstUnGotRwId() = 0;
   // A level left (result -1) or passed.
   virtual void passFinalPhase(int level, int result) = 0;
   // Settles the match with {result, status}.

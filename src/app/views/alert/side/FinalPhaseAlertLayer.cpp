@@ -109,9 +109,9 @@ FinalPhaseAlertLayer::FinalPhaseAlertLayer(const json&) {
 FinalPhaseAlertLayer::~FinalPhaseAlertLayer() = default;
 
 void FinalPhaseAlertLayer::readLevels() {
-  json list = side::endgameRecord().finalPhases();
+  json list = side::endgameRecord().getFinalPhases();
   levels_ = list.is_array() ? std::move(list) : json::array();
-  lastPassed_ = std::max(0, side::endgameRecord().lastPassedId());
+  lastPassed_ = std::max(0, side::endgameRecord().getLastPassedId());
 }
 
 const json* FinalPhaseAlertLayer::levelRecord(int id) const {
@@ -203,7 +203,7 @@ void FinalPhaseAlertLayer::placeBackgrounds() {
 void FinalPhaseAlertLayer::curgqOnClicked(bool atOpening) {
   int target = lastPassed_ + 1;
   if (atOpening) {
-    const int waiting = side::endgameRecord().firstUnGotRwId();
+    const int waiting = side::endgameRecord().getFirstUnGotRwId();
     if (waiting > 0) target = waiting;
   }
   const int page = FinalPhasePager::pageOf(target);

@@ -28,7 +28,7 @@ bool atPosition(const nlohmann::ordered_json& msg) { return red::intOf(msg, "pos
 
 GotRoundRdAlert::GotRoundRdAlert(const json& params) {
   setName("GotRoundRdAlert");
-  closeJump_ = red::textOf(params, "jump_act");
+  m_close_jump = red::textOf(params, "jump_act");
   setEnableOutside(false);
   setEnableBackKeyToClose(false);
   loadSideSheets();
@@ -132,8 +132,8 @@ void GotRoundRdAlert::handleRecvTaskRw(const json& msg) {
 
 void GotRoundRdAlert::close() {
   if (getHiding()) return;
-  if (closeJump_ == "open_next_round") app::sendMsg("event_new_game", json::object());
-  else if (closeJump_ == "back_to_main") routing().enterScene("LobbyScene", nullptr, std::string());
+  if (m_close_jump == "open_next_round") app::sendMsg("event_new_game", json::object());
+  else if (m_close_jump == "back_to_main") routing().enterScene("LobbyScene", nullptr, std::string());
   getTaskManager().setInRoundForceAlter(false);
   hide(true);
 }

@@ -35,7 +35,7 @@ class GotRoundRdAlert : public AlertLayerBase {
   const char* getClassName() const override { return "GotRoundRdAlert"; }
 
   engine::Node* getLayout() const { return layout_.get(); }
-  const std::string& getCloseJump() const { return closeJump_; }
+  const std::string& getCloseJump() const { return m_close_jump; }
   bool isAwaitingReward() const { return awaitingReward_; }
   bool isRevealed() const { return revealed_; }
 
@@ -50,7 +50,7 @@ class GotRoundRdAlert : public AlertLayerBase {
   void registerMessages() override;
 
  private:
-  std::string closeJump_;
+  std::string m_close_jump;
   bool awaitingReward_ = false;
   bool videoPending_ = false;
   bool revealed_ = false;

@@ -92,7 +92,7 @@ HongzuanWumkAlert::HongzuanWumkAlert(const json&) {
   setEnableBackKeyToClose(true);
   RedManager& redManager = getRedManager();
   if (const json* option = redManager.getWdWumkData(); option && red::hasNumber(*option, "amount"))
-    maxExtrRMB_ = red::intOf(*option, "amount");
+    maxExtrRMB = red::intOf(*option, "amount");
   auto& today = TodayManager::shared();
   if (!side::flagOf(json{{"v", today.getValueForKey(kShowedKey, nullptr)}}, "v")) today.setValueForKey(kShowedKey, true);
   loadSideSheets();
@@ -122,8 +122,8 @@ HongzuanWumkAlert::HongzuanWumkAlert(const json&) {
     cashout::onTap(btnZfb_, [this] { btnZfbGetRMB(); });
     cashout::onTap(btnHis_, [this] { btnGetRMBHistory(); });
   }
-  curDay_ = std::max(1, playerFacts().registerDay());
-  selectDay_ = curDay_;
+  m_cur_daynum = std::max(1, playerFacts().registerDay());
+  m_select_daynum = m_cur_daynum;
   reloadView();
 }
 
@@ -132,7 +132,7 @@ HongzuanWumkAlert::~HongzuanWumkAlert() = default;
 void HongzuanWumkAlert::registerMessages() {
   regMsg(*this, [this](const MsgEvent& e) {
     if (red::intOf(e.msg(), "code") != 200) return;
-    curSelfRMB_ = red::intOf(e.msg().value("data", json()), "amount", curSelfRMB_);
+    curSelfRMB = red::intOf(e.msg().value("data", json()), "amount", curSelfRMB);
     reloadView();
   }, "responseFetchWumkInfo");
   regMsg(*this, [this](const MsgEvent& e) {
@@ -140,7 +140,7 @@ void HongzuanWumkAlert::registerMessages() {
       toasts().showToast("领取失败");
       return;
     }
-    curSelfRMB_ = red::intOf(e.msg().value("data", json()), "amount", curSelfRMB_);
+    curSelfRMB = red::intOf(e.msg().value("data", json()), "amount", curSelfRMB);
     reloadView();
     toasts().showToast("领取成功");
   }, "responseFetchWumkAward");
@@ -171,21 +171,21 @@ void HongzuanWumkAlert::reloadView() {
     repeat->setTag(kTickTag);
     runAction(repeat);
   }
-  cashout::setText(textValue_, yuanText(curSelfRMB_) + "/" + yuanText(maxExtrRMB_));
-  if (bar_) bar_->setPercent(static_cast<float>(percentOf(curSelfRMB_, maxExtrRMB_, 0)));
+  cashout::setText(textValue_, yuanText(curSelfRMB) + "/" + yuanText(maxExtrRMB));
+  if (bar_) bar_->setPercent(static_cast<float>(percentOf(curSelfRMB, maxExtrRMB, 0)));
   const bool paidOut = getRedManager().getWumkSelfTxState() > 0;
   cashout::setVisible(btnHis_, paidOut);
   cashout::setVisible(btnWx_, !paidOut);
   cashout::setVisible(btnZfb_, !paidOut);
 
-  maxDay_ = getRedManager().loadWumkRdConfi().second;
-  if (maxDay_ > 0 && selectDay_ > maxDay_) selectDay_ = maxDay_;
+  m_max_daynum = getRedManager().loadWumkRdConfi().second;
+  if (m_max_daynum > 0 && m_select_daynum > m_max_daynum) m_select_daynum = m_max_daynum;
   buildDayStrip();
-  refreshTaskListView(selectDay_);
-  if (dayList_ && maxDay_ > 0) {
+  refreshTaskListView(m_select_daynum);
+  if (dayList_ && m_max_daynum > 0) {
     dayList_->doLayout();
-    if (selectDay_ == maxDay_) dayList_->jumpToRight();
-    else if (selectDay_ > 3) dayList_->jumpToItem(static_cast<std::size_t>(selectDay_ - 1), {0.7f, 0.5f}, {0, 0.5f});
+    if (m_select_daynum == m_max_daynum) dayList_->jumpToRight();
+    else if (m_select_daynum > 3) dayList_->jumpToItem(static_cast<std::size_t>(m_select_daynum - 1), {0.7f, 0.5f}, {0, 0.5f});
   }
   refreshDayRedPoint();
 }
@@ -193,10 +193,10 @@ void HongzuanWumkAlert::reloadView() {
 void HongzuanWumkAlert::buildDayStrip() {
   if (!dayList_) return;
   dayList_->removeAllItems();
-  for (int day = 1; day <= maxDay_; ++day) {
+  for (int day = 1; day <= m_max_daynum; ++day) {
     auto tab = cloneOf(dayTemplate_);
     if (!tab) break;
-    const bool locked = isDayLocked(day, curDay_);
+    const bool locked = isDayLocked(day, m_cur_daynum);
     if (auto* title = ex::findViewByName<Text>(*tab, "Text_value")) {
       title->setString("第" + std::to_string(day) + "天");
       title->enableOutline(locked ? kGreyOutline : kOrangeOutline, 2);
@@ -216,7 +216,7 @@ void HongzuanWumkAlert::refreshDayRedPoint() {
   const auto& tabs = dayList_->getItems();
   for (std::size_t i = 0; i < tabs.size(); ++i) {
     const int day = static_cast<int>(i) + 1;
-    const bool on = day <= curDay_ && getRedManager().getWumkRdUnreadNumWithDay(day) > 0;
+    const bool on = day <= m_cur_daynum && getRedManager().getWumkRdUnreadNumWithDay(day) > 0;
     cashout::setVisible(ex::findViewByName(*tabs[i], "Image_rp"), on);
   }
 }
@@ -242,19 +242,19 @@ std::vector<json> HongzuanWumkAlert::findActTaskListWithDay(int day) {
 }
 
 void HongzuanWumkAlert::refreshTaskListView(int day) {
-  selectDay_ = day;
+  m_select_daynum = day;
   if (dayList_) {
     const auto& tabs = dayList_->getItems();
     for (std::size_t i = 0; i < tabs.size(); ++i) {
       const bool chosen = static_cast<int>(i) + 1 == day;
       cashout::setVisible(ex::findViewByName(*tabs[i], "Image_cur_select"), chosen);
       if (auto* select = ex::findViewByName<Button>(*tabs[i], "Button_day"))
-        select->setTouchEnabled(!chosen && !isDayLocked(static_cast<int>(i) + 1, curDay_));
+        select->setTouchEnabled(!chosen && !isDayLocked(static_cast<int>(i) + 1, m_cur_daynum));
     }
   }
   if (!taskList_) return;
   taskList_->removeAllItems();
-  const bool preview = isPreviewDay(day, curDay_);
+  const bool preview = isPreviewDay(day, m_cur_daynum);
   for (const json& row : findActTaskListWithDay(day)) {
     auto line = cloneOf(taskTemplate_);
     if (!line) break;
@@ -315,12 +315,12 @@ void HongzuanWumkAlert::refreshTaskListView(int day) {
 
 void HongzuanWumkAlert::payOut(bool wechat) {
   // A payout sum of 0 or less means the activity has nothing to pay.
-  if (maxExtrRMB_ <= 0) return toasts().showToast(kUnavailableToast);
-  if (curSelfRMB_ < maxExtrRMB_) return toasts().showToast("红包金额不足");
-  gKVSTMgr().stLEHongzuanAlertClicked(wechat ? "微信提现-无门槛" : "支付宝提现-无门槛", curSelfRMB_);
+  if (maxExtrRMB <= 0) return toasts().showToast(kUnavailableToast);
+  if (curSelfRMB < maxExtrRMB) return toasts().showToast("红包金额不足");
+  gKVSTMgr().stLEHongzuanAlertClicked(wechat ? "微信提现-无门槛" : "支付宝提现-无门槛", curSelfRMB);
   AlertRootLayer* root = cashout::alertRoot(*this);
   if (!root) return;
-  const json data{{"opt_id", RedManager::kActivityFirstOpt}, {"amount", curSelfRMB_}, {"act_model", true}};
+  const json data{{"opt_id", RedManager::kActivityFirstOpt}, {"amount", curSelfRMB}, {"act_model", true}};
   if (wechat) root->showWxCashoutAlert(data);
   else root->showAliCashoutAlert(data);
 }

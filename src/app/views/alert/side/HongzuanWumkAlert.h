@@ -57,11 +57,11 @@ class HongzuanWumkAlert : public AlertLayerBase {
   const char* getClassName() const override { return "HongzuanWumkAlert"; }
 
   engine::Node* getLayout() const { return layout_.get(); }
-  std::int64_t getAmount() const { return curSelfRMB_; }
-  std::int64_t getPayoutSum() const { return maxExtrRMB_; }
-  int getSelectedDay() const { return selectDay_; }
-  int getRegisterDay() const { return curDay_; }
-  int getLastDay() const { return maxDay_; }
+  std::int64_t getAmount() const { return curSelfRMB; }
+  std::int64_t getPayoutSum() const { return maxExtrRMB; }
+  int getSelectedDay() const { return m_select_daynum; }
+  int getRegisterDay() const { return m_cur_daynum; }
+  int getLastDay() const { return m_max_daynum; }
   engine::ui::ListView* getDayList() const { return dayList_; }
   engine::ui::ListView* getTaskList() const { return taskList_; }
 
@@ -87,11 +87,11 @@ class HongzuanWumkAlert : public AlertLayerBase {
   void updateRemainTime();
   void buildDayStrip();
 
-  std::int64_t curSelfRMB_ = 0;
-  std::int64_t maxExtrRMB_ = kDefaultPayoutSum;
-  int curDay_ = 1;
-  int maxDay_ = 0;
-  int selectDay_ = 1;
+  std::int64_t curSelfRMB = 0;
+  std::int64_t maxExtrRMB = kDefaultPayoutSum;
+  int m_cur_daynum = 1;
+  int m_max_daynum = 0;
+  int m_select_daynum = 1;
   std::shared_ptr<engine::Node> layout_;
   engine::ui::Text* labRemTime_ = nullptr;
   engine::ui::Text* textValue_ = nullptr;

@@ -8,8 +8,8 @@ namespace {
 class NoVideos final : public VideoAds {
  public:
   bool showVideoAd(int, const Value&) override { return false; }
-  std::optional<Value> adInfo(int) override { return std::nullopt; }
-  bool adAllowed(int, int) override { return false; }
+  std::optional<Value> getAdInfoByPositionId(int) override { return std::nullopt; }
+  bool checkAdAllowShowByPositionId(int, int) override { return false; }
 };
 
 class NoPanels final : public AdPanels {
@@ -17,7 +17,7 @@ class NoPanels final : public AdPanels {
   void loadAndShowAd(int, int, const Value&) override {}
   void setAdVisible(int, int, bool) override {}
   void clearAd(int, int) override {}
-  void adClosedByPlayer(int, int, const std::string&) override {}
+  void didAdCloseSuccess(int, int, const std::string&) override {}
 };
 
 ServiceSlot<VideoAds, WhenMissing::FirstUse>& videoSlot() {

@@ -19,9 +19,9 @@ class VideoAds {
   // follow (no network, another video under way).
   virtual bool showVideoAd(int position, const Value& award) = 0;
   // The ad record of a position {adType, awardFlag, awardGold, posConfig}, or none.
-  virtual std::optional<Value> adInfo(int position) = 0;
+  virtual std::optional<Value> getAdInfoByPositionId(int position) = 0;
   // Whether an ad may be shown at the position now (`kind` 2 means "a placed ad").
-  virtual bool adAllowed(int position, int kind) = 0;
+  virtual bool checkAdAllowShowByPositionId(int position, int kind) = 0;
 };
 
 class AdPanels {
@@ -36,7 +36,7 @@ class AdPanels {
   // Removes the position's ad from the screen.
   virtual void clearAd(int position, int adType) = 0;
   // The player closed an ad without its reward.
-  virtual void adClosedByPlayer(int position, int adType, const std::string& showMessage) = 0;
+  virtual void didAdCloseSuccess(int position, int adType, const std::string& showMessage) = 0;
 };
 
 VideoAds& videoAds();
