@@ -31,8 +31,8 @@
 #include "src/app/views/alert/CardTableRules.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "tests/app/FakeDialogServices.h"
-#include "tests/app/FakeRouting.h"
 #include "tests/app/FakeFrame.h"
+#include "tests/app/FakeRouting.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 

@@ -2,67 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/Director.h"
-#include "src/app/GameApp.h"
-#include "src/app/controllers/ControllerBase.h"
-#include "src/app/packages/mvc/AppBase.h"
-#include "tests/app/FakeFrame.h"
-#include "tests/app/ServicesTestSupport.h"
+#include "tests/app/SceneRoutingFixture.h"
 
 namespace app {
 namespace {
 
-using Names = std::vector<std::string>;
+using testing::Names;
 
-// Each scene asked for as "name args".
-class EnteredScenes final : public app::testing::RecordedScenes {
- public:
-  explicit EnteredScenes(Names* entered) : entered_(entered) {}
-  std::shared_ptr<GameController> showScene(const SceneRequest& r) override {
-    entered_->push_back(r.name + " " + r.args.dump());
-    return nullptr;
-  }
-
- private:
-  Names* entered_;
-};
-
-class SceneProtocalTest : public ::testing::Test {
+class SceneProtocalTest : public testing::SceneRoutingFixture {
  protected:
-  void SetUp() override {
-    engine::Director::getInstance().reset();
-    services.build();
-    app::testing::uninstallFrameServices();
-    mvc::unregisterAllViews();
-    scenes.emplace(&entered);
-    game = GameApp::create();
-    controller = ControllerBase::create();
-    controller->clearAllScene();
-  }
-  void TearDown() override {
-    controller->clearAllScene();
-    controller.reset();
-    game.reset();
-    scenes.reset();
-    app::testing::uninstallFrameServices();
-    engine::Director::getInstance().reset();
-  }
   void show(const Names& names) {
     for (const auto& n : names) controller->didShowScene(n);
   }
-
-  Names entered;
-  std::optional<app::testing::InFront<SceneHost, EnteredScenes>> scenes;
-  std::unique_ptr<GameApp> game;
-  std::shared_ptr<ControllerBase> controller;
-  app::testing::TestServices services;
 };
 
 TEST_F(SceneProtocalTest, HistoryIsTrimmedByTheLobbyAndByScenesSeenBefore) {

@@ -19,6 +19,7 @@
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
+#include "junqi_source_dir.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameRandom.h"
@@ -27,10 +28,9 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
-#include "tests/app/FakeServices.h"
 #include "tests/app/FakeFrame.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
-#include "junqi_source_dir.h"
 
 namespace app {
 namespace {

@@ -11,15 +11,15 @@
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
+#include "junqi_source_dir.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/manager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
-#include "tests/app/FakeServices.h"
 #include "tests/app/FakeFrame.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
-#include "junqi_source_dir.h"
 
 namespace app {
 namespace {

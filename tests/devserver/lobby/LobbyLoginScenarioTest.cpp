@@ -44,6 +44,7 @@
 #include "src/app/views/root/ToastRootLayer.h"
 #include "tests/app/FakeFrame.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace app::testing {
 namespace {
@@ -70,13 +71,7 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
     toastList.emplace(toasts);
 
     ASSERT_NO_FATAL_FAILURE(startServer());
-    auto& g = launchGlobals();
-    const std::string http = "http://127.0.0.1:" + std::to_string(server->httpPort());
-    g.srvHeader = http + "/resfile/brumvale/";
-    g.srvPath = "dev";
-    g.paramHttpUrl = g.srvHeader + g.srvPath;
-    g.userUrl = "ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/";
-    g.authHttpUrl = http + "/sdk/auth";
+    server.pointLauncherHere();
   }
   void TearDown() override {
     unregAllMsg(*this);
@@ -97,11 +92,7 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
     options.dataFile = writable.file("devserver.sqlite");
     options.httpPort = httpPort;
     options.wsPort = wsPort;
-    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
+    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }, std::move(options)));
   }
 
   // One frame of 1/30 s; with `network`, the network first answers what it owes.
@@ -170,7 +161,7 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
     return static_cast<int>(std::count_if(replies.begin(), replies.end(), [&](auto& r) { return r.first == name; }));
   }
 
-  std::unique_ptr<devserver::DevServer> server;
+  ScenarioServer server;
   std::vector<std::string> toasts;
   std::optional<app::testing::ToastList> toastList;
   std::vector<std::pair<std::string, json>> replies;

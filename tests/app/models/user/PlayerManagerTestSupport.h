@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "src/app/models/user/PlayerManagerBase.h"
-#include "tests/app/FakeServices.h"
 #include "tests/app/FakeFrame.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 
 namespace app::testing {

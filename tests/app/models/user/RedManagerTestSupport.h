@@ -17,8 +17,8 @@
 #include "src/app/models/user/RedManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/utils/MsgManager.h"
-#include "tests/app/FakeServices.h"
 #include "tests/app/FakeFrame.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 
 namespace app::testing {
