@@ -130,7 +130,16 @@ ParsedArguments parseArguments(int argc, const char* const* argv) {
   if (parsed.error.empty() && !parsed.showHelp) {
     std::error_code ec;
     const std::string res = o.resDir.empty() ? defaultResourceDir() : o.resDir;
-    if (!std::filesystem::is_directory(res, ec)) parsed.error = "no resources folder " + res;
+    if (!std::filesystem::is_directory(res, ec)) {
+      parsed.error = "no resources folder " + res;
+    } else {
+      // A folder of something else (or an empty one) would start as a black window too.
+      for (const char* needed : {"settings/servers.json", "ccs/launch"}) {
+        if (std::filesystem::exists(std::filesystem::path(res) / needed, ec)) continue;
+        parsed.error = "not the game's resources folder: " + res + " has no " + needed;
+        break;
+      }
+    }
   }
   return parsed;
 }

@@ -1,11 +1,14 @@
 #include "HostServices.h"
 
+#include "AddressPanel.h"
+
 #include <SDL2/SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/net/NetLoop.h"
@@ -34,7 +37,17 @@ bool openWithSystem(std::string_view url) {
 
 }  // namespace
 
-bool DesktopHostActions::openUrl(std::string_view url) { return openWithSystem(url); }
+DesktopHostActions::DesktopHostActions(Opener opener, AddressShower shower)
+    : opener_(opener ? std::move(opener) : Opener(openWithSystem)),
+      shower_(shower ? std::move(shower) : AddressShower([](std::string_view url) {
+        showAddressPanel(engine::Director::getInstance().getRunningScene(), url);
+      })) {}
+
+bool DesktopHostActions::openUrl(std::string_view url) {
+  if (opener_(url)) return true;
+  shower_(url);
+  return false;
+}
 
 bool DesktopHostActions::setClipboardText(std::string_view text) {
   return SDL_SetClipboardText(std::string(text).c_str()) == 0;

@@ -10,9 +10,12 @@
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/ReplyEffects.h"
 #include "src/app/network/RequestBase.h"
+#include "engine/scene/Label.h"
 #include "src/app/services/ScreenToasts.h"
+#include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "src/app/views/public/ToastNode.h"
 #include "src/app/views/root/ToastRootLayer.h"
 #include "tests/app/FakeFrame.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
@@ -68,6 +71,20 @@ TEST_F(FrameServicesTest, TransportFailureToastsOnTheCurrentScreen) {
   reply(300);
   ASSERT_NE(toasts->getRootNode(), nullptr);
   EXPECT_EQ(toasts->getRootNode()->getChildrenCount(), before + 1);
+}
+
+// What a phone's system toast would show, the desktop's simulated host shows on the screen.
+TEST_F(FrameServicesTest, TheSimulatedHostsToastsShowOnTheCurrentScreen) {
+  auto controller = enter();
+  auto* layer = controller->getToastRootLayer();
+  ASSERT_NE(layer, nullptr);
+  AppMiddleManager host;
+  EXPECT_FALSE(host.share_thirdSdk("一起来下军棋", "d", "i", "l"));
+  ASSERT_NE(layer->getRootNode(), nullptr);
+  std::vector<std::string> shown;
+  for (const auto& child : layer->getRootNode()->getChildren())
+    if (auto* toast = dynamic_cast<views::ToastNode*>(child.get())) shown.push_back(toast->getMsgLabel()->getString());
+  EXPECT_EQ(shown, std::vector<std::string>{"第三方分享:一起来下军棋"});
 }
 
 TEST_F(FrameServicesTest, LoggedInElsewhereEndsTheSessionAndGoesBackToAuthorisation) {

@@ -33,9 +33,10 @@ class ScenarioServer {
  public:
   static constexpr double kWait = 5;
 
-  // The server on a store in memory, reading `clock`; other options as given.
+  // The server on a store in memory (or on the options' data file, for a test that restarts
+  // it), reading `clock`; other options as given.
   ::testing::AssertionResult start(std::function<std::int64_t()> clock, devserver::ServerOptions options = {}) {
-    options.memory = true;
+    options.memory = options.dataFile.empty();
     options.clock = std::move(clock);
     std::string error;
     server_ = devserver::DevServer::create(std::move(options), &error);

@@ -363,6 +363,7 @@ bool ControllerBase::getIsLogin() const { return connectProtocal_->getIsLogin();
 bool ControllerBase::checkConnectStatus() { return connectProtocal_->checkConnectStatus(); }
 void ControllerBase::connectAgain() { connectProtocal_->connectAgain(); }
 void ControllerBase::autoConnectAgain() { connectProtocal_->autoConnectAgain(); }
+bool ControllerBase::checkServerConnection() { return connectProtocal_->checkServerConnection(); }
 void ControllerBase::socketClosed(const json& event) { connectProtocal_->socketClosed(event); }
 void ControllerBase::socketConnectFailed(const json& event) { connectProtocal_->socketConnectFailed(event); }
 void ControllerBase::socketReconnectFailed() { connectProtocal_->socketReconnectFailed(); }

@@ -184,6 +184,7 @@ class ControllerBase : public mvc::NodeBase,
   void reconnectTimeout();
   void networkStatusChanged(int status);
   bool checkNetword() override { return checkConnectStatus(); }
+  bool checkServerConnection() override;
   void loginAgain() { connectAgain(); }
 
   ActionProtocal& getActionProtocal() const { return *actionProtocal_; }

@@ -16,6 +16,7 @@
 #include "src/app/utils/NetworkManager.h"
 #include "src/app/views/public/LoadingLayer.h"
 #include "src/app/views/public/NormalAlertLayer.h"
+#include "src/app/views/public/ToastNode.h"
 #include "src/app/views/root/LoadingRootLayer.h"
 #include "src/app/views/root/ToastRootLayer.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
@@ -286,6 +287,28 @@ TEST_F(ConnectProtocalTest, ComponentsActOnTheCurrentController) {
   EXPECT_EQ(connects, 0);
   EXPECT_EQ(errorText(*second), "网络异常(场景不自动重连)");
   EXPECT_EQ(errorText(*first), "<none>");
+}
+
+// After "单机游戏" the lobby is not logged in; a tap that needs the server says why it cannot go
+// on and tries the server once more instead of failing silently.
+TEST_F(ConnectProtocalTest, ATapThatNeedsTheServerReconnectsWhenNotLoggedIn) {
+  auto lobby = screen("LobbyController", true);
+  login->initReconnect();
+  EXPECT_FALSE(lobby->checkServerConnection());
+  EXPECT_EQ(connects, 1) << "one attempt";
+  EXPECT_EQ(login->getMaxReconnectCount(), ConnectProtocal::kAllowedAttempts);
+  EXPECT_EQ(login->toasts, (std::vector<std::string>{"自动重连中......"}));
+  std::vector<std::string> shown;
+  if (auto* root = lobby->getToastRootLayer()->getRootNode())
+    for (const auto& child : root->getChildren())
+      if (auto* toast = dynamic_cast<views::ToastNode*>(child.get())) shown.push_back(toast->getMsgLabel()->getString());
+  EXPECT_EQ(shown, std::vector<std::string>{std::string(ConnectProtocal::kNoNetworkToast)});
+
+  // Logged in, the tap goes on and nothing starts.
+  login->setIsLogin(true);
+  step(1.1);
+  EXPECT_TRUE(lobby->checkServerConnection());
+  EXPECT_EQ(connects, 1);
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "devserver/DevServer.h"
+#include "devserver/Store.h"
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Label.h"
 #include "engine/ui/Text.h"
 #include "src/app/FrameServices.h"
+#include "src/app/configs/AlertIdConfig.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/ex/FunctionsEx.h"
@@ -23,6 +25,7 @@
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/ReplyEffects.h"
 #include "src/app/network/RequestBase.h"
+#include "src/app/network/SocketClient.h"
 #include "src/app/scenes/LobbyScene.h"
 #include "src/app/scenes/LoginScene.h"
 #include "src/app/scenes/MatchScene.h"
@@ -37,6 +40,8 @@
 #include "src/app/views/match/MatchScreenServices.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/LoadingBackgroundMediator.h"
+#include "src/app/views/public/ToastNode.h"
+#include "src/app/views/root/ToastRootLayer.h"
 #include "tests/app/FakeFrame.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "tests/devserver/ScenarioServer.h"
@@ -65,7 +70,7 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
       regMsg(*this, [this, name](const MsgEvent& e) { replies.emplace_back(name, e.msg()); }, name);
     toastList.emplace(toasts);
 
-    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }));
+    ASSERT_NO_FATAL_FAILURE(startServer());
     server.pointLauncherHere();
   }
   void TearDown() override {
@@ -78,6 +83,16 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
     resetLaunchGlobals();
     app::testing::uninstall<ReplyEffects>();
     ScenesTest::TearDown();
+  }
+
+  // On a state file of the test's folder, so a server stopped mid-run comes back with its
+  // sessions and matches; with ports, on those of the one it replaces.
+  void startServer(std::uint16_t httpPort = 0, std::uint16_t wsPort = 0) {
+    devserver::ServerOptions options;
+    options.dataFile = writable.file("devserver.sqlite");
+    options.httpPort = httpPort;
+    options.wsPort = wsPort;
+    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }, std::move(options)));
   }
 
   // One frame of 1/30 s; with `network`, the network first answers what it owes.
@@ -115,6 +130,32 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
     const engine::Size size = node.getContentSize();
     tap(node.convertToWorldSpace({size.width / 2, size.height / 2}));
     for (int i = 0; i < 8; ++i) frame(true);  // past the click lock
+  }
+  // Through the lobby's start button and the mode dialog's lowest level.
+  void tapLowestLevel() {
+    if (!alerts()->getAlertLayerWithId(44)) {
+      auto* start = ex::findViewByName(*lobby()->getLayout(), "btn_start");
+      ASSERT_NE(start, nullptr);
+      tapNode(*start);
+    }
+    auto* mode = alerts()->getAlertLayerWithId(44);
+    ASSERT_NE(mode, nullptr) << "the mode dialog";
+    auto* level = ex::findViewByName(*mode, "btn_low");
+    ASSERT_NE(level, nullptr);
+    tapNode(*level);
+  }
+  // The toasts on the current screen's toast layer (the connection's own go there directly).
+  static std::vector<std::string> screenToasts() {
+    std::vector<std::string> shown;
+    auto* controller = current() ? current()->getController() : nullptr;
+    auto* layer = controller ? controller->getToastRootLayer() : nullptr;
+    if (!layer || !layer->getRootNode()) return shown;
+    for (const auto& child : layer->getRootNode()->getChildren())
+      if (auto* toast = dynamic_cast<views::ToastNode*>(child.get())) shown.push_back(toast->getMsgLabel()->getString());
+    return shown;
+  }
+  int toastCount(std::string_view text) const {
+    return static_cast<int>(std::count(toasts.begin(), toasts.end(), text));
   }
   int replyCount(const std::string& name) const {
     return static_cast<int>(std::count_if(replies.begin(), replies.end(), [&](auto& r) { return r.first == name; }));
@@ -177,14 +218,7 @@ TEST_F(LobbyLoginScenarioTest, FromTheLobbyToAMatchItsSettlementAndBackToTheLobb
   ASSERT_TRUE(logInToLobby());
   // The fade into the lobby is over before a tap can change the scene again.
   ASSERT_TRUE(frameUntil([this] { return game->canEnterScene(); }));
-  auto* start = ex::findViewByName(*lobby()->getLayout(), "btn_start");
-  ASSERT_NE(start, nullptr);
-  tapNode(*start);
-  auto* mode = alerts()->getAlertLayerWithId(44);
-  ASSERT_NE(mode, nullptr) << "the mode dialog";
-  auto* level = ex::findViewByName(*mode, "btn_low");
-  ASSERT_NE(level, nullptr);
-  tapNode(*level);
+  ASSERT_NO_FATAL_FAILURE(tapLowestLevel());
   ASSERT_TRUE(frameUntil([this] { return currentAs<MatchScene>() && replyCount("responseOpenMatch") > 0; }))
       << "scene " << (current() ? current()->getClassName() : "none") << ", toasts: "
       << ::testing::PrintToString(toasts);
@@ -208,6 +242,67 @@ TEST_F(LobbyLoginScenarioTest, FromTheLobbyToAMatchItsSettlementAndBackToTheLobb
   EXPECT_EQ(gm.getMatchTotal().total, played + 1);
   EXPECT_EQ(lobby()->getRmbLabel()->getString(), ex::getCurrencyStr(getUserManager().getUserData().amount));
   EXPECT_TRUE(getLoginManager().getIsLogin()) << "still logged in";
+}
+
+// The server goes away mid-match and the player resigns; the network-error alert's 单机游戏 leads
+// to the lobby. Once the server is back on its ports, a level tap reconnects, the resignation is
+// settled (once) and the next tap starts a new match.
+TEST_F(LobbyLoginScenarioTest, AfterPlayingOfflineTheLobbyReconnectsAndSettlesTheWaitingMatch) {
+  ASSERT_TRUE(logInToLobby());
+  ASSERT_TRUE(frameUntil([this] { return game->canEnterScene(); }));
+  ASSERT_NO_FATAL_FAILURE(tapLowestLevel());
+  ASSERT_TRUE(frameUntil([this] { return currentAs<MatchScene>() && replyCount("responseOpenMatch") > 0; }));
+  game::GameManager& gm = *gMgr().getGameManager();
+  const json oldMatch = gm.getGameData().matchId;
+  const std::int64_t pid = *getUserManager().getUserData().pid;
+  gm.getGameData().gameStatus = 1;  // the player's first flip
+
+  const std::uint16_t httpPort = server->httpPort(), wsPort = server->wsPort();
+  server->stop();
+  server.reset();
+  toasts.clear();
+  gm.didUserDrop();
+  EXPECT_EQ(gm.getGameData().gameStatus, 2) << "ended, its settlement refused";
+  ASSERT_TRUE(frameUntil([this] { return alerts()->getAlertLayerWithId(AlertId::kNetworkError) != nullptr; }, 900));
+  EXPECT_LE(toastCount("自动重连中......"), 1) << "one lost connection, one toast: " << ::testing::PrintToString(toasts);
+  auto* offline = ex::findViewByName(*alerts()->getAlertLayerWithId(AlertId::kNetworkError), "btnLeft");
+  ASSERT_NE(offline, nullptr) << "单机游戏";
+  tapNode(*offline);
+  ASSERT_TRUE(frameUntil([] { return currentAs<LobbyScene>() != nullptr && lobby() != nullptr; }));
+  ASSERT_TRUE(frameUntil([this] { return game->canEnterScene(); }));
+  EXPECT_FALSE(getLoginManager().getIsLogin());
+
+  ASSERT_NO_FATAL_FAILURE(startServer(httpPort, wsPort));
+  toasts.clear();
+  ASSERT_NO_FATAL_FAILURE(tapLowestLevel());
+  const std::vector<std::string> shown = screenToasts();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "当前未连接网络或网络异常"), shown.end())
+      << "the toast names the connection: " << ::testing::PrintToString(shown);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "上一牌局尚未完成结算，请等待"), 0);
+  EXPECT_EQ(toastCount("上一牌局尚未完成结算，请等待"), 0);
+  // The reconnect finds the server; the waiting match is settled before any room is entered.
+  ASSERT_TRUE(frameUntil([this] { return replyCount("responseCompleteMatch") > 0; }))
+      << ::testing::PrintToString(toasts) << "; logged in " << getLoginManager().getIsLogin() << ", socket open "
+      << gSocketClient().isOpen() << ", a settlement waiting " << gm.isCompleteMatchWaiting();
+  EXPECT_TRUE(getLoginManager().getIsLogin());
+  EXPECT_EQ(toastCount("自动重连中......"), 1);
+  EXPECT_EQ(replies.back().second.value("code", 0), 200);
+  EXPECT_EQ(gm.getGameData().gameStatus, 3);
+  EXPECT_EQ(currentAs<MatchScene>(), nullptr);
+  EXPECT_EQ(alerts()->getAlertLayerWithId(AlertId::kNetworkError), nullptr);
+
+  const int opened = replyCount("responseOpenMatch");
+  ASSERT_NO_FATAL_FAILURE(tapLowestLevel());
+  ASSERT_TRUE(frameUntil([&] { return currentAs<MatchScene>() && replyCount("responseOpenMatch") > opened; }))
+      << ::testing::PrintToString(toasts);
+  EXPECT_EQ(replies.back().second.value("code", 0), 200);
+  EXPECT_NE(gm.getGameData().matchId, oldMatch) << "a new match";
+  for (int i = 0; i < 60; ++i) frame(true);
+  EXPECT_EQ(replyCount("responseCompleteMatch"), 1) << "settled once";
+  EXPECT_EQ(server->store().totals(pid).total, 1);
+  const auto settled = server->store().match(oldMatch.get<std::int64_t>());
+  ASSERT_TRUE(settled.has_value());
+  EXPECT_EQ(settled->status, devserver::MatchStatus::Settled);
 }
 
 }  // namespace

@@ -75,6 +75,17 @@ void ConnectProtocal::autoConnectAgain() {
   }
 }
 
+bool ConnectProtocal::checkServerConnection() {
+  auto& login = getLoginManager();
+  if (login.getIsLogin()) return true;
+  const bool single = gParamsManager().getBoolValue(kConfigSingleOpen);
+  toastOn(current(), single ? kNoNetworkSingleToast : kNoNetworkToast);
+  if (login.getIsLogining()) return false;
+  login.setMaxReconnectCount(kAllowedAttempts);
+  autoConnectAgain();
+  return false;
+}
+
 void ConnectProtocal::socketClosed(const json& event) {
   hideLoading();
   if (isLoggedIn(event)) getLoginManager().setMaxReconnectCount(kAllowedAttempts);

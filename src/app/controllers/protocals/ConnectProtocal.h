@@ -44,6 +44,10 @@ class ConnectProtocal {
   // A manual new login on the open connection; the cover shows while it is under way.
   void connectAgain();
   void autoConnectAgain();
+  // A tap that needs the server while the player is not logged in (after the network-error
+  // alert's "单机游戏", say): the toast names the lost connection and one attempt starts, with
+  // a new allowance as after a change of network. True when logged in.
+  bool checkServerConnection();
 
   // ---- connection events ----
   void socketClosed(const json& event);

@@ -102,7 +102,7 @@ void GameManager::exitGame() {
 void GameManager::enterRoom(const json& roomId) {
   if (gameData_.gameStatus == 2) {
     requestCompleteMatch(gameData_.gameResult, SettleReason::kResettle);
-    toast("上一牌局尚未完成结算，请等待");
+    toast(std::string(requestCompleteMatching_ ? kSettleWaitingToast : kSettleOfflineToast));
     return;
   }
   gameData_.roomId = roomId;
@@ -294,6 +294,10 @@ bool GameManager::setMatchData(const json& match) {
 void GameManager::didDisconnectedSocket() {
   requestOpenMatching_ = false;
   requestCompleteMatching_ = false;
+}
+
+void GameManager::didReconnectSocket() {
+  if (gameData_.gameStatus == 2) requestCompleteMatch(gameData_.gameResult, SettleReason::kResettle);
 }
 
 void GameManager::onPublishSurpassInfo(const json& data) { broadcast("e_on_surpass_info", {{"data", data}}); }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/app/models/game/GameChessBoard.h"
@@ -114,6 +115,10 @@ class GameManager {
   bool isOpenMatchWaiting() const { return requestOpenMatching_; }
   bool isCompleteMatchWaiting() const { return requestCompleteMatching_; }
 
+  static constexpr std::string_view kSettleWaitingToast = "上一牌局尚未完成结算，请等待";
+  // A settlement that could not go out is waiting for the connection, not for the server.
+  static constexpr std::string_view kSettleOfflineToast = "当前未连接网络或网络异常";
+
   void enterRoom(const nlohmann::ordered_json& roomId);
   void requestOpenMatch();
   // Low level: sends the settlement (refused while one waits, or when no match is in play).
@@ -142,6 +147,9 @@ class GameManager {
 
   // --- manager-base hooks ---
   void didDisconnectedSocket();
+  // The connection is back: a match that ended unsettled is settled now, before a room is
+  // entered again.
+  void didReconnectSocket();
   void didChangeDay() {}
 
  private:

@@ -267,7 +267,6 @@ bool LoginManager::autoLoginAgain(std::string* reason) {
     setReason(reason, kReasonLogining);
     return false;
   }
-  toast(kAutoReconnectToast);
   if (reconnectCount_ >= maxReconnectCount_) {
     const bool hadAttempts = maxReconnectCount_ > 0;
     initReconnect();
@@ -288,6 +287,9 @@ bool LoginManager::autoLoginAgain(std::string* reason) {
   }
   ++reconnectCount_;
   if (!isReconnectTimerRunning()) {
+    // One toast for one lost connection: the attempts after the first (the timer of the first
+    // still runs) and the refusal at the limit would only stack the same words.
+    toast(kAutoReconnectToast);
     reconnectTimer_ = scheduler().scheduleOnce([this](float) { reconnectTimeout(); }, kReconnectTimeoutSeconds);
   }
   return true;
@@ -310,6 +312,13 @@ void LoginManager::responseReconnect(int code) {
   reconnectTimer_ = engine::kInvalidTimer;
   if (code != NetCode::OK && code != NetCode::kTransportFailure) {
     toast(std::string(kReconnectReplyToast) + std::to_string(code));
+  }
+  if (code == NetCode::OK) {
+    // The session is back: after a network-error alert (which ended the login) the player is
+    // logged in again, and a match left unsettled while the server was away is settled.
+    if (switchSuccess_) isLogin_ = true;
+    if (gMgr().hasModule(ManagerPath::kGame))
+      if (game::GameManager* game = gMgr().getGameManager()) game->didReconnectSocket();
   }
   sendMsg(kEventResponseReconnect, Value{{"code", code}});
 }

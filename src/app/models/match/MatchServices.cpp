@@ -14,6 +14,7 @@
 #include "src/app/models/user/TaskManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/configs/EventConfig.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/OnlineParamManager.h"
 #include "src/app/utils/Toasts.h"
@@ -167,6 +168,11 @@ MatchServices& services() {
   return *instance;
 }
 
+MsgTarget& socketWatch() {
+  static MsgTarget* watch = new MsgTarget();  // never released, like the services
+  return *watch;
+}
+
 std::optional<std::string> readPackagedFile(const std::string& name) {
   return engine::FileUtils::getInstance().getDataFromFile(name);
 }
@@ -181,8 +187,19 @@ void installMatchServices(Manager& registry) {
     return std::static_pointer_cast<void>(
         std::make_shared<game::GameManager>(services().board(), services().session(), readPackagedFile));
   };
-  module.init = [](void* manager) { static_cast<game::GameManager*>(manager)->init(); };
-  module.clear = [](void*) {};
+  module.init = [](void* manager) {
+    static_cast<game::GameManager*>(manager)->init();
+    // No manager base hears the socket for it: a request on a dropped socket is never answered,
+    // and one left waiting would block the settlement once the connection is back.
+    unregAllMsg(socketWatch());
+    for (std::string_view name : {EVENT_SOCKET_CLOSE, EVENT_SOCKET_CONNECT_FAIL}) {
+      regMsg(socketWatch(), [](const MsgEvent&) {
+        if (!gMgr().hasModule(ManagerPath::kGame)) return;
+        if (game::GameManager* game = gMgr().getGameManager()) game->didDisconnectedSocket();
+      }, name);
+    }
+  };
+  module.clear = [](void*) { unregAllMsg(socketWatch()); };
   module.asBase = [](void*) -> ManagerBase* { return nullptr; };  // it takes no server push
   registry.addModule(ManagerPath::kGame, std::move(module));
 }

@@ -12,6 +12,8 @@
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/alert/PlacementMapLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "src/app/views/root/RootLayerControllerLink.h"
+#include "src/app/views/root/SceneController.h"
 
 namespace app::views {
 namespace {
@@ -93,6 +95,7 @@ void ModeSelectAlertLayer::rankOnClicked(int level) {
   game::GameManager* gm = manager();
   // Before a tab is chosen there is no mode to play.
   if (!gm || _cur_model.empty()) return;
+  if (SceneController* controller = currentController(); controller && !controller->checkServerConnection()) return;
   gm->setGameMode(_cur_model);
   gm->setGameDiffcultyLevel(level);
   gm->enterRoom(level);

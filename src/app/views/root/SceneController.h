@@ -41,6 +41,9 @@ class SceneController {
   virtual void addPlist(std::string_view sheet) = 0;
   // False, with the failure alert, when there is no network.
   virtual bool checkNetword() = 0;
+  // For a tap that needs the game server: true when the player is logged in; otherwise a toast
+  // says the connection is lost, one reconnect attempt starts, and false.
+  virtual bool checkServerConnection() { return true; }
   virtual void doEventAction(int id, const nlohmann::ordered_json& data = nullptr) = 0;
 };
 

@@ -17,7 +17,7 @@ class SessionTest : public ManagerFixture {};
 // ---------------------------------------------------------------------------------------------
 // (status, request, socket, reply code) -> (status, broadcasts, toasts, history, tasks, sent)
 
-enum class Act { EnterRoom, Open, RulesWin, RulesLoss, RulesDraw, Drop, Leave, TimeOut, TieAccepted };
+enum class Act { EnterRoom, Open, RulesWin, RulesLoss, RulesDraw, Drop, Leave, TimeOut, TieAccepted, Reconnected };
 
 struct SessionCase {
   const char* what;
@@ -50,6 +50,30 @@ TEST_F(SessionTest, RequestsAndRepliesMoveTheStatus) {
        {{WIN_RESULT, -9}},
        {},
        kComplete},
+      {"room refused while unsettled and offline: the toast names the connection",
+       2,
+       Act::EnterRoom,
+       false,
+       {},
+       2,
+       {},
+       {"当前未连接网络或网络异常"},
+       {{WIN_RESULT, -9}},
+       {},
+       {}},
+      {"back online after a match ended unsettled: settled again with its result",
+       2,
+       Act::Reconnected,
+       true,
+       200,
+       3,
+       kSettled,
+       {},
+       {{WIN_RESULT, -9}},
+       {},
+       kComplete},
+      {"back online while playing", 1, Act::Reconnected, true, {}, 1, {}, {}, {}, {}, {}},
+      {"back online after the settlement", 3, Act::Reconnected, true, {}, 3, {}, {}, {}, {}, {}},
       {"opening while idle", 0, Act::Open, true, 200, 0, {"responseOpenMatch"}, {}, {}, {}, {"RtOpenMatch"}},
       {"opening after a settled match", 3, Act::Open, true, 200, 3, {"responseOpenMatch"}, {}, {}, {}, {"RtOpenMatch"}},
       {"opening refused while playing", 1, Act::Open, true, {}, 1, {}, {}, {}, {}, {}},
@@ -156,6 +180,9 @@ TEST_F(SessionTest, RequestsAndRepliesMoveTheStatus) {
         mgr.getGameData().moveNum = 40;
         random.queue.push_back(0);
         mgr.tieRequest();
+        break;
+      case Act::Reconnected:
+        mgr.didReconnectSocket();
         break;
     }
     if (c.reply) server.reply(*c.reply, json{{"match_total", 5}});

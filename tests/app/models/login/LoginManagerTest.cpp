@@ -277,7 +277,7 @@ TEST_F(LoginManagerTest, AutoLoginAgainRefusalsGiveTheirReasons) {
     bool logining;
     int made, allowed;
     std::string_view reason;
-    bool toasted;
+    bool resets;
   };
   const Case cases[] = {
       {"a login is under way", true, 0, 2, LoginManager::kReasonLogining, false},
@@ -307,9 +307,8 @@ TEST_F(LoginManagerTest, AutoLoginAgainRefusalsGiveTheirReasons) {
     EXPECT_FALSE(manager.autoLoginAgain(&reason));
     EXPECT_EQ(reason, c.reason);
     EXPECT_EQ(made.size(), socketsBefore) << "no connect may start";
-    EXPECT_EQ(toasts.size(), c.toasted ? 1u : 0u);
-    if (c.toasted) {
-      EXPECT_EQ(toasts.back(), LoginManager::kAutoReconnectToast);
+    EXPECT_TRUE(toasts.empty()) << "a refusal starts nothing to announce";
+    if (c.resets) {
       // The limit ends the reconnect: nothing made, nothing allowed, no timer.
       EXPECT_EQ(manager.getReconnectCount(), 0);
       EXPECT_EQ(manager.getMaxReconnectCount(), 0);
@@ -351,6 +350,49 @@ TEST_F(LoginManagerTest, ReconnectSendsTheSessionAndPidAndCountsAcrossDrops) {
   EXPECT_FALSE(login.autoLoginAgain(&reason));
   EXPECT_EQ(reason, LoginManager::kReasonLimit);
   EXPECT_EQ(made.size(), 3u);
+}
+
+TEST_F(LoginManagerTest, OneLostConnectionToastsTheReconnectOnce) {
+  loginUpToFetchData();
+  answer(0, fetchData());
+  login.didLoginSuccess();
+  toasts.clear();
+
+  // Both attempts fail to connect, then the limit refuses a third.
+  login.setMaxReconnectCount(2);
+  made[0]->fail("reset");
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    step(SocketClient::kConnectLimitSeconds);
+    ASSERT_TRUE(login.autoLoginAgain()) << attempt;
+    made.back()->fail("refused");
+  }
+  step(SocketClient::kConnectLimitSeconds);
+  EXPECT_FALSE(login.autoLoginAgain());
+  EXPECT_EQ(toasts, (std::vector<std::string>{std::string(LoginManager::kAutoReconnectToast)}));
+
+  // The next lost connection is announced again.
+  login.setMaxReconnectCount(2);
+  step(SocketClient::kConnectLimitSeconds);
+  ASSERT_TRUE(login.autoLoginAgain());
+  EXPECT_EQ(toasts.size(), 2u);
+}
+
+// The network-error alert ends the login; a reconnect the server accepts later logs the player
+// in again, so the lobby's taps reach the server without a restart.
+TEST_F(LoginManagerTest, AnAcceptedReconnectAfterTheAlertLogsInAgain) {
+  loginUpToFetchData();
+  answer(0, fetchData());
+  login.didLoginSuccess();
+  login.closeConnect();
+  ASSERT_FALSE(login.getIsLogin());
+
+  login.setMaxReconnectCount(2);
+  step(SocketClient::kConnectLimitSeconds);
+  ASSERT_TRUE(login.autoLoginAgain());
+  made.back()->open();
+  answer(0, {{"session", "s-1"}}, made.size() - 1);
+  EXPECT_EQ(last(LoginManager::kEventResponseReconnect)["code"], 200);
+  EXPECT_TRUE(login.getIsLogin());
 }
 
 // After a change of network the old socket may still look open; it must not swallow the attempt.

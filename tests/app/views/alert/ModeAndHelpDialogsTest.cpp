@@ -134,7 +134,8 @@ TEST_F(ModeSelectAlertLayerTest, AnUnsettledMatchKeepsTheDialogOpenWithTheChoice
   manager->getGameData().gameStatus = 2;
   auto& alert = open(std::string(FANFAN_MODE));
   tapButton(alert, "btn_mid");
-  EXPECT_EQ(toasts, std::vector<std::string>{"上一牌局尚未完成结算，请等待"});
+  // No connection here: the settlement cannot go out, and the toast says why.
+  EXPECT_EQ(toasts, std::vector<std::string>{"当前未连接网络或网络异常"});
   EXPECT_TRUE(scenes.empty());
   EXPECT_EQ(root->getAlertCount(), 1);
   EXPECT_EQ(manager->getGameMode(), FANFAN_MODE);
