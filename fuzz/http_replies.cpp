@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "fuzz/QuietReplies.h"
 #include "src/app/manager.h"
 #include "src/app/models/user/ShareManager.h"
 #include "src/app/network/HttpClient.h"
@@ -47,11 +48,7 @@ void setUp() {
   engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
   app::AppLog::shared().setFolderProvider([] { return std::string(); });
   app::installService(new app::MsgManager());
-  app::RequestRules rules;
-  rules.toast = [](std::string_view, double) {};
-  rules.syncTime = [](double) {};
-  rules.endSession = [] {};
-  app::RequestBase::setRules(rules);
+  fuzzing::quietReplies();
 }
 
 // What the login does with an authorisation reply: the reply rules, then the ticket.

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "fuzz/QuietReplies.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
 #include "tests/app/network/FakeSocketChannel.h"
@@ -14,11 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool ready = [] {
     engine::setLogSink([](engine::LogLevel, std::string_view, std::string_view) {});
-    app::RequestRules rules;
-    rules.toast = [](std::string_view, double) {};
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    app::RequestBase::setRules(rules);
+    fuzzing::quietReplies();
     return true;
   }();
   (void)ready;

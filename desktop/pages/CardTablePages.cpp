@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,6 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/manager.h"
@@ -107,9 +107,6 @@ void installPageServices(const std::shared_ptr<app::views::ToastRootLayer>& toas
   app::views::replaceService(std::unique_ptr<app::views::CardPhoneLogin>(std::make_unique<SampleLogin>()));
   std::weak_ptr<app::views::ToastRootLayer> weak = toasts;
   app::replaceService(std::unique_ptr<app::Toasts>(std::make_unique<PageToasts>(weak)));
-  app::appHooks().addToast = [weak](std::string_view text) {
-    if (auto layer = weak.lock()) layer->addToast(text);
-  };
 }
 
 // A page with the alert stack and toasts of a scene; `make` opens the dialog on the stack.

@@ -16,6 +16,7 @@
 #include "src/app/models/marquee/MarqueeManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/services/StripMarqueeSource.h"
 #include "src/app/views/alert/FeedbackAlertLayer.h"
 #include "src/app/views/alert/NoticeAlertLayer.h"
 #include "src/app/views/alert/ServiceProtocolAlertLayer.h"
@@ -105,10 +106,11 @@ std::shared_ptr<engine::Scene> marqueePage() {
   auto title = engine::Label::create("跑马灯", {}, 28);
   title->setPosition(kW / 2, kH - 60);
   scene->addChild(title);
-  // Made as the scene root layer makes it, through the marquee hooks.
-  app::views::installMarqueeHooks();
+  // Made as the scene root layer makes it, through the marquee source.
+  static app::StripMarqueeSource source;
+  app::views::installService(&source);
   auto strip = std::dynamic_pointer_cast<app::views::MarqueeStrip>(
-      app::views::rootLayerHooks().createMarqueeBox(json{{"speed", 2}}));
+      app::views::marqueeSource().createMarqueeBox(json{{"speed", 2}}));
   strip->setPosition(120, kH - 160);
   scene->addChild(strip, 5);
   std::weak_ptr<app::views::MarqueeStrip> weak = strip;

@@ -8,9 +8,12 @@
 #include <string>
 
 #include "engine/base/CallbackGuard.h"
-#include "src/app/AppHooks.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/AppLog.h"
+#include "src/app/utils/ErrorAlert.h"
+#include "src/app/utils/FrameStatistics.h"
 #include "src/app/utils/MsgManager.h"
 
 namespace app {
@@ -32,12 +35,12 @@ struct HandlingScope {
   ~HandlingScope() { handling() = false; }
 };
 
-std::string sceneName() {
-  const auto& hook = appHooks().runningSceneName;
-  return hook ? hook() : std::string();
-}
-
 }  // namespace
+
+std::string runningSceneName() {
+  auto* scene = engine::Director::getInstance().getRunningScene();
+  return scene ? scene->getClassName() : std::string();
+}
 
 std::string captureStackTrace(int skipFrames) {
   void* frames[64];
@@ -62,16 +65,14 @@ std::string debugTrace(std::string_view message, std::string_view trace) {
   if (handling()) return text;
   HandlingScope scope;
 
-  if (const auto& report = appHooks().stLEClientError) {
-    ClientErrorReport r;
-    r.sceneName = sceneName();
-    r.text = std::string(message) + "\n" + stack;
-    report(r);
-  }
+  ClientErrorReport report;
+  report.sceneName = runningSceneName();
+  report.text = std::string(message) + "\n" + stack;
+  frameStatistics().stLEClientError(report);
   if (busInstalled()) {
     sendMsg(kDebugMsgName, Payload{{"msg", text}});
     if constexpr (!kIsRelease) {
-      if (const auto& alert = appHooks().showErrorAlert) alert(kDebugAlertTitle, text);
+      errorAlert().showErrorAlert(kDebugAlertTitle, text);
     }
   }
   return text;

@@ -21,6 +21,9 @@ void installDebugTrace();
 // Back to log-only, and the bus to its default hook (tests).
 void uninstallDebugTrace();
 
+// The class name of the running scene, empty when none runs: where an error report says it was.
+std::string runningSceneName();
+
 // The calling thread's stack, innermost frame first, one frame a line.
 std::string captureStackTrace(int skipFrames = 1);
 

@@ -4,11 +4,10 @@
 
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/manager.h"
-#include "src/app/models/toast/ToastManager.h"
+#include "src/app/services/ManagerToastTexts.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/NetworkManager.h"
 #include "src/app/views/root/AlertRootLayer.h"
-#include "src/app/views/root/RootLayerHooks.h"
 #include "src/app/views/root/ToastRootLayer.h"
 
 namespace app {
@@ -58,9 +57,9 @@ void installPetManager(Manager& registry, pet::PetServices services) {
 void installDormantServices() {
   // No screen opens the economy; only tests and development options make the manager.
   if (!gMgr().hasModule(ManagerPath::kPet)) installPetManager(gMgr());
-  views::rootLayerHooks().getToastData = [](int toastId, const nlohmann::ordered_json& params) {
-    return getToastManager().getToastData(toastId, params);
-  };
+  // Made once and kept for the process, as the services are.
+  static auto* toastTexts = new ManagerToastTexts;
+  views::installService(toastTexts);
 }
 
 }  // namespace app

@@ -1,6 +1,5 @@
 #include "src/app/FrameServices.h"
 
-#include "src/app/AppHooks.h"
 #include "src/app/DormantServices.h"
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
@@ -20,12 +19,16 @@
 #include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/HttpClient.h"
-#include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/scenes/SceneFactory.h"
+#include "src/app/services/AlertLoginNotice.h"
+#include "src/app/services/DirectorSceneHost.h"
+#include "src/app/services/FrameStartUpSteps.h"
+#include "src/app/services/GameLoginSession.h"
+#include "src/app/services/GameReplyEffects.h"
+#include "src/app/services/ManagerStatistics.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/GameStateConfig.h"
-#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
 #include "src/app/views/advertisement/SelfADAlertLayer.h"
@@ -68,13 +71,20 @@ double storedNetDelay() {
   return 0;
 }
 
-void toastOnController(std::string_view text) { toasts().showToast(text); }
+// The frame's own service objects, made at their first install and kept for the process, as
+// the services are.
+struct FrameObjects {
+  GameReplyEffects replies;
+  FrameStartUpSteps startUp;
+  DirectorSceneHost scenes;
+  ManagerStatistics statistics;
+  GameLoginSession session;
+  AlertLoginNotice loginNotice;
+};
 
-// Logged in elsewhere: the session is over, and only a new authorisation starts another.
-void endSession() {
-  getLoginManager().closeConnect();
-  UserDefaultManager::shared().setValueForKey(kLoginType, nullptr);
-  if (auto* game = currentApp()) game->enterScene("AuthorizeScene");
+FrameObjects& frameObjects() {
+  static auto* objects = new FrameObjects;
+  return *objects;
 }
 
 void showDataErrorAlert(std::string_view text) {
@@ -108,15 +118,11 @@ void registerAllViews() {
   views::registerStandinViews();
 }
 
+void FrameStartUpSteps::initNetworkLayer() { initNetworkServices(); }
+void FrameStartUpSteps::initUiKit() { registerAllViews(); }
+
 void initNetworkServices() {
-  RequestRules rules;
-  rules.toast = [](std::string_view text, double) { toastOnController(text); };
-  rules.endSession = endSession;
-  rules.debugToastEnabled = [] {
-    const auto on = UserDefaultManager::shared().getValueForKey(kShowDebugToastKey, false);
-    return on.is_boolean() && on.get<bool>() && currentApp() && currentApp()->getController();
-  };
-  RequestBase::setRules(rules);
+  installService(&frameObjects().replies);
   if constexpr (!kIsRelease) {
     gSocketClient().setReplyDelaySource(storedNetDelay);
     gHttpClient().setReplyDelaySource(storedNetDelay);
@@ -126,13 +132,14 @@ void initNetworkServices() {
 }
 
 void installFrameServices() {
-  AppHooks& hooks = appHooks();
-  hooks.initUiKit = registerAllViews;
-  hooks.initNetworkLayer = initNetworkServices;
-  installSceneHooks();
+  FrameObjects& frame = frameObjects();
+  installService(&frame.startUp);
+  registerGameScenes();
+  registerSceneViews();
+  installService(&frame.scenes);
   // The dormant table: only development options and tests enter it.
   views::installTableScreens();
-  installStatisticsHooks();
+  installService(&frame.statistics);
   installMatchServices(gMgr());
   UserManager::Hooks userHooks;
   userHooks.showDataErrorAlert = showDataErrorAlert;
@@ -153,20 +160,9 @@ void installFrameServices() {
   AdManager::services().increaseDailyTaskData = [](int taskId, int count) {
     for (int i = 0; i < count; ++i) getTaskManager().increaseDailyTaskData(taskId);
   };
-  hooks.addToast = toastOnController;
-  hooks.setIsLogin = [](bool on) { getLoginManager().setIsLogin(on); };
-  hooks.isSwitchSuccess = [] { return getLoginManager().isSwitchSuccess(); };
-  hooks.closeConnect = [] { getLoginManager().closeConnect(); };
-  hooks.showLoginBlockNotice = [](std::string_view content) {
-    ControllerBase* controller = ControllerBase::current();
-    if (auto* alerts = controller ? controller->getAlertRootLayer() : nullptr) alerts->showLoginBlockNotice(content);
-  };
-  hooks.stopSendHeadbeat = [] { gSocketClient().stopSendHeadbeat(); };
-  hooks.startSendHeadbeat = [] { gSocketClient().startSendHeadbeat(); };
-  hooks.clearEnterHomeTime = [] {
-    if (auto* manager = gMgr().getGameManager()) manager->setEnterHomeTime(std::nullopt);
-  };
-  // The error alert comes from the controller's "on.debug" listener; showErrorAlert stays empty.
+  installService(&frame.session);
+  installService(&frame.loginNotice);
+  // The error alert comes from the controller's "on.debug" listener: none is installed.
 }
 
 }  // namespace app

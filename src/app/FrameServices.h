@@ -1,14 +1,13 @@
 #pragma once
-// Points the application frame's hooks at the game's own services: the views and scenes, the
+// Installs the application frame's services on the game's own: the views and scenes, the
 // login manager, the socket and HTTP clients, the statistics manager. The program calls it once
 // before the start-up sequence; tests that want a bare frame leave it out.
 #include <string_view>
 
 namespace app {
 
-// Development-build store keys read by the network layer.
+// Development-build store key of the replies' added delay.
 inline constexpr std::string_view kTestNetDelayKey = "testNetDelay";
-inline constexpr std::string_view kShowDebugToastKey = "kIsShowDebugToast";
 
 void installFrameServices();
 

@@ -2,15 +2,17 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/EventListenerCustom.h"
-#include "src/app/AppHooks.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/configs/EventConfig.h"
 #include "src/app/ex/RandomEx.h"
 #include "src/app/AppGlobals.h"
 #include "src/app/manager.h"
+#include "src/app/models/login/LoginSession.h"
+#include "src/app/scenes/SceneHost.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"
+#include "src/app/utils/FrameStatistics.h"
 #include "src/app/utils/GameState.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
@@ -90,7 +92,7 @@ void GameApp::run() {
   gAppMiddleMgr().device_setResVersion();
   enterScene("AuthorizeScene", nullptr, std::nullopt, 0.0f);
   enterTime_ = now();
-  if (const auto& active = appHooks().stLEActive) active();
+  frameStatistics().stLEActive();
 }
 
 bool GameApp::enterScene(std::string_view name, nlohmann::ordered_json args,
@@ -117,16 +119,14 @@ bool GameApp::enterScene(std::string_view name, nlohmann::ordered_json args,
       },
       request.time);
 
-  std::shared_ptr<GameController> controller;
-  if (const auto& show = appHooks().showScene) controller = show(request);
+  std::shared_ptr<GameController> controller = sceneHost().showScene(request);
   if (controller) controller->didShowScene(request.name);
   return true;
 }
 
 std::shared_ptr<GameController> GameApp::getController() const {
   if (auto c = controller_.lock()) return c;
-  if (const auto& scene = appHooks().runningSceneController) return scene();
-  return nullptr;
+  return sceneHost().runningSceneController();
 }
 
 void GameApp::setController(const std::shared_ptr<GameController>& controller) {
@@ -135,9 +135,8 @@ void GameApp::setController(const std::shared_ptr<GameController>& controller) {
 }
 
 void GameApp::relogin() {
-  const auto& hooks = appHooks();
-  if (hooks.setIsLogin) hooks.setIsLogin(false);
-  if (hooks.clearEnterHomeTime) hooks.clearEnterHomeTime();
+  loginSession().setIsLogin(false);
+  loginSession().clearEnterHomeTime();
   enterScene("LoginScene", nullptr, std::nullopt, 0.0f);
 }
 
@@ -147,13 +146,12 @@ void GameApp::exit() {
   updatePlayTime();
   // The director ends right after this: a save left on its timer would never be written.
   flushAllPendingSaves();
-  if (const auto& close = appHooks().closeConnect) close();
+  loginSession().closeConnect();
   if (!gAppMiddleMgr().app_exit()) engine::Director::getInstance().end();
 }
 
 void GameApp::checkIsSameDay() {
-  const auto& loggedIn = appHooks().isSwitchSuccess;
-  if (!loggedIn || !loggedIn()) return;
+  if (!loginSession().isSwitchSuccess()) return;
   if (time().CheckIsSameDay()) return;
   sendMsg(EVENT_CHANGE_DAY);
   if constexpr (!kIsRelease) {
@@ -205,18 +203,15 @@ void GameApp::onEnterForeground() {
   auto& director = engine::Director::getInstance();
   const bool wasPaused = director.isPaused();
   director.resume();
-  if (const auto& music = appHooks().runningSceneMusic) {
-    if (auto name = music()) audio().playBackgroundMusic(*name);
-  }
+  if (auto name = sceneHost().runningSceneMusic()) audio().playBackgroundMusic(*name);
   enterTime_ = now();
   if (outTime_) {
     if (now() - *outTime_ > kReloginAfterSeconds) {
       relogin();
       return;
     }
-    const auto& hooks = appHooks();
-    if (hooks.stopSendHeadbeat) hooks.stopSendHeadbeat();
-    if (hooks.startSendHeadbeat) hooks.startSendHeadbeat();
+    loginSession().stopSendHeadbeat();
+    loginSession().startSendHeadbeat();
   }
   outTime_.reset();
   if (wasPaused) {

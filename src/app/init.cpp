@@ -4,15 +4,16 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "src/app/ex/DisplayEx.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/DebugTrace.h"
 #include "src/app/GameApp.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/manager.h"
+#include "src/app/services/StartUpSteps.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"
+#include "src/app/utils/FrameStatistics.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/NetworkManager.h"
@@ -28,10 +29,6 @@ constexpr int kBackAfterSeconds = 1;
 void step(const InitTrace& trace, std::string_view name, void (*fn)()) {
   fn();
   if (trace) trace(name);
-}
-
-void call(const std::function<void()>& hook) {
-  if (hook) hook();
 }
 
 }  // namespace
@@ -100,11 +97,11 @@ void initUtils(const InitTrace& trace) {
   step(trace, "initNetworkPoll", initNetworkPoll);
 }
 
-void initNetworkLayer() { call(appHooks().initNetworkLayer); }
-void initUiKit() { call(appHooks().initUiKit); }
+void initNetworkLayer() { startUpSteps().initNetworkLayer(); }
+void initUiKit() { startUpSteps().initUiKit(); }
 // The platform clock with fractions of a second is the director's clock; nothing to set up.
 void initSocketClock() {}
-void initStatisticsManager() { call(appHooks().createStatisticsManager); }
+void initStatisticsManager() { frameStatistics().createStatisticsManager(); }
 // The online switches are the online-parameter store opened with the other stores.
 void initParamsManager() { gMgr().getOnlineParamManager(); }
 void initBackAfterTime() { startGlobals().backAfterTime = kBackAfterSeconds; }
@@ -133,7 +130,7 @@ void initStorageShortcuts() {}
 
 void initPublishManagers() { gMgr().initPublishListener(); }
 
-void startStatisticsFlush() { call(appHooks().startSendEventScheduler); }
+void startStatisticsFlush() { frameStatistics().startSendEventScheduler(); }
 
 void initGame(const InitTrace& trace) {
   step(trace, "initFramework", initFramework);

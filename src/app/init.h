@@ -12,8 +12,8 @@ namespace app {
 // Receives the name of every step as it runs.
 using InitTrace = std::function<void(std::string_view step)>;
 
-// The whole initialisation, in order. Steps of other subsystems that are not built yet run
-// through their hooks (AppHooks.h) or do nothing.
+// The whole initialisation, in order. The frame's own steps and the statistics run through
+// the services installFrameServices installs (StartUpSteps, FrameStatistics), or do nothing.
 void initGame(const InitTrace& trace = {});
 
 // The steps, one by one (initGame runs them in the order below).

@@ -6,15 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "src/app/AppHooks.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/utils/AppLog.h"
+#include "src/app/utils/ErrorAlert.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
 namespace app {
 namespace {
+
+// Where an error happens, as the report names it.
+class LobbyNamedScene final : public engine::Scene {
+ public:
+  const char* getClassName() const override { return "LobbyScene"; }
+};
+
+class AlertsInto final : public ErrorAlert {
+ public:
+  void showErrorAlert(std::string_view title, std::string_view text) override {
+    alerts.push_back(std::string(title) + "|" + std::string(text));
+  }
+  std::vector<std::string> alerts;
+};
 
 struct DebugListener : MsgTarget {
   std::vector<std::string> texts;
@@ -24,21 +41,15 @@ class DebugTraceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     services.build();
-    resetAppHooks();
     AppLog::shared().reset();
     AppLog::shared().setFolderProvider([this] { return dir.path(); });
-    auto& h = appHooks();
-    h.runningSceneName = [] { return std::string("LobbyScene"); };
-    h.stLEClientError = [this](const ClientErrorReport& r) { reports.push_back(r); };
-    h.showErrorAlert = [this](std::string_view title, std::string_view text) {
-      alerts.push_back(std::string(title) + "|" + std::string(text));
-    };
+    engine::Director::getInstance().runWithScene(std::make_shared<LobbyNamedScene>());
     regMsg(listener, [this](const MsgEvent& e) { listener.texts.push_back(e.msg().value("msg", "")); },
            kDebugMsgName);
   }
   void TearDown() override {
     uninstallDebugTrace();
-    resetAppHooks();
+    engine::Director::getInstance().reset();
   }
 
   std::vector<std::string> logLines() {
@@ -53,9 +64,11 @@ class DebugTraceTest : public ::testing::Test {
   testing::QuietLog quiet;
   testing::TempWritableDir dir;
   DebugListener listener;
-  std::vector<ClientErrorReport> reports;
-  std::vector<std::string> alerts;
   app::testing::TestServices services;
+  app::testing::FakeStatistics statistics;
+  app::testing::InFront<ErrorAlert, AlertsInto> alertsInFront;
+  std::vector<ClientErrorReport>& reports = statistics->reports;
+  std::vector<std::string>& alerts = alertsInFront->alerts;
 };
 
 TEST_F(DebugTraceTest, ReportsLogsAnnouncesAndAlerts) {

@@ -5,8 +5,8 @@
 
 #include "src/app/manager.h"
 #include "src/app/models/toast/ToastManager.h"
-#include "src/app/views/root/RootLayerHooks.h"
 #include "src/app/views/root/ToastRootLayer.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
 
 namespace app {
@@ -29,7 +29,7 @@ class DormantServicesTest : public testing::ControllerTest {
   }
   void TearDown() override {
     gMgr().clearManager(ManagerPath::kToast);
-    views::resetRootLayerHooks();
+    app::testing::uninstall<views::ToastTexts>();
     ControllerTest::TearDown();
   }
   static std::size_t toastsOn(ControllerBase& controller) {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "src/app/services/ScreenToasts.h"
 #include "src/app/utils/Toasts.h"
 
 namespace app::testing {
@@ -57,19 +58,25 @@ class RecordedToasts : public Toasts {
 
 using FakeToasts = InFront<Toasts, RecordedToasts>;
 
-// Toasts into a list of the test's own, beside what else it records there.
+// Toasts into a list of the test's own, beside what else it records there. A toast by id is kept
+// and still shown on the screen, since its text is the toast layer's to look up.
 class ToastsInto : public Toasts {
  public:
   explicit ToastsInto(std::vector<std::string>& texts) : texts_(texts) {}
   using Toasts::showToast;
   using Toasts::showToastById;
   void showToast(std::string_view text, float) override { texts_.emplace_back(text); }
-  void showToastById(int toastId, const nlohmann::ordered_json&) override { ids.push_back(toastId); }
+  void showToastById(int toastId, const nlohmann::ordered_json& params) override {
+    ids.push_back(toastId);
+    ScreenToasts().showToastById(toastId, params);
+  }
 
   std::vector<int> ids;
 
  private:
   std::vector<std::string>& texts_;
 };
+
+using ToastList = InFront<Toasts, ToastsInto>;
 
 }  // namespace app::testing

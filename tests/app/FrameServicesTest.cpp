@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "src/app/AppHooks.h"
 #include "src/app/manager.h"
 #include "src/app/models/login/LoginManager.h"
+#include "src/app/network/ReplyEffects.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/services/ScreenToasts.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/root/ToastRootLayer.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
 
 namespace app {
@@ -37,13 +39,11 @@ class FrameServicesTest : public testing::ControllerTest {
     installService(&screenToasts);
     setLoginManagerForTest(std::make_unique<RecordingLoginManager>(&closes));
     initNetworkServices();
-    appHooks().showScene = [this](const SceneRequest& request) -> std::shared_ptr<GameController> {
-      scenes.push_back(request.name);
-      return nullptr;
-    };
+    fakeScenes.emplace(&scenes);
   }
   void TearDown() override {
-    RequestBase::setRules({});
+    fakeScenes.reset();
+    app::testing::uninstall<ReplyEffects>();
     setLoginManagerForTest(nullptr);
     installService(static_cast<Toasts*>(nullptr));
     ControllerTest::TearDown();
@@ -57,6 +57,7 @@ class FrameServicesTest : public testing::ControllerTest {
   ScreenToasts screenToasts;
   int closes = 0;
   std::vector<std::string> scenes;
+  std::optional<app::testing::FakeScenes> fakeScenes;
 };
 
 TEST_F(FrameServicesTest, TransportFailureToastsOnTheCurrentScreen) {

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/GameController.h"
+#include "src/app/models/login/LoginSession.h"
+#include "src/app/scenes/SceneHost.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/KVTime.h"
@@ -17,6 +19,7 @@
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/Utc8Time.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
@@ -54,24 +57,48 @@ class ExitCountingBridge : public AppMiddleManager {
   int* count_;
 };
 
-class GameAppTest : public ::testing::Test {
+// What the application object asks of the scenes and of the session, into the test's calls.
+struct FrameRecord {
+  std::vector<std::string> calls;
+  bool loggedIn = false;
+  std::shared_ptr<FakeController> sceneController;
+};
+
+class RecordedScenes final : public SceneHost {
+ public:
+  explicit RecordedScenes(FrameRecord* record) : r_(record) {}
+  std::shared_ptr<GameController> showScene(const SceneRequest& r) override {
+    r_->calls.push_back("scene:" + r.name + "@" + std::to_string(r.time) + r.transition);
+    return r_->sceneController;
+  }
+  std::shared_ptr<GameController> runningSceneController() override { return r_->sceneController; }
+  std::optional<std::string> runningSceneMusic() override { return std::nullopt; }
+
+ private:
+  FrameRecord* r_;
+};
+
+class RecordedSession final : public LoginSession {
+ public:
+  explicit RecordedSession(FrameRecord* record) : r_(record) {}
+  void setIsLogin(bool on) override { r_->calls.push_back(on ? "setIsLogin:true" : "setIsLogin:false"); }
+  bool isSwitchSuccess() override { return r_->loggedIn; }
+  void closeConnect() override { r_->calls.push_back("closeConnect"); }
+  void stopSendHeadbeat() override { r_->calls.push_back("stopHeartbeat"); }
+  void startSendHeadbeat() override { r_->calls.push_back("startHeartbeat"); }
+  void clearEnterHomeTime() override { r_->calls.push_back("clearEnterHomeTime"); }
+
+ private:
+  FrameRecord* r_;
+};
+
+class GameAppTest : public ::testing::Test, protected FrameRecord {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
     services.build();
-    resetAppHooks();
-    auto& h = appHooks();
-    h.showScene = [this](const SceneRequest& r) -> std::shared_ptr<GameController> {
-      calls.push_back("scene:" + r.name + "@" + std::to_string(r.time) + r.transition);
-      return sceneController;
-    };
-    h.setIsLogin = [this](bool on) { calls.push_back(on ? "setIsLogin:true" : "setIsLogin:false"); };
-    h.clearEnterHomeTime = [this] { calls.push_back("clearEnterHomeTime"); };
-    h.stopSendHeadbeat = [this] { calls.push_back("stopHeartbeat"); };
-    h.startSendHeadbeat = [this] { calls.push_back("startHeartbeat"); };
-    h.closeConnect = [this] { calls.push_back("closeConnect"); };
-    h.isSwitchSuccess = [this] { return loggedIn; };
-    h.runningSceneController = [this] { return sceneController; };
+    scenes.emplace(static_cast<FrameRecord*>(this));
+    session.emplace(static_cast<FrameRecord*>(this));
     today.init();
     user.init();
     bus.listen("didPauseTableSeat");
@@ -81,7 +108,8 @@ class GameAppTest : public ::testing::Test {
   }
   void TearDown() override {
     game.reset();
-    resetAppHooks();
+    session.reset();
+    scenes.reset();
     setAppMiddleMgr(nullptr);
     engine::Director::getInstance().reset();
   }
@@ -113,9 +141,8 @@ class GameAppTest : public ::testing::Test {
   UserDefaultManager user{&host};
   AudioManager audio{&user};
   Recorder bus;
-  std::vector<std::string> calls;
-  bool loggedIn = false;
-  std::shared_ptr<FakeController> sceneController;
+  std::optional<app::testing::InFront<SceneHost, RecordedScenes>> scenes;
+  std::optional<app::testing::InFront<LoginSession, RecordedSession>> session;
   std::unique_ptr<GameApp> game;
 };
 

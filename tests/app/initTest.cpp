@@ -8,15 +8,17 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/DebugTrace.h"
 #include "src/app/GameApp.h"
 #include "src/app/manager.h"
 #include "src/app/models/ManagerBase.h"
+#include "src/app/services/StartUpSteps.h"
 #include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/FrameStatistics.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/NetworkManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
@@ -41,12 +43,28 @@ constexpr char kSign[] = "SignManager";
 constexpr char kUser[] = "UserManager";
 constexpr char kGame[] = "GameManager";
 
+// The frame's steps and the statistics, in the start-up's order.
+class OrderedSteps final : public StartUpSteps {
+ public:
+  void initNetworkLayer() override { order().push_back("hook:network"); }
+  void initUiKit() override { order().push_back("hook:uikit"); }
+};
+
+class OrderedStatistics final : public FrameStatistics {
+ public:
+  void createStatisticsManager() override { order().push_back("hook:statistics"); }
+  void startSendEventScheduler() override { order().push_back("hook:flushCheck"); }
+  void stLEActive() override {}
+  void stLEClientError(const ClientErrorReport& r) override { reports.push_back(r); }
+  std::vector<ClientErrorReport> reports;
+};
+
 class InitTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Director::getInstance().reset();
     services.build();
-    resetAppHooks();
+    app::testing::uninstallFrameServices();
     resetLaunchGlobals();
     order().clear();
   }
@@ -55,7 +73,7 @@ class InitTest : public ::testing::Test {
     uninstallDebugTrace();
     engine::Label::setDefaultFontName({});
     setLaunchToApp(nullptr);
-    resetAppHooks();
+    app::testing::uninstallFrameServices();
     resetLaunchGlobals();
     engine::Director::getInstance().reset();
   }
@@ -66,13 +84,9 @@ class InitTest : public ::testing::Test {
 
 // The whole start-up on the services as app_main builds them.
 TEST_F(InitTest, StepsRunInTheFixedOrderAndLeaveTheServicesReady) {
-  auto& h = appHooks();
-  h.initNetworkLayer = [] { order().push_back("hook:network"); };
-  h.initUiKit = [] { order().push_back("hook:uikit"); };
-  h.createStatisticsManager = [] { order().push_back("hook:statistics"); };
-  h.startSendEventScheduler = [] { order().push_back("hook:flushCheck"); };
-  std::vector<ClientErrorReport> reports;
-  h.stLEClientError = [&](const ClientErrorReport& r) { reports.push_back(r); };
+  app::testing::InFront<StartUpSteps, OrderedSteps> steps;
+  app::testing::InFront<FrameStatistics, OrderedStatistics> statistics;
+  const std::vector<ClientErrorReport>& reports = statistics->reports;
   gMgr().addManagerModule<RecordingPublish<kSign>>(ManagerPath::kSign);
   gMgr().addManagerModule<RecordingPublish<kUser>>(ManagerPath::kUser);
   gMgr().addManagerModule<RecordingPublish<kGame>>(ManagerPath::kGame);

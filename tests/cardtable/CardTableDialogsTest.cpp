@@ -4,6 +4,7 @@
 // confirmed is never taken for paid.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/controllers/protocals/AlertLayerProtocal.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/manager.h"
+#include "src/app/models/login/LoginSession.h"
 #include "src/app/models/user/CardTableAccount.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/utils/GameStateConfig.h"
@@ -30,6 +31,7 @@
 #include "src/app/views/alert/CardTableRules.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "tests/app/FakeDialogServices.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/FakeRouting.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
@@ -117,7 +119,6 @@ class CardTableDialogsTest : public ViewsTest {
     routing->onEnter = [this](const app::testing::EnteredScene& entry) {
       events.push_back("enter " + entry.scene + (entry.args.is_null() ? "" : " " + entry.args.dump()));
     };
-    appHooks().addToast = [this](std::string_view t) { toasts.emplace_back(t); };
     registerCardTableDialogViews();
     alerts = mvc::LayerBase::create<AlertRootLayer>();
     scene->addChild(alerts);
@@ -128,7 +129,6 @@ class CardTableDialogsTest : public ViewsTest {
     scene->removeAllChildren();
     step(0.05);
     setCardTableAccount(nullptr);
-    resetAppHooks();
     mvc::unregisterAllViews();
     gMgr().reset();
     setAppToLaunch(nullptr);
@@ -573,11 +573,26 @@ TEST_F(CardTableDialogsTest, BuiltInAccountSaysOrdersAreNotAvailableAndNeverSucc
 
 // ---- the phone prompt's routing ----
 
+// A session whose closing goes into the test's log.
+class ClosingSession final : public LoginSession {
+ public:
+  explicit ClosingSession(Strings* log) : log_(log) {}
+  void setIsLogin(bool) override {}
+  bool isSwitchSuccess() override { return false; }
+  void closeConnect() override { log_->emplace_back("close connection"); }
+  void stopSendHeadbeat() override {}
+  void startSendHeadbeat() override {}
+  void clearEnterHomeTime() override {}
+
+ private:
+  Strings* log_;
+};
+
 TEST_F(CardTableDialogsTest, PhonePromptLogsInAfreshOnAClosedConnection) {
   Strings log;
   app::testing::FakeRouting scenes;
   scenes->onEnter = [&log](const app::testing::EnteredScene& entry) { log.push_back("enter " + entry.scene); };
-  appHooks().closeConnect = [&log] { log.emplace_back("close connection"); };
+  app::testing::InFront<LoginSession, ClosingSession> session(&log);
   auto controller = ControllerBase::create();
   auto prompt = std::make_shared<AlertLayerBase>();
   prompt->setId(AlertId::kLoginByPhone);

@@ -7,20 +7,12 @@
 
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/configs/ErrorCodeConfig.h"
+#include "src/app/network/ReplyEffects.h"
 #include "src/app/utils/AppLog.h"
-#include "src/app/utils/KVTime.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app {
 namespace {
-
-RequestRules withDefaults(RequestRules rules) {
-  if (!rules.syncTime) rules.syncTime = [](double t) { KVTime::shared().SynTime(t); };
-  if (!rules.toast)
-    rules.toast = [](std::string_view text, double) { print_socket("toast: {}", std::string(text)); };
-  if (!rules.endSession) rules.endSession = [] { print_socket("session ended: logged in elsewhere"); };
-  if (!rules.debugToastEnabled) rules.debugToastEnabled = [] { return false; };
-  return rules;
-}
 
 // A numeric E that fits an int; anything else leaves the code empty.
 std::optional<int> replyCode(const NetPayload& e) {
@@ -34,15 +26,8 @@ std::optional<int> replyCode(const NetPayload& e) {
   return std::nullopt;
 }
 
-RequestRules& currentRules() {
-  static RequestRules rules = withDefaults({});
-  return rules;
-}
-
 }  // namespace
 
-void RequestBase::setRules(RequestRules rules) { currentRules() = withDefaults(std::move(rules)); }
-const RequestRules& RequestBase::rules() { return currentRules(); }
 
 RequestBase::RequestBase(NetPayload requestModel, Callback callback, std::string name)
     : name_(std::move(name)), requestModel_(std::move(requestModel)), callback_(std::move(callback)) {}
@@ -56,27 +41,27 @@ void RequestBase::handleResponse(const NetPayload& reply) {
   if (responseModel_.is_object()) {
     auto tp = responseModel_.find("svr_tp");
     if (tp != responseModel_.end() && tp->is_number() && tp->get<double>() > kMinServerTime)
-      rules().syncTime(tp->get<double>());
+      replyEffects().syncTime(tp->get<double>());
   }
 
-  // Copies: the handler may replace the rules or drop the last reference holder's state.
+  // Copies: the handler may drop the last reference holder's state.
   const int code = code_;
   const std::string name = name_;
   if (callback_) callback_(*this);
 
   if constexpr (!kIsRelease) {
     if (const ErrorCodeRow* row = findErrorCode(code)) {
-      if (!row->success && rules().debugToastEnabled()) {
+      if (!row->success && replyEffects().debugToastEnabled()) {
         std::string text = "调试错误码 " + name + "(" + std::to_string(code) + ") " + std::string(row->message);
-        rules().toast(text, kDebugToastSeconds);
+        toasts().showToast(text, static_cast<float>(kDebugToastSeconds));
       }
     } else {
       print_socket("reply {} has an unlisted code {}", name, code);
     }
   }
 
-  if (code == NetCode::kTransportFailure) rules().toast(kTransportToast, 0);
-  if (code == NetCode::kLoggedInElsewhere) rules().endSession();
+  if (code == NetCode::kTransportFailure) toasts().showToast(kTransportToast);
+  if (code == NetCode::kLoggedInElsewhere) replyEffects().endSession();
 }
 
 }  // namespace app

@@ -1,6 +1,6 @@
 #pragma once
 // One request to a server (socket or HTTP): what was sent, the reply once it comes, and the rules
-// that hold for every reply. The server's success code 0 becomes NetCode::OK; 300 (transport
+// that hold for every reply (their effects outside the request: ReplyEffects.h). The server's success code 0 becomes NetCode::OK; 300 (transport
 // failure) is toasted and 52 (logged in on another device) ends the session, both after the
 // caller's own handler has seen the code.
 #include <functional>
@@ -30,20 +30,6 @@ inline constexpr int AWARD_ALREADY = 15003;
 inline constexpr int kTransportFailure = 300;
 inline constexpr int kLoggedInElsewhere = 52;
 }  // namespace NetCode
-
-// What the reply rules reach outside the request. Each empty member falls back to its default.
-struct RequestRules {
-  // Server time in seconds; default: KVTime::shared().SynTime.
-  std::function<void(double serverTime)> syncTime;
-  // A toast on the current controller, `seconds` 0 meaning the usual time; default: a log line.
-  std::function<void(std::string_view text, double seconds)> toast;
-  // Code 52: close the login connection silently, forget "loginType", back to authorisation.
-  // Default: a log line only (the login chain installs the real one).
-  std::function<void()> endSession;
-  // Whether the debug toast of failing codes may show (the store switch is on and a controller
-  // exists). Never asked in a release build. Default: false.
-  std::function<bool()> debugToastEnabled;
-};
 
 class RequestBase {
  public:
@@ -79,9 +65,6 @@ class RequestBase {
   RequestBase& operator=(const RequestBase&) = delete;
 
   // Replaces the rules for every request (empty members keep their defaults).
-  static void setRules(RequestRules rules);
-  static const RequestRules& rules();
-
  private:
   std::string name_;
   NetPayload requestModel_;

@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/packages/mvc/AppBase.h"
@@ -12,6 +11,7 @@
 #include "src/app/scenes/LobbyScene.h"
 #include "src/app/scenes/LoginScene.h"
 #include "src/app/scenes/MatchScene.h"
+#include "src/app/scenes/SceneHost.h"
 #include "src/app/views/lobby/LobbyRootLayer.h"
 #include "src/app/views/login/LoginSceneRootLayer.h"
 #include "src/app/views/match/MatchRootLayer.h"
@@ -83,29 +83,6 @@ void registerSceneViews() {
   mvc::registerView<views::LoginSceneRootLayer>("login.LoginSceneRootLayer");
   mvc::registerView<views::LobbyRootLayer>("lobby.LobbyRootLayer");
   mvc::registerView<views::MatchRootLayer>("match.MatchRootLayer");
-}
-
-void installSceneHooks() {
-  registerGameScenes();
-  registerSceneViews();
-  auto& hooks = appHooks();
-  hooks.showScene = [](const SceneRequest& request) -> std::shared_ptr<GameController> {
-    auto scene = showScene(request);
-    return scene ? scene->getControllerPtr() : nullptr;
-  };
-  hooks.runningSceneController = []() -> std::shared_ptr<GameController> {
-    auto* scene = runningScene();
-    return scene ? scene->getControllerPtr() : nullptr;
-  };
-  hooks.runningSceneName = []() -> std::string {
-    auto* scene = engine::Director::getInstance().getRunningScene();
-    return scene ? scene->getClassName() : std::string();
-  };
-  hooks.runningSceneMusic = []() -> std::optional<std::string> {
-    auto* scene = runningScene();
-    if (!scene) return std::nullopt;
-    return scene->getMusicName();
-  };
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes by name, as the application object enters them ("AuthorizeScene", "LoginScene",
-// "LobbyScene", "MatchScene"), and the hooks through which the application object reaches them.
+// "LobbyScene", "MatchScene"); the application object reaches them through the scene host
+// (SceneHost.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,8 +30,5 @@ SceneBase* runningScene();
 
 // The root layers of the login, lobby and match screens under their view names.
 void registerSceneViews();
-// Registers the scenes and the screens' views and fills appHooks().showScene,
-// runningSceneController, runningSceneName and runningSceneMusic.
-void installSceneHooks();
 
 }  // namespace app

@@ -12,7 +12,6 @@
 
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/ex/DisplayEx.h"
@@ -24,6 +23,7 @@
 #if !JUNQI_IS_RELEASE
 #include "src/app/views/TestRootLayer.h"
 #endif
+#include "tests/app/FakeFrame.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::testing {
@@ -49,7 +49,7 @@ class ControllerTest : public views::testing::ViewsTest {
     ex::setClickSoundPlayer([](const std::string&) {});
     ex::registerTTF(ex::kDefaultTTFFont, true);
     KVTime::shared().setClock(&clock);
-    resetAppHooks();
+    app::testing::uninstallFrameServices();
     mvc::unregisterAllViews();
     views::registerRootLayerViews();
 #if !JUNQI_IS_RELEASE
@@ -63,7 +63,7 @@ class ControllerTest : public views::testing::ViewsTest {
     scene->removeAllChildren();
     step(0.2);
     mvc::unregisterAllViews();
-    resetAppHooks();
+    app::testing::uninstallFrameServices();
     ControllerBase::setTexturePurger({});
     KVTime::shared().setClock(nullptr);
     ex::setClickSoundPlayer({});

@@ -2,54 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
-#include "src/app/GameApp.h"
-#include "src/app/controllers/ControllerBase.h"
-#include "src/app/packages/mvc/AppBase.h"
-#include "tests/app/ServicesTestSupport.h"
+#include "tests/app/SceneRoutingFixture.h"
 
 namespace app {
 namespace {
 
-using Names = std::vector<std::string>;
+using testing::Names;
 
-class SceneProtocalTest : public ::testing::Test {
+class SceneProtocalTest : public testing::SceneRoutingFixture {
  protected:
-  void SetUp() override {
-    engine::Director::getInstance().reset();
-    services.build();
-    resetAppHooks();
-    mvc::unregisterAllViews();
-    appHooks().showScene = [this](const SceneRequest& r) -> std::shared_ptr<GameController> {
-      entered.push_back(r.name + " " + r.args.dump());
-      return nullptr;
-    };
-    game = GameApp::create();
-    controller = ControllerBase::create();
-    controller->clearAllScene();
-  }
-  void TearDown() override {
-    controller->clearAllScene();
-    controller.reset();
-    game.reset();
-    resetAppHooks();
-    engine::Director::getInstance().reset();
-  }
   void show(const Names& names) {
     for (const auto& n : names) controller->didShowScene(n);
   }
-
-  Names entered;
-  std::unique_ptr<GameApp> game;
-  std::shared_ptr<ControllerBase> controller;
-  app::testing::TestServices services;
 };
 
 TEST_F(SceneProtocalTest, HistoryIsTrimmedByTheLobbyAndByScenesSeenBefore) {

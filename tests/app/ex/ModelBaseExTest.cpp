@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "src/app/configs/BuildConfig.h"
-#include "src/app/ex/GlobalHelpers3.h"
 #include "src/app/ex/ModelBaseEx.h"
+#include "src/app/ex/RecordBuilders.h"
 
 namespace app::ex {
 namespace {

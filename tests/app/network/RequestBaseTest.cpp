@@ -3,34 +3,59 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/configs/ErrorCodeConfig.h"
+#include "src/app/network/ReplyEffects.h"
+#include "src/app/utils/Toasts.h"
+#include "tests/app/FakeServices.h"
 
 namespace app {
 namespace {
 
-// Records every outside effect of the reply rules, in order, next to the handler's own steps.
-class RequestBaseTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RequestRules rules;
-    rules.syncTime = [this](double t) {
-      synced.push_back(t);
-      log.push_back("sync");
-    };
-    rules.toast = [this](std::string_view text, double seconds) {
-      toasts.emplace_back(text);
-      toastSeconds.push_back(seconds);
-      log.push_back("toast");
-    };
-    rules.endSession = [this] { log.push_back("endSession"); };
-    rules.debugToastEnabled = [this] { return debugToasts; };
-    RequestBase::setRules(rules);
-  }
-  void TearDown() override { RequestBase::setRules({}); }
+struct EffectsLog {
+  std::vector<double> synced;
+  std::vector<std::string> toasts;
+  std::vector<double> toastSeconds;
+  std::vector<std::string> log;
+  bool debugToasts = false;
+};
 
+class LoggedReplies final : public ReplyEffects {
+ public:
+  explicit LoggedReplies(EffectsLog* log) : log_(log) {}
+  void syncTime(double t) override {
+    log_->synced.push_back(t);
+    log_->log.push_back("sync");
+  }
+  void endSession() override { log_->log.push_back("endSession"); }
+  bool debugToastEnabled() override { return log_->debugToasts; }
+
+ private:
+  EffectsLog* log_;
+};
+
+class LoggedToasts final : public Toasts {
+ public:
+  using Toasts::showToast;
+  using Toasts::showToastById;
+  explicit LoggedToasts(EffectsLog* log) : log_(log) {}
+  void showToast(std::string_view text, float seconds) override {
+    log_->toasts.emplace_back(text);
+    log_->toastSeconds.push_back(seconds);
+    log_->log.push_back("toast");
+  }
+  void showToastById(int, const nlohmann::ordered_json&) override { log_->log.push_back("toastById"); }
+
+ private:
+  EffectsLog* log_;
+};
+
+// Records every outside effect of the reply rules, in order, next to the handler's own steps.
+class RequestBaseTest : public ::testing::Test, protected EffectsLog {
+ protected:
   RequestBase::Callback handler() {
     return [this](RequestBase& r) {
       seenCode = r.getCode();
@@ -38,12 +63,9 @@ class RequestBaseTest : public ::testing::Test {
     };
   }
 
-  std::vector<double> synced;
-  std::vector<std::string> toasts;
-  std::vector<double> toastSeconds;
-  std::vector<std::string> log;
-  bool debugToasts = false;
   int seenCode = -1;
+  app::testing::InFront<ReplyEffects, LoggedReplies> replies{static_cast<EffectsLog*>(this)};
+  app::testing::InFront<Toasts, LoggedToasts> toastsInFront{static_cast<EffectsLog*>(this)};
 };
 
 TEST_F(RequestBaseTest, KeepsTheRequestAndReadsTheReply) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/network/FakeSocketChannel.h"
 
@@ -31,10 +33,8 @@ class SocketClientTest : public ::testing::Test, public MsgTarget {
   void SetUp() override {
     engine::Director::getInstance().reset();
     services.build();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    RequestBase::setRules(rules);
+    toastList.emplace(toasts);
+    replies.emplace();
     client.setTimeSource([this] { return now; });
     client.setLoginFlagSource([this] { return loggedIn; });
     for (std::string_view name : {SocketClient::kEventSocketClose, SocketClient::kEventSocketConnectFail})
@@ -42,7 +42,8 @@ class SocketClientTest : public ::testing::Test, public MsgTarget {
   }
   void TearDown() override {
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
+    toastList.reset();
     engine::Director::getInstance().reset();
   }
 
@@ -71,6 +72,8 @@ class SocketClientTest : public ::testing::Test, public MsgTarget {
   bool loggedIn = false;
   std::vector<std::pair<std::string, NetPayload>> bus;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
+  std::optional<app::testing::FakeReplies> replies;
   app::testing::TestServices services;
 };
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "src/app/DebugTrace.h"
 #include "src/app/scenes/AuthorizeScene.h"
 #include "src/app/scenes/LobbyScene.h"
 #include "src/app/scenes/LoginScene.h"
 #include "src/app/scenes/MatchScene.h"
+#include "src/app/scenes/SceneHost.h"
 #include "src/app/utils/AudioManager.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
@@ -30,8 +32,8 @@ TEST_F(SceneBaseTest, EachSceneMakesItsControllerAndNamesItsMusic) {
     EXPECT_STREQ(scene->getController()->getClassName(), c.controller);
     EXPECT_EQ(scene->getController()->getParent(), scene);
     EXPECT_EQ(game->getController().get(), static_cast<GameController*>(scene->getController()));
-    EXPECT_EQ(appHooks().runningSceneName(), c.scene);
-    EXPECT_EQ(appHooks().runningSceneMusic(), c.music ? lobbyMusic : std::string());
+    EXPECT_EQ(runningSceneName(), c.scene);
+    EXPECT_EQ(sceneHost().runningSceneMusic(), c.music ? lobbyMusic : std::string());
   }
 }
 

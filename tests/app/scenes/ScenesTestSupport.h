@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/GameApp.h"
 #include "src/app/controllers/ControllerBase.h"
@@ -31,6 +31,8 @@
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/scenes/SceneBase.h"
 #include "src/app/scenes/SceneFactory.h"
+#include "src/app/scenes/SceneHost.h"
+#include "src/app/services/DirectorSceneHost.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
@@ -41,6 +43,7 @@
 #include "src/app/views/TestRootLayer.h"
 #endif
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -100,6 +103,24 @@ class ScriptedLoginManager : public LoginManager {
   std::vector<Value> sdkRequests;
 };
 
+// The director's scenes, each change recorded first in the test's lists.
+class RecordingDirectorScenes final : public SceneHost {
+ public:
+  RecordingDirectorScenes(std::vector<std::string>* names, std::vector<json>* args) : names_(names), args_(args) {}
+  std::shared_ptr<GameController> showScene(const SceneRequest& r) override {
+    names_->push_back(r.name);
+    args_->push_back(r.args);
+    return director_.showScene(r);
+  }
+  std::shared_ptr<GameController> runningSceneController() override { return director_.runningSceneController(); }
+  std::optional<std::string> runningSceneMusic() override { return director_.runningSceneMusic(); }
+
+ private:
+  std::vector<std::string>* names_;
+  std::vector<json>* args_;
+  DirectorSceneHost director_;
+};
+
 class ScenesTest : public views::testing::ViewsTest {
  protected:
   static constexpr double kStart = 1700000000.0;
@@ -121,7 +142,7 @@ class ScenesTest : public views::testing::ViewsTest {
     auto scripted = std::make_unique<ScriptedLoginManager>();
     login = scripted.get();
     setLoginManagerForTest(std::move(scripted));
-    resetAppHooks();
+    app::testing::uninstallFrameServices();
     matchFinishGameHook() = {};
     launchGlobals().reportState = {};
     mvc::unregisterAllViews();
@@ -131,14 +152,10 @@ class ScenesTest : public views::testing::ViewsTest {
 #endif
     views::registerAlertRootLayerView();
     views::registerStandinViews();
-    installSceneHooks();
+    registerGameScenes();
+    registerSceneViews();
     // Every scene change is recorded, then goes on to the real factory.
-    auto show = appHooks().showScene;
-    appHooks().showScene = [this, show](const SceneRequest& r) {
-      entered.push_back(r.name);
-      enteredArgs.push_back(r.args);
-      return show(r);
-    };
+    scenes.emplace(&entered, &enteredArgs);
     getAlertManager().setAlertDataDict({{6, json{{"id", 6}, {"msg", "网络异常"}}},
                                         {21, json{{"id", 21}, {"msg", "登录被拒绝"}}}});
     game = GameApp::create();
@@ -150,7 +167,8 @@ class ScenesTest : public views::testing::ViewsTest {
     game.reset();
     getAlertManager().setAlertDataDict({});
     mvc::unregisterAllViews();
-    resetAppHooks();
+    scenes.reset();
+    app::testing::uninstallFrameServices();
     matchFinishGameHook() = {};
     setLoginManagerForTest(nullptr);
     setAppMiddleMgr(nullptr);
@@ -195,6 +213,7 @@ class ScenesTest : public views::testing::ViewsTest {
   std::unique_ptr<GameApp> game;
   std::vector<std::string> entered;
   std::vector<json> enteredArgs;
+  std::optional<InFront<SceneHost, RecordingDirectorScenes>> scenes;
 };
 
 }  // namespace app::testing

@@ -2,56 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
-#include "src/app/GameApp.h"
 #include "src/app/Routing.h"
-#include "src/app/controllers/ControllerBase.h"
-#include "src/app/packages/mvc/AppBase.h"
-#include "tests/app/ServicesTestSupport.h"
-#include "tests/app/utils/StoreTestSupport.h"
+#include "tests/app/SceneRoutingFixture.h"
 
 namespace app {
 namespace {
 
-using Names = std::vector<std::string>;
+using testing::Names;
 
-class AppRoutingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    engine::Director::getInstance().reset();
-    services.build();
-    resetAppHooks();
-    mvc::unregisterAllViews();
-    appHooks().showScene = [this](const SceneRequest& r) -> std::shared_ptr<GameController> {
-      entered.push_back(r.name + " " + r.args.dump());
-      return nullptr;
-    };
-    game = GameApp::create();
-    controller = ControllerBase::create();
-    controller->clearAllScene();
-  }
-  void TearDown() override {
-    controller->clearAllScene();
-    controller.reset();
-    game.reset();
-    resetAppHooks();
-    services.reset();
-    engine::Director::getInstance().reset();
-  }
-
-  testing::QuietLog quiet;
-  testing::TempWritableDir writable;
-  Names entered;
-  std::unique_ptr<GameApp> game;
-  std::shared_ptr<ControllerBase> controller;
-  testing::TestServices services;
-};
+class AppRoutingTest : public testing::SceneRoutingFixture {};
 
 TEST_F(AppRoutingTest, TheServicesRouteThroughTheApplicationObject) {
   EXPECT_EQ(&routing(), &services->routing());

@@ -27,6 +27,7 @@
 #include "tests/app/FakeHost.h"
 #include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/SimulatedVideo.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 
 namespace app {
@@ -131,10 +132,8 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
     TodayManager::shared().testClear();
     // The desktop host plays its simulated video against the development server only.
     launchGlobals().srvPath = "dev";
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    RequestBase::setRules(rules);
+    toastList.emplace(toasts);
+    replies.emplace();
 
     devserver::ServerOptions options;
     options.memory = true;
@@ -179,7 +178,8 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
+    toastList.reset();
     KVTime::shared().setClock(nullptr);
     resetLaunchGlobals();
     services.reset();
@@ -278,6 +278,8 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
   std::vector<Sent> sent;
   std::vector<std::pair<std::string, Value>> heard;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
+  std::optional<app::testing::FakeReplies> replies;
 };
 
 std::string rowName(int position) { return std::to_string(position); }

@@ -16,12 +16,15 @@
 #include "src/app/FrameServices.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/models/user/UserManager.h"
+#include "src/app/network/ReplyEffects.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/scenes/AuthorizeScene.h"
 #include "src/app/scenes/LobbyScene.h"
+#include "src/app/services/AlertLoginNotice.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/views/public/AlertLayerBase.h"
 #include "src/app/views/public/NormalAlertLayer.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "junqi_source_dir.h"
 
@@ -40,10 +43,9 @@ class LoginScenarioTest : public ScenesTest, public MsgTarget {
     initNetworkServices();
     // The player record takes the login's data, and with it the player id "Reconnect" sends.
     getUserManager();
-    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
-    appHooks().showLoginBlockNotice = [](std::string_view content) {
-      if (auto* a = alerts()) a->showLoginBlockNotice(content);
-    };
+    toastList.emplace(toasts);
+    // The game's notice, on the running controller's alert layer.
+    installService(&notice);
     engine::Director::getInstance().setNetworkPoller(&engine::net::poll);
     regMsg(*this, [this](const MsgEvent& e) { fetched = e.msg(); }, "responseFetchData");
     regMsg(*this, [this](const MsgEvent&) { ++closes; }, SocketClient::kEventSocketClose);
@@ -55,7 +57,7 @@ class LoginScenarioTest : public ScenesTest, public MsgTarget {
     engine::net::shutdown();
     engine::net::runUntil([] { return false; }, 0.02);
     resetLaunchGlobals();
-    RequestBase::setRules({});
+    app::testing::uninstall<ReplyEffects>();
     ScenesTest::TearDown();
   }
 
@@ -144,6 +146,8 @@ class LoginScenarioTest : public ScenesTest, public MsgTarget {
   std::unique_ptr<devserver::DevServer> server;
   nlohmann::ordered_json fetched;
   std::vector<std::string> toasts;
+  AlertLoginNotice notice;
+  std::optional<app::testing::ToastList> toastList;
   int closes = 0;
 };
 

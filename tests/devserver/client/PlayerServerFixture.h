@@ -16,15 +16,16 @@
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
+#include "junqi_source_dir.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/manager.h"
 #include "src/app/models/user/PlayerManagerBase.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
-#include "junqi_source_dir.h"
 
 namespace app::testing {
 
@@ -45,11 +46,7 @@ class PlayerServerFixture : public ::testing::Test, public MsgTarget {
     engine::Director::getInstance().reset();
     services.build();
     gMgr().reset();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { layerToasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    replies.emplace();
     // The game reads the tables the server serves.
     std::ifstream in(std::string(JUNQI_SOURCE_DIR) + "/devserver/data/game_configs.json");
     auto launcher = std::make_unique<ServerTablesLauncher>();
@@ -65,7 +62,7 @@ class PlayerServerFixture : public ::testing::Test, public MsgTarget {
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
     setAppToLaunch(nullptr);
     gMgr().reset();
     services.reset();
@@ -192,8 +189,9 @@ class PlayerServerFixture : public ::testing::Test, public MsgTarget {
   std::string stateFile;
   Value* tables = nullptr;
   std::vector<std::string> toasts;
-  InFront<Toasts, ToastsInto> shownToasts{toasts};
   std::vector<std::string> layerToasts;
+  app::testing::InFront<Toasts, app::testing::LayerToastsApart> shownToasts{toasts, layerToasts};
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, Value>> bus;
   QuietLog quiet;
   TempWritableDir writable;

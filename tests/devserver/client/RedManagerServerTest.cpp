@@ -19,6 +19,7 @@
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
+#include "junqi_source_dir.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameRandom.h"
@@ -27,9 +28,9 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
-#include "junqi_source_dir.h"
 
 namespace app {
 namespace {
@@ -75,11 +76,7 @@ class RedServerTest : public ::testing::Test, public MsgTarget {
     engine::Director::getInstance().reset();
     services.build();
     gMgr().reset();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { layerToasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    replies.emplace();
 
     // One set of tables for both sides, as the launcher hands the server's to the game.
     const std::string packaged = std::string(JUNQI_SOURCE_DIR) + "/devserver/data/";
@@ -111,7 +108,7 @@ class RedServerTest : public ::testing::Test, public MsgTarget {
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
     setAppToLaunch(nullptr);
     gMgr().reset();
     services.reset();
@@ -226,8 +223,9 @@ class RedServerTest : public ::testing::Test, public MsgTarget {
   const std::string tablesDir =
       (std::filesystem::temp_directory_path() / ("junqi-red-tables-" + std::to_string(::getpid()))).string();
   std::vector<std::string> toasts;
-  app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
   std::vector<std::string> layerToasts;
+  app::testing::InFront<Toasts, app::testing::LayerToastsApart> shownToasts{toasts, layerToasts};
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, Value>> bus;
   app::testing::QuietLog quiet;
   app::testing::TempWritableDir writable;

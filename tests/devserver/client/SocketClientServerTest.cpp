@@ -12,6 +12,7 @@
 #include "src/app/configs/Keys.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "junqi_source_dir.h"
 
@@ -41,11 +42,8 @@ class SocketClientServerTest : public ::testing::Test, public MsgTarget {
   void SetUp() override {
     engine::Director::getInstance().reset();
     services.build();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
-    rules.endSession = [this] { ++sessionsEnded; };
-    rules.syncTime = [](double) {};
-    RequestBase::setRules(rules);
+    toastList.emplace(toasts);
+    replies.emplace();
     regMsg(*this, [this](const MsgEvent& e) { bus.emplace_back(std::string(e.name), e.msg()); },
            SocketClient::kEventSocketClose);
   }
@@ -54,7 +52,8 @@ class SocketClientServerTest : public ::testing::Test, public MsgTarget {
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);  // let the closed connections finish
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
+    toastList.reset();
     engine::Director::getInstance().reset();
   }
 
@@ -88,8 +87,9 @@ class SocketClientServerTest : public ::testing::Test, public MsgTarget {
 
   std::int64_t now = 1700000000;
   bool loggedIn = false;
-  int sessionsEnded = 0;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, NetPayload>> bus;
   std::unique_ptr<devserver::DevServer> server;
   std::unique_ptr<SocketClient> client;
@@ -158,10 +158,10 @@ TEST_F(SocketClientServerTest, TransportFailureAndLoginElsewhereCodesReachTheRul
 
   EXPECT_EQ(ask("Switch"), 300);
   EXPECT_EQ(toasts, (std::vector<std::string>{std::string(RequestBase::kTransportToast)}));
-  EXPECT_EQ(sessionsEnded, 0);
+  EXPECT_EQ((*replies)->sessionsEnded, 0);
 
   EXPECT_EQ(ask("FetchData"), 52);
-  EXPECT_EQ(sessionsEnded, 1);
+  EXPECT_EQ((*replies)->sessionsEnded, 1);
   EXPECT_EQ(toasts.size(), 1u);
 }
 

@@ -11,14 +11,15 @@
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
+#include "junqi_source_dir.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/manager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
-#include "junqi_source_dir.h"
 
 namespace app {
 namespace {
@@ -35,10 +36,7 @@ class UserManagerServerTest : public ::testing::Test, public MsgTarget {
   void SetUp() override {
     engine::Director::getInstance().reset();
     services.build();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    RequestBase::setRules(rules);
+    fakeReplies.emplace();
     for (std::string_view name : {UserManager::kEventAttest, UserManager::kEventChangeName,
                                   UserManager::kEventVemoCashInfo})
       regMsg(*this, [this](const MsgEvent& e) { replies.push_back(e.msg().value("code", 0)); }, name);
@@ -69,7 +67,7 @@ class UserManagerServerTest : public ::testing::Test, public MsgTarget {
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    fakeReplies.reset();
     engine::Director::getInstance().reset();
   }
 
@@ -108,6 +106,7 @@ class UserManagerServerTest : public ::testing::Test, public MsgTarget {
   std::int64_t now = 1798430400;
   std::vector<std::string> toasts;
   app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
+  std::optional<app::testing::FakeReplies> fakeReplies;
   std::vector<int> replies;
   std::unique_ptr<devserver::DevServer> server;
   std::unique_ptr<SocketClient> client;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/models/user/RedManager.h"
 #include "src/app/models/user/UserManager.h"
+#include "src/app/network/ReplyEffects.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/scenes/LobbyScene.h"
 #include "src/app/scenes/LoginScene.h"
@@ -35,6 +37,7 @@
 #include "src/app/views/match/MatchScreenServices.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/public/LoadingBackgroundMediator.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -59,7 +62,7 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
     views::MatchMainLayer::resetRunFlagsForTest();
     for (const char* name : {"responseOpenMatch", "responseCompleteMatch"})
       regMsg(*this, [this, name](const MsgEvent& e) { replies.emplace_back(name, e.msg()); }, name);
-    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
+    toastList.emplace(toasts);
 
     devserver::ServerOptions options;
     options.memory = true;
@@ -84,7 +87,7 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
     engine::net::runUntil([] { return false; }, 0.02);
     views::setLobbySources(nullptr);
     resetLaunchGlobals();
-    RequestBase::setRules({});
+    app::testing::uninstall<ReplyEffects>();
     ScenesTest::TearDown();
   }
 
@@ -130,6 +133,7 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
 
   std::unique_ptr<devserver::DevServer> server;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
   std::vector<std::pair<std::string, json>> replies;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "src/app/models/user/RedManager.h"
 #include "src/app/models/user/ShareManager.h"
 #include "src/app/models/user/UserManager.h"
+#include "src/app/network/ReplyEffects.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/scenes/LobbyScene.h"
@@ -40,6 +42,7 @@
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/match/MatchScreenServices.h"
 #include "tests/app/FakeDialogServices.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -64,7 +67,6 @@ class SocialScenarioTest : public ScenesTest, public MsgTarget {
     installMatchServices(gMgr());
     views::matchScreenServices() = {};
     views::installMatchScreenManagers();
-    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
     engine::setLogSink([this](engine::LogLevel, std::string_view tag, std::string_view text) {
       logLines.push_back(std::string(tag) + " " + std::string(text));
     });
@@ -94,7 +96,7 @@ class SocialScenarioTest : public ScenesTest, public MsgTarget {
     engine::net::runUntil([] { return false; }, 0.02);
     views::setLobbySources(nullptr);
     resetLaunchGlobals();
-    RequestBase::setRules({});
+    app::testing::uninstall<ReplyEffects>();
     ScenesTest::TearDown();
   }
 

@@ -4,11 +4,11 @@
 #include <map>
 #include <utility>
 
-#include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
 #include "src/app/GameController.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/controllers/CurrentGame.h"
+#include "src/app/models/login/LoginSession.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
@@ -103,7 +103,7 @@ const std::map<int, ButtonAction>& rightButtonActions() {
       {AlertId::kLoginByPhone,
        [](views::AlertLayerBase& alert) {
          alert.hide();
-         if (const auto& close = appHooks().closeConnect) close();
+         loginSession().closeConnect();
          routing().enterScene("AuthorizeScene", nullptr, std::string());
        }},
       {AlertId::kShareGame,

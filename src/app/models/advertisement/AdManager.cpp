@@ -7,7 +7,6 @@
 
 #include "engine/scene/Director.h"
 #include "src/app/AppGlobals.h"
-#include "src/app/AppHooks.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/advertisement/AdAwardRegistry.h"
@@ -21,6 +20,7 @@
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/NetworkManager.h"
 #include "src/app/utils/OnlineParamManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/JsonFields.h"
@@ -406,7 +406,7 @@ void AdManager::note(std::string_view stage, const Value& event) {
 
 void AdManager::toast(std::string_view text) {
   if (services().toast) services().toast(text);
-  else if (appHooks().addToast) appHooks().addToast(text);
+  else toasts().showToast(text);
 }
 
 void AdManager::sendToManager(std::string_view name, const Value& payload) { sendMsg(name, payload); }

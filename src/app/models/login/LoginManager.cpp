@@ -4,13 +4,13 @@
 
 #include "engine/base/JsonLimits.h"
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/login/LoginHandOver.h"
+#include "src/app/models/login/LoginNotice.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/AppLog.h"
@@ -19,6 +19,7 @@
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/ServiceSlot.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/JsonFields.h"
@@ -375,11 +376,7 @@ void LoginManager::noticeArrived(const engine::net::HttpResponse& response) {
   const Value notice = engine::parseBoundedJson<Value>(response.body, kNoticeLimits);
   const Value& content = fieldOf(notice, "content");
   if (!content.is_string() || content.get<std::string>().empty()) return;
-  if (const auto& show = appHooks().showLoginBlockNotice) {
-    show(content.get<std::string>());
-  } else {
-    print_manager("maintenance notice without a screen");
-  }
+  loginNotice().showLoginBlockNotice(content.get<std::string>());
 }
 
 // ---- phone login ----
@@ -447,11 +444,7 @@ void LoginManager::clearUserCache() {
 }
 
 void LoginManager::toast(std::string_view text) {
-  if (const auto& addToast = appHooks().addToast) {
-    addToast(text);
-  } else {
-    print_manager("toast: {}", std::string(text));
-  }
+  toasts().showToast(text);
 }
 
 LoginManager& getLoginManager() { return slot().get(); }

@@ -6,7 +6,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scheduler.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/RandomEx.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameLog.h"
@@ -17,6 +16,7 @@
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/OnlineParamManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/views/match/GameUi.h"
 #include "src/app/views/match/MatchRootLayer.h"
@@ -83,7 +83,7 @@ class TimerService final : public game::IGameTimer {
 class ToastService final : public game::IToastSink {
  public:
   void addToast(const std::string& text) override {
-    if (const auto& hook = appHooks().addToast) hook(text);
+    toasts().showToast(text);
   }
 };
 

@@ -7,12 +7,12 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "src/app/AppHooks.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
+#include "src/app/utils/FrameStatistics.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/ServiceSlot.h"
@@ -314,13 +314,5 @@ ServiceSlot<STManager>& statisticsSlot() {
 
 STManager& gKVSTMgr() { return statisticsSlot().get(); }
 void installService(STManager* statistics) { statisticsSlot().install(statistics); }
-
-void installStatisticsHooks() {
-  AppHooks& hooks = appHooks();
-  hooks.createStatisticsManager = [] { gKVSTMgr(); };
-  hooks.startSendEventScheduler = [] { gKVSTMgr().startSendEventScheduler(); };
-  hooks.stLEActive = [] { gKVSTMgr().stLEActive(); };
-  hooks.stLEClientError = [](const ClientErrorReport& report) { gKVSTMgr().stLEClientError(report); };
-}
 
 }  // namespace app

@@ -198,7 +198,5 @@ class STManager {
 // build stops with the service's name.
 STManager& gKVSTMgr();
 void installService(STManager* statistics);
-// Points the application hooks of the statistics manager at gKVSTMgr().
-void installStatisticsHooks();
 
 }  // namespace app

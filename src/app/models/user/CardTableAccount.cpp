@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "src/app/AppHooks.h"
 #include "src/app/manager.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
 
 namespace app {
@@ -17,7 +17,7 @@ std::unique_ptr<CardTableAccount>& installed() {
 }
 
 void refuse(std::string_view text, std::string_view event) {
-  if (const auto& toast = appHooks().addToast) toast(text);
+  toasts().showToast(text);
   sendMsg(event, nlohmann::ordered_json{{"code", CardTableAccount::kServiceUnavailable}});
 }
 

@@ -9,6 +9,7 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/TodayManager.h"
 
 namespace app {

@@ -19,6 +19,7 @@
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/StoreHost.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/Utils.h"
 

@@ -2,7 +2,6 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/packages/mvc/AppBase.h"

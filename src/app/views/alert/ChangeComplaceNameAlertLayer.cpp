@@ -2,11 +2,11 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/EditBoxEx.h"
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 
@@ -52,7 +52,7 @@ ChangeComplaceNameAlertLayer::ChangeComplaceNameAlertLayer(const nlohmann::order
 void ChangeComplaceNameAlertLayer::commitOnClicked() {
   const std::string text = editBox_ ? editBox_->getText() : std::string();
   if (ex::getNicknameCharCount(text, kMaxUnits).units > kMaxUnits) {
-    if (const auto& toast = appHooks().addToast) toast(kTooLongToast);
+    toasts().showToast(kTooLongToast);
     return;
   }
   if (editBox_) editBox_->closeKeyboard();

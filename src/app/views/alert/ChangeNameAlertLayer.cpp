@@ -3,12 +3,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/EditBoxEx.h"
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/manager.h"
 #include "src/app/models/sensitive/SensitiveWordManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
 
 namespace app::views {
@@ -36,7 +36,7 @@ bool hasAsciiPunctuation(std::string_view s) {
 }
 
 void toast(std::string_view text) {
-  if (const auto& add = appHooks().addToast) add(text);
+  toasts().showToast(text);
 }
 
 }  // namespace

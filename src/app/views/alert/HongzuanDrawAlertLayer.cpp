@@ -7,7 +7,6 @@
 #include "engine/scene/actions/Actions.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
-#include "src/app/AppHooks.h"
 #include "src/app/configs/AdPositionIdConfig.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/ex/FunctionsEx.h"
@@ -18,6 +17,7 @@
 #include "src/app/uikit/reward/CountdownLabel.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/alert/RewardDialogViews.h"
 
@@ -187,7 +187,7 @@ void HongzuanDrawAlertLayer::drawOnClicked() {
   const std::int64_t now = nowSeconds();
   const std::int64_t endTp = red::intOf(data, "endTp");
   auto toast = [](const char* text) {
-    if (const auto& hook = appHooks().addToast) hook(text);
+    toasts().showToast(text);
   };
   if (endTp != -1 && endTp <= now) return toast("活动已结束");
   if (now < red::intOf(data, "rcEndTp")) return toast("冷却中，请稍后再点");

@@ -5,12 +5,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/manager.h"
 #include "src/app/models/game/GameComplace.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/alert/ChangeComplaceNameAlertLayer.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 
@@ -33,7 +33,7 @@ game::GameComplace* managerComplace() {
 }
 
 void toast(std::string_view text) {
-  if (const auto& hook = appHooks().addToast) hook(text);
+  toasts().showToast(text);
 }
 
 std::string cellName(int line, int position) {

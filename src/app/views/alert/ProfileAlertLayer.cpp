@@ -5,9 +5,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/packages/mvc/LayerBase.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/alert/ChangeNameAlertLayer.h"
 #include "src/app/views/alert/MatchDialogViews.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
@@ -30,7 +30,7 @@ std::string textOf(const json& record, const char* key) {
 }
 
 void toast(std::string_view text) {
-  if (const auto& add = appHooks().addToast) add(text);
+  toasts().showToast(text);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/configs/AdPositionIdConfig.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/ex/FunctionsEx.h"
@@ -23,6 +22,7 @@
 #include "src/app/uikit/reward/CountdownLabel.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/alert/RewardDialogViews.h"
@@ -271,7 +271,7 @@ void SignAlertLayer::shrink() {
 void SignAlertLayer::drawOnClicked() {
   if (videoState_ == 1 || spin_) return;
   if (getSignManager().isTodayDrawed()) {
-    if (const auto& toast = appHooks().addToast) toast(kDrawnToast);
+    toasts().showToast(kDrawnToast);
     return;
   }
   videoState_ = 1;

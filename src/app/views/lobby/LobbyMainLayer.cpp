@@ -10,7 +10,6 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
-#include "src/app/AppHooks.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/FunctionsEx.h"
@@ -19,6 +18,7 @@
 #include "src/app/models/user/UserManager.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/alert/ModeSelectAlertLayer.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
 #include "src/app/views/public/RedPointNode.h"
@@ -54,7 +54,7 @@ AlertRootLayer* alerts() {
 }
 
 void toast(std::string_view text) {
-  if (const auto& add = appHooks().addToast) add(text);
+  toasts().showToast(text);
 }
 
 std::int64_t now() { return KVTime::shared().GetCurrentTime(); }

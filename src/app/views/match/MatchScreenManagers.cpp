@@ -1,11 +1,11 @@
 #include "src/app/views/match/MatchScreenManagers.h"
 
-#include "src/app/AppHooks.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/TaskManager.h"
 #include "src/app/models/user/UserManager.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 namespace {
@@ -47,7 +47,7 @@ class ManagerAds final : public IMatchAds {
   bool showVideoAd(int positionId, const json& awardData, int statSuffix) override {
     if (AdManager* ads = getAdManager()) return ads->showVideoAd(positionId, awardData, statSuffix);
     // No ad manager in this program: the answer of a day without videos.
-    if (const auto& toast = appHooks().addToast) toast(AdManager::kNotReadyToast);
+    toasts().showToast(AdManager::kNotReadyToast);
     sendMsg(AdManager::kEventShowed, json{{"code", AdManager::kCodeNoVideo}, {"positionId", positionId}});
     return true;
   }

@@ -1,9 +1,9 @@
 #include "src/app/views/match/MatchScreenServices.h"
 
-#include "src/app/AppHooks.h"
 #include "src/app/manager.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 namespace {
@@ -34,7 +34,7 @@ class NoTasks final : public IMatchTasks {
 class NoVideo final : public IMatchAds {
  public:
   bool showVideoAd(int positionId, const MatchJson&, int) override {
-    if (const auto& toast = appHooks().addToast) toast(kNoVideoToast);
+    toasts().showToast(kNoVideoToast);
     sendMsg("event_mgr_ad_showed", MatchJson{{"code", kNoVideoCode}, {"positionId", positionId}});
     return true;
   }

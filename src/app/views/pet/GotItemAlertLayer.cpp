@@ -1,8 +1,8 @@
 #include "src/app/views/pet/GotItemAlertLayer.h"
 
 #include "src/app/configs/AlertIdConfig.h"
-#include "src/app/ex/GlobalHelpers2.h"
 #include "src/app/ex/NodeEx.h"
+#include "src/app/ex/WidgetEffects.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/pet/PetViewHelpers.h"

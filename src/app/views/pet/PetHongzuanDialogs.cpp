@@ -4,13 +4,13 @@
 #include "engine/scene/actions/ColorActions.h"
 #include "engine/scene/actions/CompositeActions.h"
 #include "engine/scene/actions/InstantActions.h"
-#include "src/app/AppHooks.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/ex/UpdateAgentFix.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedValues.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/pet/PetViewHelpers.h"
 #include "src/app/views/pet/PetViewSources.h"
 #include "src/app/views/public/CountText.h"
@@ -19,7 +19,7 @@ namespace app::views::pet {
 namespace {
 
 void toast(const std::string& text) {
-  if (appHooks().addToast) appHooks().addToast(text);
+  toasts().showToast(text);
 }
 
 engine::Node* boldLabel(engine::Node* editor, std::optional<std::pair<engine::Color4B, float>> outline,

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/NodeEx.h"
@@ -18,6 +17,7 @@
 #include "src/app/uikit/richlabel/RichLabel.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/views/pet/PetViewHelpers.h"
 #include "src/app/views/pet/PetViewSources.h"
 #include "src/app/views/pet/RewardItemWidgets.h"
@@ -291,7 +291,7 @@ void ShopAlertLayer::registerMessages() {
     const Value& m = e.msg();
     if (fieldOf(m, "positionId", -1) != kAdPosEggStore || !flagOf(m, "adPlayEnd")) return;
     if (auto text = getToastManager().getToastData(kFreeEggGotToast))
-      if (appHooks().addToast) appHooks().addToast(red::textOf(*text, "content"));
+      toasts().showToast(red::textOf(*text, "content"));
     if (auto* row = dynamic_cast<ShopCellNode*>(videoRow_.get())) row->reloadView();
   }, "event_mgr_ad_closed");
   regMsg(*this, [](const MsgEvent&) {}, "event_mgr_ad_showed");

@@ -8,8 +8,8 @@
 #include "engine/ui/Scale9Sprite.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/uikit/button/KVButton.h"
+#include "src/app/views/root/GuideProgress.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
-#include "src/app/views/root/RootLayerHooks.h"
 
 namespace app::views {
 
@@ -50,15 +50,15 @@ void GuideRootLayer::removeGuideLayer() {
 
 bool GuideRootLayer::checkGuideProgress(int guideLine, int stepId) const {
   if (!getLoginManager().getIsLogin()) return false;
-  const auto& hooks = rootLayerHooks();
-  if (!hooks.isValidCurGuideStep || !hooks.isValidCurGuideStep(guideLine, stepId)) return false;
-  if (!hooks.isGuideOpen || !hooks.isGuideOpen()) return false;
-  if (hooks.isMainlineGuideFinish && hooks.isMainlineGuideFinish()) return false;
+  GuideProgress& progress = guideProgress();
+  if (!progress.isValidCurGuideStep(guideLine, stepId)) return false;
+  if (!progress.isGuideOpen()) return false;
+  if (progress.isMainlineGuideFinish()) return false;
   return hasGuideStep(stepId);
 }
 
 void GuideRootLayer::setGuideStepIsDone(int guideLine, int stepId, bool done) {
-  if (const auto& save = rootLayerHooks().saveGuideStepState) save(guideLine, stepId, done);
+  guideProgress().saveGuideStepState(guideLine, stepId, done);
 }
 
 bool GuideRootLayer::executeGuideStep(int stepId, const GuideStepData& data) {
@@ -186,8 +186,7 @@ bool GuideRootLayer::executeHomeGuide(int guideId, const Value& data) {
 
 bool GuideRootLayer::executeGameTutorialGuide(Value record) {
   const int next = currentTutorialGuideId_.value_or(0) + 1;
-  const auto& lookup = rootLayerHooks().getGameTutorialGuideInfoById;
-  const std::optional<Value> config = lookup ? lookup(next) : std::nullopt;
+  const std::optional<Value> config = guideProgress().getGameTutorialGuideInfoById(next);
   if (!config || config->is_null()) {
     engine::log(engine::LogLevel::Info, "APP", "config == nil");
     return false;

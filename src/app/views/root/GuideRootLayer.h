@@ -22,6 +22,13 @@ namespace app::views {
 
 class SceneController;
 
+// A guide bubble that takes the step's callback (a callback cannot travel in the view record).
+class GuideCallbackReceiver {
+ public:
+  virtual ~GuideCallbackReceiver() = default;
+  virtual void setGuideCallBack(std::function<void()> callBack) = 0;
+};
+
 // What a step points at: `node` to tap, `layer` (step 6) the panel holding it, and the callback
 // the bubble of step 3 runs.
 struct GuideStepData {

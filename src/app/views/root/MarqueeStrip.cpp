@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "src/app/models/marquee/MarqueeManager.h"
-
 namespace app::views {
 namespace {
 
@@ -26,15 +24,6 @@ uikit::MarqueeBoxOptions marqueeOptions(const nlohmann::ordered_json& config) {
     if (w && h) options.size = engine::Size{*w, *h};
   }
   return options;
-}
-
-void installMarqueeHooks() {
-  RootLayerHooks& hooks = rootLayerHooks();
-  hooks.getMarqueeInfo = [] { getMarqueeManager().getMarqueeInfo(); };
-  hooks.getMessageCount = [] { return static_cast<int>(getMarqueeManager().getMessageCount()); };
-  hooks.createMarqueeBox = [](const nlohmann::ordered_json& config) -> std::shared_ptr<engine::Node> {
-    return std::make_shared<MarqueeStrip>(marqueeOptions(config));
-  };
 }
 
 }  // namespace app::views

@@ -1,8 +1,8 @@
 #pragma once
-// The marquee strip as the scene root layer drives it, and the root layer hooks that reach the
-// marquee manager (installed with the views; no screen adds a strip).
+// The marquee strip as the scene root layer drives it (StripMarqueeSource makes it on the
+// marquee manager's notices; no screen of the game adds a strip).
 #include "src/app/uikit/marquee/MarqueeBox.h"
-#include "src/app/views/root/RootLayerHooks.h"
+#include "src/app/views/root/MarqueeSource.h"
 
 namespace app::views {
 
@@ -18,6 +18,5 @@ class MarqueeStrip : public uikit::MarqueeBox, public MarqueeBoxProtocol {
 
 // The strip's {speed, size} of a box configuration (other keys ignored).
 uikit::MarqueeBoxOptions marqueeOptions(const nlohmann::ordered_json& config);
-void installMarqueeHooks();
 
 }  // namespace app::views

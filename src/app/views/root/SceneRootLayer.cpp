@@ -1,10 +1,8 @@
 #include "src/app/views/root/SceneRootLayer.h"
 
 #include "engine/scene/actions/Actions.h"
-#include "src/app/configs/UmengConfig.h"
-#include "src/app/utils/OnlineParamManager.h"
+#include "src/app/views/root/MarqueeSource.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
-#include "src/app/views/root/RootLayerHooks.h"
 
 namespace app::views {
 
@@ -14,14 +12,6 @@ bool gMarqueeFirstFetch = true;
 
 MarqueeBoxProtocol* boxOf(const engine::WeakRef<engine::Node>& ref) {
   return dynamic_cast<MarqueeBoxProtocol*>(ref.get());
-}
-
-// The marquee shows only with its own switch on, outside review mode and with red packets on.
-bool marqueeAllowed() {
-  if (const auto& decide = rootLayerHooks().canShowMarquee) return decide();
-  auto& params = gParamsManager();
-  return params.getBoolValueWithVersionCode(kConfigMarqueeOpen) &&
-         !params.getBoolValueWithVersionCode(kConfigShenHeOpen) && params.isRdOpen().value_or(false);
 }
 
 }  // namespace
@@ -41,9 +31,9 @@ LoadingRootLayer* SceneRootLayer::getLoadingRootLayer() const { return loadingRo
 ToastRootLayer* SceneRootLayer::getToastRootLayer() const { return toastRootOf(getController()); }
 
 engine::Node* SceneRootLayer::addMarqueeBox(float x, float y, int z, const Value& config) {
-  const auto& create = rootLayerHooks().createMarqueeBox;
-  if (!create || !marqueeAllowed()) return nullptr;
-  auto box = create(config);
+  MarqueeSource& source = marqueeSource();
+  if (!source.canShowMarquee()) return nullptr;
+  auto box = source.createMarqueeBox(config);
   if (!box) return nullptr;
   box->setPosition(x, y);
   addChild(box, z);
@@ -73,13 +63,12 @@ void SceneRootLayer::onEnterTransitionDidFinish() {
 }
 
 void SceneRootLayer::marqueeDelayDone() {
-  const auto& hooks = rootLayerHooks();
   if (gMarqueeFirstFetch) {
     gMarqueeFirstFetch = false;
-    if (hooks.getMarqueeInfo) hooks.getMarqueeInfo();
+    marqueeSource().getMarqueeInfo();
     return;
   }
-  if (hooks.getMessageCount && hooks.getMessageCount() > 0)
+  if (marqueeSource().getMessageCount() > 0)
     if (auto* box = boxOf(marquee_)) box->showMessage();
 }
 

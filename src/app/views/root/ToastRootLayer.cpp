@@ -6,7 +6,7 @@
 #include "engine/scene/actions/Actions.h"
 #include "src/app/views/public/ToastNode.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
-#include "src/app/views/root/RootLayerHooks.h"
+#include "src/app/views/root/ToastTexts.h"
 
 namespace app::views {
 
@@ -52,9 +52,7 @@ void ToastRootLayer::toastDidLeave(ToastNode& toast) {
 }
 
 ToastNode* ToastRootLayer::addToastByConfigId(int toastId, const nlohmann::ordered_json& params) {
-  const auto& getToastData = rootLayerHooks().getToastData;
-  if (!getToastData) return nullptr;
-  const auto row = getToastData(toastId, params);
+  const auto row = toastTexts().getToastData(toastId, params);
   if (!row || !row->is_object()) return nullptr;
   const auto content = row->find("content");
   if (content == row->end() || !content->is_string()) return nullptr;

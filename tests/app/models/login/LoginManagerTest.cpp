@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/configs/Keys.h"
@@ -14,12 +13,14 @@
 #include "src/app/models/ManagerBase.h"
 #include "src/app/models/login/LoginHandOver.h"
 #include "src/app/models/login/LoginManager.h"
+#include "src/app/models/login/LoginNotice.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/network/FakeHttpTransport.h"
 #include "tests/app/network/FakeSocketChannel.h"
@@ -75,15 +76,16 @@ class LoginManagerTest : public ::testing::Test, public MsgTarget {
           std::string_view("responseSwitch"), std::string_view("responseFetchData"),
           std::string_view("responseSdkAuthLogin"), SocketClient::kEventSocketClose})
       regMsg(*this, [this](const MsgEvent& e) { bus.emplace_back(std::string(e.name), e.msg()); }, name);
-    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
-    appHooks().showLoginBlockNotice = [this](std::string_view text) { notices.emplace_back(text); };
+    toastList.emplace(toasts);
+    noticeList.emplace(&notices);
     login.setLoginServerUrl(kServer);
     // Past the socket client's one-connect-a-second window.
     step(SocketClient::kConnectLimitSeconds);
   }
   void TearDown() override {
     unregAllMsg(*this);
-    resetAppHooks();
+    noticeList.reset();
+    toastList.reset();
     engine::Director::getInstance().reset();
   }
   static void step(double seconds) { engine::Director::getInstance().runFor(seconds); }
@@ -148,7 +150,9 @@ class LoginManagerTest : public ::testing::Test, public MsgTarget {
   LoginManager login{&client, &httpClient, noticeWeb.transport()};
   std::vector<std::pair<std::string, Payload>> bus;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
   std::vector<std::string> notices;
+  std::optional<app::testing::InFront<LoginNotice, app::testing::NoticesInto>> noticeList;
   app::testing::TestServices services;
 };
 

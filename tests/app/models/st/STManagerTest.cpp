@@ -7,12 +7,14 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/network/RequestBase.h"
+#include "src/app/services/ManagerStatistics.h"
+#include "src/app/utils/FrameStatistics.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/network/FakeHttpTransport.h"
 #include "tests/app/network/FakeSocketChannel.h"
@@ -31,12 +33,10 @@ class STManagerTest : public testing::ServicesTest {
     engine::Director::getInstance().reset();
     ServicesTest::SetUp();
     http.setTimeSource([this] { return now; });
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
-    RequestBase::setRules(rules);
+    toastList.emplace(toasts);
   }
   void TearDown() override {
-    RequestBase::setRules({});
+    toastList.reset();
     ServicesTest::TearDown();
     engine::Director::getInstance().reset();
   }
@@ -67,6 +67,7 @@ class STManagerTest : public testing::ServicesTest {
   std::int64_t now = kStart;
   std::string scene = "LobbyScene";
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
   testing::FakeHttpTransport fake;
   Keys keys = testing::fakeKeys();
   HttpClient http{fake.transport(), &keys};
@@ -290,22 +291,21 @@ TEST_F(STManagerTest, AdNotesForTheDebugPanel) {
   EXPECT_EQ(st.getSDKMsg()[0].data, "c = 200, sdkId = 5, t = 1798430400 (load)");
 }
 
-TEST(STManagerHooksTest, InstalledHooksReachTheSharedManager) {
+TEST(STManagerHooksTest, TheFramesStatisticsReachTheSharedManager) {
   engine::Director::getInstance().reset();
   testing::TempWritableDir writable;
   testing::TestServices services("desktop");
-  resetAppHooks();
-  installStatisticsHooks();
+  ManagerStatistics frame;
+  installService(&frame);
   STManager& shared = gKVSTMgr();
   std::vector<STEvent> sent;
   shared.setSink([&](const std::vector<STEvent>& events) { sent.insert(sent.end(), events.begin(), events.end()); });
   shared.flush();
   sent.clear();
 
-  ASSERT_TRUE(appHooks().stLEClientError);
-  appHooks().stLEClientError(ClientErrorReport{.sceneName = "MatchScene", .text = "t,1"});
-  ASSERT_TRUE(appHooks().startSendEventScheduler);
-  appHooks().startSendEventScheduler();
+  ASSERT_EQ(&frameStatistics(), &frame);
+  frameStatistics().stLEClientError(ClientErrorReport{.sceneName = "MatchScene", .text = "t,1"});
+  frameStatistics().startSendEventScheduler();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].id, 104);
   EXPECT_EQ(sent[0].label, "MatchScene;t*1");
@@ -313,7 +313,7 @@ TEST(STManagerHooksTest, InstalledHooksReachTheSharedManager) {
 
   shared.stopSendEventScheduler();
   shared.setSink({});
-  resetAppHooks();
+  installService(static_cast<FrameStatistics*>(nullptr));
   engine::Director::getInstance().reset();
 }
 

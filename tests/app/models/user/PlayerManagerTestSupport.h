@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "src/app/models/user/PlayerManagerBase.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/FakeServices.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 
@@ -26,16 +28,12 @@ class PlayerManagerFixture : public ServicesTest, public MsgTarget {
     auto launcher = std::make_unique<TablesLauncher>();
     launcher_ = launcher.get();
     setAppToLaunch(std::move(launcher));
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { layerToasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    replies.emplace();
     user = {{"pid", 6}, {"amount", 500}, {"signTotal", 2}, {"groupTag", "a"}, {"regTp", kNow - 1000}};
   }
   void TearDown() override {
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
     setAppToLaunch(nullptr);
     gMgr().reset();
     ServicesTest::TearDown();
@@ -99,8 +97,9 @@ class PlayerManagerFixture : public ServicesTest, public MsgTarget {
   std::vector<std::pair<Value, Value>> completed;
   std::vector<SentRequest> sent;
   std::vector<std::string> toasts;
-  InFront<Toasts, ToastsInto> shownToasts{toasts};
   std::vector<std::string> layerToasts;
+  app::testing::InFront<Toasts, app::testing::LayerToastsApart> shownToasts{toasts, layerToasts};
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, Value>> bus;
   std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
   AdAwardRegistry awards;

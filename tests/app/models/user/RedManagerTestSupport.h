@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "src/app/models/user/RedManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 
@@ -68,18 +70,14 @@ class RedManagerFixture : public ServicesTest, public MsgTarget {
     auto launcher = std::make_unique<TablesLauncher>();
     launcher_ = launcher.get();
     setAppToLaunch(std::move(launcher));
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { layerToasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    replies.emplace();
     user = {{"pid", 6}, {"level", 3}, {"dw", 1}, {"exp", 250}, {"amount", 500}, {"signTotal", 2},
             {"adTotal", 4}, {"rdTotal", 900}, {"groupTag", "a"}, {"onceOpt", 0}};
   }
   void TearDown() override {
     red.reset();
     unregAllMsg(*this);
-    RequestBase::setRules({});
+    replies.reset();
     setAppToLaunch(nullptr);
     gMgr().reset();
     ServicesTest::TearDown();
@@ -159,8 +157,9 @@ class RedManagerFixture : public ServicesTest, public MsgTarget {
   std::vector<int> tasks;
   std::vector<SentRequest> sent;
   std::vector<std::string> toasts;
-  InFront<Toasts, ToastsInto> shownToasts{toasts};
   std::vector<std::string> layerToasts;
+  app::testing::InFront<Toasts, app::testing::LayerToastsApart> shownToasts{toasts, layerToasts};
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, Value>> bus;
   std::shared_ptr<ScriptedRandom> random = std::make_shared<ScriptedRandom>();
   AdAwardRegistry awards;

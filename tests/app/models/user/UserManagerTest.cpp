@@ -16,6 +16,7 @@
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/UserDefaultManager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 
@@ -106,7 +107,8 @@ class UserManagerTest : public ServicesTest, public MsgTarget {
   TableLauncher* launcher_ = nullptr;
   std::vector<SentRequest> sent;
   std::vector<std::string> toasts;
-  InFront<Toasts, ToastsInto> shownToasts{toasts};
+  std::vector<std::string> layerToasts;  // the request layer's own
+  InFront<Toasts, LayerToastsApart> shownToasts{toasts, layerToasts};
   std::vector<std::pair<std::string, Json>> bus;
   int dataErrors = 0;
   int cacheClears = 0;

@@ -3,6 +3,7 @@
 // the history lists what the server kept, and real names are checked before they are sent.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
 #include "tests/app/FakeDialogServices.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -70,11 +72,7 @@ class CashoutDialogsTest : public ViewsTest {
                       {"level", json::array({{{"id", 3}, {"title", "青铜三级"}, {"dw", 1}}})}};
     setAppToLaunch(std::move(tables));
     gMgr().reset();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    replies.emplace();
     UserManager::Hooks hooks;
     hooks.send = [this](const json& data, std::function<void(RequestBase&)> reply, std::string_view name) {
       if (offline) return false;
@@ -156,6 +154,7 @@ class CashoutDialogsTest : public ViewsTest {
   std::shared_ptr<AlertRootLayer> alerts;
   std::vector<Sent> sent;
   std::vector<std::string> toasts;
+  std::optional<app::testing::FakeReplies> replies;
   std::int64_t now = 1700000000;
   bool offline = false;  // the player record's requests cannot go out
   std::optional<app::testing::GameClockAt> clock;

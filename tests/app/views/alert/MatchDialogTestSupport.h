@@ -11,10 +11,10 @@
 
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/views/alert/MatchDialogViews.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/views/match/MatchTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -35,13 +35,13 @@ class MatchDialogTest : public ViewsTest {
     ex::setClickSoundPlayer([](const std::string&) {});
     ex::registerTTF(ex::kDefaultTTFFont, true);
     registerMatchDialogViews();
-    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
+    toastList.emplace(toasts);
 
     managers.install();
   }
   void TearDown() override {
     managers.uninstall();
-    appHooks().addToast = nullptr;
+    toastList.reset();
     ex::setClickSoundPlayer({});
     ViewsTest::TearDown();
   }
@@ -57,6 +57,7 @@ class MatchDialogTest : public ViewsTest {
 
   FakeMatchManagers managers;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
   std::vector<std::string>& settleTaps = managers.settleTaps;
 };
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Button.h"
-#include "src/app/AppHooks.h"
 #include "src/app/GameApp.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/manager.h"
@@ -19,6 +19,7 @@
 #include "src/app/views/alert/ModeSelectAlertLayer.h"
 #include "src/app/views/alert/PlacementMapLayer.h"
 #include "src/app/views/root/AlertRootLayer.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/views/alert/MatchDialogTestSupport.h"
 
 namespace app::views::testing {
@@ -54,14 +55,11 @@ class ModeSelectAlertLayerTest : public DialogsOnStackTest {
     manager = gMgr().getGameManager();
     ASSERT_NE(manager, nullptr);
     game = GameApp::create();
-    appHooks().showScene = [this](const SceneRequest& request) -> std::shared_ptr<GameController> {
-      scenes.push_back(request);
-      return nullptr;
-    };
+    fakeScenes.emplace(&scenes);
   }
   void TearDown() override {
     game.reset();
-    appHooks().showScene = nullptr;
+    fakeScenes.reset();
     gMgr().reset();
     DialogsOnStackTest::TearDown();
   }
@@ -81,6 +79,7 @@ class ModeSelectAlertLayerTest : public DialogsOnStackTest {
   game::GameManager* manager = nullptr;
   std::unique_ptr<GameApp> game;
   std::vector<SceneRequest> scenes;
+  std::optional<app::testing::FakeScenes> fakeScenes;
 };
 
 TEST_F(ModeSelectAlertLayerTest, TabsSelectTheModeAndShowTheDeploymentButtonOnlyForHiddenPieces) {

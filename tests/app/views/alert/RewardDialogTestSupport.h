@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,20 +14,20 @@
 #include "engine/art/SpriteFrameCache.h"
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
+#include "src/app/AppToLaunch.h"
 #include "src/app/ex/DisplayEx.h"
+#include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/NodeEx.h"
+#include "src/app/manager.h"
 #include "src/app/models/advertisement/AdManager.h"
+#include "src/app/models/st/STManager.h"
 #include "src/app/models/user/RedManager.h"
+#include "src/app/models/user/RedValues.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
-#include "src/app/ex/FunctionsEx.h"
-#include "src/app/models/st/STManager.h"
-#include "src/app/models/user/RedValues.h"
 #include "src/app/views/alert/RewardDialogViews.h"
-#include "src/app/AppToLaunch.h"
-#include "src/app/manager.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/FakeServices.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
@@ -55,7 +56,6 @@ class RewardDialogTest : public ViewsTest, public MsgTarget {
     ex::setClickSoundPlayer([](const std::string&) {});
     ex::registerTTF(ex::kDefaultTTFFont, true);
     registerRewardDialogViews();
-    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
     TodayManager::shared().testClear();
     auto launcher = std::make_unique<app::testing::TablesLauncher>();
     launcher_ = launcher.get();
@@ -77,7 +77,6 @@ class RewardDialogTest : public ViewsTest, public MsgTarget {
     AdManager::setServices({});
     setAppToLaunch(nullptr);
     gMgr().reset();
-    appHooks().addToast = nullptr;
     ex::setClickSoundPlayer({});
     KVTime::shared().setClock(nullptr);
     ViewsTest::TearDown();

@@ -3,6 +3,7 @@
 // list's states and reading; the detail's claim, one request a tap; and names kept out of logs.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,7 @@
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/standins/PlaceholderAlertLayer.h"
 #include "tests/app/FakeDialogServices.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/utils/StoreTestSupport.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
@@ -87,11 +89,7 @@ class SocialDialogsTest : public ViewsTest {
                                                    inviteRow(3, 1, 10, 500)})}};
     setAppToLaunch(std::move(tables));
     gMgr().reset();
-    RequestRules rules;
-    rules.toast = [this](std::string_view text, double) { toasts.emplace_back(text); };
-    rules.syncTime = [](double) {};
-    rules.endSession = [] {};
-    RequestBase::setRules(rules);
+    replies.emplace();
     auto fill = [this](PlayerServices& s) {
       s.send = [this](const json& data, RequestBase::Callback cb, std::string_view name, std::string*) {
         sent.push_back({std::string(name), data, std::move(cb)});
@@ -142,7 +140,7 @@ class SocialDialogsTest : public ViewsTest {
     scene->removeAllChildren();
     step(0.05);
     mvc::unregisterAllViews();
-    RequestBase::setRules({});
+    replies.reset();
     gMgr().reset();
     setAppToLaunch(nullptr);
     ex::setClickSoundPlayer({});
@@ -206,6 +204,7 @@ class SocialDialogsTest : public ViewsTest {
   std::shared_ptr<AlertRootLayer> alerts;
   std::vector<Sent> sent;
   std::vector<std::string> toasts;
+  std::optional<app::testing::FakeReplies> replies;
   std::vector<json> shares;
   std::vector<std::string> links;
   ShareServices::Reply shareReply;

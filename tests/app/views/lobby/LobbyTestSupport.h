@@ -13,6 +13,7 @@
 #include "src/app/views/lobby/LobbyMainLayer.h"
 #include "src/app/views/lobby/LobbyRootLayer.h"
 #include "src/app/views/lobby/LobbyScreenServices.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 
 namespace app::testing {
@@ -87,7 +88,7 @@ class LobbyTest : public ScenesTest {
     views::setLobbySources(fake);
     views::registerMatchDialogViews();
     views::registerLobbyDialogViews();
-    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
+    toastList.emplace(toasts);
   }
   void TearDown() override {
     views::setLobbySources(nullptr);
@@ -136,6 +137,7 @@ class LobbyTest : public ScenesTest {
 
   std::shared_ptr<FakeSources> fake;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
 };
 
 }  // namespace app::testing

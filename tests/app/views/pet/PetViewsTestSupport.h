@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,12 +13,12 @@
 
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/DisplayEx.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/views/pet/PetViewHelpers.h"
 #include "src/app/views/pet/PetViewSources.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views::pet::testing {
@@ -92,7 +93,7 @@ class PetViewsTest : public app::views::testing::ViewsTest, public MsgTarget {
     KVTime::shared().setClock(clock.get());
     ex::setClickSoundPlayer([](const std::string&) {});
     ex::registerTTF(ex::kDefaultTTFFont, true);
-    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
+    toastList.emplace(toasts);
     setPetViewSources(&pets);
   }
   void TearDown() override {
@@ -100,7 +101,7 @@ class PetViewsTest : public app::views::testing::ViewsTest, public MsgTarget {
     keep.reset();
     unregAllMsg(*this);
     setPetViewSources(nullptr);
-    appHooks().addToast = nullptr;
+    toastList.reset();
     ex::setClickSoundPlayer({});
     KVTime::shared().setClock(nullptr);
     ViewsTest::TearDown();
@@ -127,6 +128,7 @@ class PetViewsTest : public app::views::testing::ViewsTest, public MsgTarget {
   FakePetSources pets;
   std::shared_ptr<engine::ManualClock> clock;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
   std::shared_ptr<engine::Node> keep;
 };
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Layer.h"
@@ -11,8 +13,9 @@
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/packages/mvc/AppBase.h"
 #include "src/app/uikit/button/KVButton.h"
+#include "src/app/views/root/GuideProgress.h"
 #include "src/app/views/root/GuideRootLayer.h"
-#include "src/app/views/root/RootLayerHooks.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views::testing {
@@ -29,6 +32,32 @@ class RecordingView : public engine::Layer, public GuideCallbackReceiver {
   std::function<void()> callBack;
 };
 
+// The guide manager's answers, set by each test; what it was asked is kept.
+class ScriptedGuide final : public GuideProgress {
+ public:
+  bool isValidCurGuideStep(int guideLine, int stepId) override {
+    asked.emplace_back(guideLine, stepId);
+    return valid;
+  }
+  bool isGuideOpen() override { return open; }
+  bool isMainlineGuideFinish() override { return finished; }
+  void saveGuideStepState(int guideLine, int stepId, bool done) override { saved.emplace_back(guideLine, stepId, done); }
+  // Tutorials 1 to `tutorials` have a record.
+  std::optional<Value> getGameTutorialGuideInfoById(int id) override {
+    tutorialsAsked.push_back(id);
+    if (id > tutorials) return std::nullopt;
+    return Json{{"id", id}, {"text", "教程"}};
+  }
+
+  bool valid = false, open = false, finished = false;
+  int tutorials = 0;
+  std::vector<std::pair<int, int>> asked;
+  std::vector<std::tuple<int, int, bool>> saved;
+  std::vector<int> tutorialsAsked;
+};
+
+using FakeGuide = app::testing::InFront<GuideProgress, ScriptedGuide>;
+
 constexpr const char* kGuideViews[] = {"guide.GuideLayer", "guide.GuideNode", "guide.MainGuideLayer",
                                        "guide.GameTutorialGuideLayer"};
 
@@ -36,7 +65,6 @@ class GuideRootLayerTest : public ViewsTest {
  protected:
   void SetUp() override {
     ViewsTest::SetUp();
-    resetRootLayerHooks();
     for (const char* name : kGuideViews) {
       mvc::registerView(name, [this, name](const mvc::ViewArgs& args) -> std::shared_ptr<engine::Node> {
         auto view = std::make_shared<RecordingView>(args);
@@ -57,7 +85,6 @@ class GuideRootLayerTest : public ViewsTest {
   }
   void TearDown() override {
     for (const char* name : kGuideViews) mvc::registerView(name, mvc::ViewCreator{});
-    resetRootLayerHooks();
     setLoginManagerForTest(nullptr);
     layer.reset();
     ViewsTest::TearDown();
@@ -227,14 +254,11 @@ TEST_F(GuideRootLayerTest, CheckGuideProgressNeedsLoginValidStepOpenGuidesAndAnO
     auto login = std::make_unique<LoginManager>();
     login->setIsLogin(c.login);
     setLoginManagerForTest(std::move(login));
-    auto& hooks = rootLayerHooks();
-    std::vector<std::pair<int, int>> asked;
-    hooks.isValidCurGuideStep = [&](int line, int stepId) {
-      asked.emplace_back(line, stepId);
-      return c.valid;
-    };
-    hooks.isGuideOpen = [&] { return c.open; };
-    hooks.isMainlineGuideFinish = [&] { return c.finished; };
+    FakeGuide guide;
+    guide->valid = c.valid;
+    guide->open = c.open;
+    guide->finished = c.finished;
+    const std::vector<std::pair<int, int>>& asked = guide->asked;
     EXPECT_EQ(layer->checkGuideProgress(2, c.step), c.expected);
     // The guide manager is not asked before the login check passes.
     const std::vector<std::pair<int, int>> expectedAsked =
@@ -242,13 +266,12 @@ TEST_F(GuideRootLayerTest, CheckGuideProgressNeedsLoginValidStepOpenGuidesAndAnO
     EXPECT_EQ(asked, expectedAsked);
   }
   // Without a guide manager no step is valid.
-  resetRootLayerHooks();
   EXPECT_FALSE(layer->checkGuideProgress(2, 3));
 }
 
 TEST_F(GuideRootLayerTest, StepDoneGoesToTheGuideManager) {
-  std::vector<std::tuple<int, int, bool>> saved;
-  rootLayerHooks().saveGuideStepState = [&](int line, int stepId, bool done) { saved.emplace_back(line, stepId, done); };
+  FakeGuide guide;
+  const std::vector<std::tuple<int, int, bool>>& saved = guide->saved;
   layer->setGuideStepIsDone(1, 4, true);
   EXPECT_EQ(saved, (std::vector<std::tuple<int, int, bool>>{{1, 4, true}}));
 }
@@ -257,12 +280,9 @@ TEST_F(GuideRootLayerTest, TutorialGuideAsksForTheNextIdAndStacksAbove) {
   EXPECT_FALSE(layer->executeGameTutorialGuide());  // no tutorial manager
   EXPECT_EQ(layer->getCurrentTutorialGuideId(), std::nullopt);
 
-  std::vector<int> asked;
-  rootLayerHooks().getGameTutorialGuideInfoById = [&](int id) -> std::optional<Json> {
-    asked.push_back(id);
-    if (id > 2) return std::nullopt;
-    return Json{{"id", id}, {"text", "教程"}};
-  };
+  FakeGuide guide;
+  guide->tutorials = 2;
+  const std::vector<int>& asked = guide->tutorialsAsked;
   ASSERT_TRUE(layer->executeGameTutorialGuide({{"from", 1}}));
   auto* o = overlay();
   ASSERT_NE(o, nullptr);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
-#include "src/app/views/root/RootLayerHooks.h"
+#include "src/app/views/root/MarqueeSource.h"
 #include "src/app/views/root/SceneRootLayer.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views::testing {
@@ -21,25 +23,33 @@ class FakeMarquee : public engine::Node, public MarqueeBoxProtocol {
   int shown = 0, cleared = 0, stopped = 0;
 };
 
+// The marquee manager and its strips as the test sets them; each strip made is kept.
+class ScriptedMarquee final : public MarqueeSource {
+ public:
+  void getMarqueeInfo() override { ++fetches; }
+  int getMessageCount() override { return messages; }
+  std::shared_ptr<engine::Node> createMarqueeBox(const Json& config) override {
+    lastConfig = config;
+    auto box = std::make_shared<FakeMarquee>();
+    boxes.push_back(box.get());
+    return box;
+  }
+  bool canShowMarquee() override { return marqueeOn; }
+
+  bool marqueeOn = true;
+  int fetches = 0;
+  int messages = 0;
+  Json lastConfig;
+  std::vector<FakeMarquee*> boxes;
+};
+
 class SceneRootLayerTest : public ViewsTest {
  protected:
   void SetUp() override {
     ViewsTest::SetUp();
-    resetRootLayerHooks();
     SceneRootLayer::setMarqueeFirstFetch(true);
-    auto& hooks = rootLayerHooks();
-    hooks.canShowMarquee = [this] { return marqueeOn; };
-    hooks.createMarqueeBox = [this](const Json& config) -> std::shared_ptr<engine::Node> {
-      lastConfig = config;
-      auto box = std::make_shared<FakeMarquee>();
-      boxes.push_back(box.get());
-      return box;
-    };
-    hooks.getMarqueeInfo = [this] { ++fetches; };
-    hooks.getMessageCount = [this] { return messages; };
   }
   void TearDown() override {
-    resetRootLayerHooks();
     SceneRootLayer::setMarqueeFirstFetch(true);
     ViewsTest::TearDown();
   }
@@ -52,11 +62,12 @@ class SceneRootLayerTest : public ViewsTest {
   }
   FakeMarquee* box(const SceneRootLayer& layer) const { return dynamic_cast<FakeMarquee*>(layer.getMarquee()); }
 
-  bool marqueeOn = true;
-  int fetches = 0;
-  int messages = 0;
-  Json lastConfig;
-  std::vector<FakeMarquee*> boxes;
+  app::testing::InFront<MarqueeSource, ScriptedMarquee> marquee;
+  bool& marqueeOn = marquee->marqueeOn;
+  int& fetches = marquee->fetches;
+  int& messages = marquee->messages;
+  Json& lastConfig = marquee->lastConfig;
+  std::vector<FakeMarquee*>& boxes = marquee->boxes;
 };
 
 TEST_F(SceneRootLayerTest, MarqueeBoxIsAddedWhereAskedOnlyWhenTheSwitchesAllow) {

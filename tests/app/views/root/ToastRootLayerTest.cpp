@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Label.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "src/app/views/public/ToastNode.h"
-#include "src/app/views/root/RootLayerHooks.h"
 #include "src/app/views/root/ToastRootLayer.h"
+#include "src/app/views/root/ToastTexts.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views::testing {
@@ -16,17 +19,27 @@ namespace {
 
 constexpr engine::Vec2 kCentre{320, 569};
 
+// The egg toast (id 43) is the table's one row; every id asked for is kept.
+class EggToastTexts final : public ToastTexts {
+ public:
+  std::optional<Value> getToastData(int id, const Value& params) override {
+    asked.emplace_back(id, params);
+    if (id != 43) return std::nullopt;
+    return Value{{"content", "获得了" + std::to_string(params.value("num", 0)) + "个蛋"}, {"showTime", 1.5}};
+  }
+  std::vector<std::pair<int, Value>> asked;
+};
+
 class ToastRootLayerTest : public ViewsTest {
  protected:
   void SetUp() override {
     ViewsTest::SetUp();
-    resetRootLayerHooks();
+    app::testing::uninstall<ToastTexts>();
     layer = mvc::LayerBase::create<ToastRootLayer>();
     scene->addChild(layer, 400);
   }
   void TearDown() override {
     layer.reset();
-    resetRootLayerHooks();
     ViewsTest::TearDown();
   }
   // Bottom-left corner of the toast on the screen.
@@ -120,14 +133,8 @@ TEST_F(ToastRootLayerTest, LeavingToastKeepsItsGapUntilTheStackEmpties) {
 }
 
 TEST_F(ToastRootLayerTest, ConfigIdShowsTheRowOfTheToastTable) {
-  std::vector<std::pair<int, nlohmann::ordered_json>> asked;
-  rootLayerHooks().getToastData = [&](int id, const nlohmann::ordered_json& params)
-      -> std::optional<nlohmann::ordered_json> {
-    asked.emplace_back(id, params);
-    if (id != 43) return std::nullopt;
-    return nlohmann::ordered_json{{"content", "获得了" + std::to_string(params.value("num", 0)) + "个蛋"},
-                                  {"showTime", 1.5}};
-  };
+  app::testing::InFront<ToastTexts, EggToastTexts> texts;
+  const std::vector<std::pair<int, nlohmann::ordered_json>>& asked = texts->asked;
   EXPECT_EQ(layer->addToastByConfigId(7, nullptr), nullptr);
   EXPECT_EQ(toastCount(), 0u);
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/actions/PathActions.h"
 #include "engine/ui/EditBox.h"
-#include "src/app/AppHooks.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/ex/RandomEx.h"
 #include "src/app/uikit/button/KVButton.h"
@@ -22,6 +22,7 @@
 #include "src/app/views/test/panels/TestQuanzhongLayer.h"
 #include "src/app/views/test/panels/TestServicePanels.h"
 #include "src/app/views/test/panels/TestShowcasePanels.h"
+#include "tests/app/FakeFrame.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
 
 namespace app::views {
@@ -34,7 +35,7 @@ class ShowcasePanelsTest : public app::testing::ControllerTest {
   void SetUp() override {
     ControllerTest::SetUp();
     controller = enter();
-    appHooks().addToast = [this](std::string_view text) { toasts.emplace_back(text); };
+    toastList.emplace(toasts);
   }
   void TearDown() override {
     ex::setRandomSource({});
@@ -57,6 +58,7 @@ class ShowcasePanelsTest : public app::testing::ControllerTest {
 
   std::shared_ptr<app::testing::ProbeController> controller;
   std::vector<std::string> toasts;
+  std::optional<app::testing::ToastList> toastList;
 };
 
 TEST_F(ShowcasePanelsTest, EveryShowcasePanelIsRegisteredUnderItsEntry) {

@@ -7,11 +7,11 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/actions/TransformActions.h"
 #include "engine/ui/Scale9Sprite.h"
-#include "src/app/AppHooks.h"
 #include "src/app/models/user/RedValues.h"
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/test/panels/TestPanelRules.h"
 #include "src/app/views/test/panels/TestPanelWidgets.h"
@@ -28,7 +28,7 @@ constexpr const char* kPositionHeader = "位置　广告配置信息　可曝次
 constexpr const char* kDayHeader = "日期　广告展数　广告点数　付费次数　付费金额　开局次数　结算次数";
 
 void toast(std::string_view text) {
-  if (const auto& add = appHooks().addToast) add(text);
+  toasts().showToast(text);
 }
 
 // A flag counts as set when it is present and not false.

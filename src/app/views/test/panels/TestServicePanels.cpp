@@ -7,13 +7,13 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBox.h"
-#include "src/app/AppHooks.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/network/RequestBase.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/netimage/NetImageView.h"
 #include "src/app/utils/MsgManager.h"
+#include "src/app/utils/Toasts.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/Utils.h"
 #include "src/app/views/test/panels/TestPanelWidgets.h"
@@ -30,7 +30,7 @@ const mvc::AppBase& dropFactory() {
 }
 
 void toast(std::string_view text) {
-  if (const auto& add = appHooks().addToast) add(text);
+  toasts().showToast(text);
 }
 
 bool debugToastOn() { return utils::boolWithString(UserDefaultManager::shared().getValueForKey(kIsShowDebugToast), false); }
