@@ -244,9 +244,10 @@ void EditBox::onExit() {
 
 std::shared_ptr<Scale9Sprite>& EditBox::backgroundFor(int state) { return backgrounds_[state]; }
 
-void EditBox::loadBackground(int state, const std::string& name, TextureResType type) {
+void EditBox::loadBackground(int state, const std::string& name, TextureResType type, Rect capInsets) {
   backgroundNames_[state] = name;
   backgroundTypes_[state] = type;
+  backgroundInsets_[state] = capInsets;
   auto& bg = backgroundFor(state);
   if (!bg) {
     bg = Scale9Sprite::create();
@@ -254,11 +255,20 @@ void EditBox::loadBackground(int state, const std::string& name, TextureResType 
     addProtectedChild(bg, -1);
   }
   bg->load(name, type, false);
+  bg->setCapInsets(capInsets);
   bg->setPreferredSize(getContentSize());
   onPressStateChanged();
 }
 
 void EditBox::setBackground(const std::string& normal, TextureResType type) { loadBackground(kNormal, normal, type); }
+
+void EditBox::setBackground(const std::string& normal, Rect capInsets, TextureResType type) {
+  loadBackground(kNormal, normal, type, capInsets);
+}
+
+void EditBox::setBackground(const Scale9Sprite& normal) {
+  loadBackground(kNormal, normal.getResourceName(), TextureResType::Local, normal.getCapInsets());
+}
 
 void EditBox::setBackgroundPressed(const std::string& pressed, TextureResType type) {
   loadBackground(kPressed, pressed, type);
@@ -305,7 +315,8 @@ void EditBox::copySpecialProperties(const Widget& from) {
   handler_ = other->handler_;
   text_ = other->text_;
   for (int i = 0; i < 3; ++i)
-    if (other->backgrounds_[i]) loadBackground(i, other->backgroundNames_[i], other->backgroundTypes_[i]);
+    if (other->backgrounds_[i])
+      loadBackground(i, other->backgroundNames_[i], other->backgroundTypes_[i], other->backgroundInsets_[i]);
   refreshLabel();
 }
 

@@ -90,6 +90,13 @@ class EditBox : public Widget, public Editable {
 
   // ---- Background (nine-patch frames for the normal, pressed and disabled looks) ----
   void setBackground(const std::string& normal, TextureResType type = TextureResType::Local);
+  // A nine-patch frame cut by `capInsets` (the centre rectangle in frame pixels; empty: the
+  // middle third).
+  void setBackground(const std::string& normal, Rect capInsets, TextureResType type = TextureResType::Local);
+  // The given nine-patch's picture and cap insets.
+  void setBackground(const Scale9Sprite& normal);
+  // The normal look's nine-patch; null without one.
+  const Scale9Sprite* getBackground() const { return backgrounds_[0].get(); }
   void setBackgroundPressed(const std::string& pressed, TextureResType type = TextureResType::Local);
   void setBackgroundDisabled(const std::string& disabled, TextureResType type = TextureResType::Local);
 
@@ -129,7 +136,7 @@ class EditBox : public Widget, public Editable {
   void refreshLabel();
   void emit(EditBoxEvent event);
   std::shared_ptr<Scale9Sprite>& backgroundFor(int state);
-  void loadBackground(int state, const std::string& name, TextureResType type);
+  void loadBackground(int state, const std::string& name, TextureResType type, Rect capInsets = {});
 
   std::string text_;
   std::string placeholder_;
@@ -151,6 +158,7 @@ class EditBox : public Widget, public Editable {
   std::shared_ptr<Scale9Sprite> backgrounds_[3];  // normal, pressed, disabled
   std::string backgroundNames_[3];
   TextureResType backgroundTypes_[3] = {TextureResType::Local, TextureResType::Local, TextureResType::Local};
+  Rect backgroundInsets_[3];
 };
 
 }  // namespace engine::ui

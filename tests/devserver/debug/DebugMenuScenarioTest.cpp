@@ -18,6 +18,7 @@
 #include "src/app/models/game/GameConst.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/game/GameManager.h"
+#include "src/app/models/game/GameOperator.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/network/SocketClient.h"
@@ -119,7 +120,7 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
     return false;
   }
 
-  std::string board() { return views::testBoardText(); }
+  std::string board() { return game::GameOperator::output_chessboard_info(gm().get_game_chess_board()); }
   // Closes the alert of that class (a dialog over the menu takes the taps meant for it).
   void closeAlert(const std::string& className) {
     if (auto* alert = shownAlert(className)) alert->close();

@@ -71,6 +71,10 @@ bool start_npc_opening_turn(GameChessBoard& board);
 
 #if !JUNQI_IS_RELEASE
 // Debug operations.
+// The board as a nested table after the line "\n当前棋盘格式": "{", then the 12 rows from row 1,
+// each a tab and its five cells {face-up flag,id} ({0,0} for an empty one) in braces, rows
+// joined by ",\n", then "\n}": the rows of a layout, as load_game_chess takes them. Logged and
+// returned.
 std::string output_chessboard_info(const GameChessBoard& board);
 void anqi_show_enemy_chess(GameChessBoard& board);
 void anqi_open_all_chess(GameChessBoard& board);

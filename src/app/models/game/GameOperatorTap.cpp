@@ -238,14 +238,16 @@ bool start_npc_opening_turn(GameChessBoard& board) {
 #if !JUNQI_IS_RELEASE
 std::string output_chessboard_info(const GameChessBoard& board) {
   std::ostringstream text;
-  text << "\n当前棋盘格式";
+  text << "\n当前棋盘格式\n{\n";
   const Layout layout = board.get_layout();
-  for (const auto& row : layout) {
-    text << "\n{";
-    for (size_t c = 0; c < row.size(); ++c) text << (c ? ", " : "") << "{" << row[c].visible << ", " << row[c].id << "}";
+  for (size_t r = 0; r < layout.size(); ++r) {
+    text << (r ? ",\n" : "") << "\t{";
+    for (size_t c = 0; c < layout[r].size(); ++c)
+      text << (c ? "," : "") << "{" << layout[r][c].visible << "," << layout[r][c].id << "}";
     text << "}";
   }
-  game_log(LogLevel::Debug, "GAME", text.str());
+  text << "\n}";
+  game_log(LogLevel::Debug, "MANAGER", text.str());
   return text.str();
 }
 

@@ -115,6 +115,8 @@ class PetManager : public ManagerBase {
   static constexpr int kDiamondBuyEgg = 1006;
   static constexpr int kDiamondBuyTrial = 1007;
   static constexpr int kDiamondEndHatch = 1008;
+  // The debug item panel's own changes: they pay for nothing.
+  static constexpr int kDiamondDebugItems = 1009;
   // Ad positions of the economy's videos (ours, like the egg shop's).
   static constexpr int kAdPosOffline = 121;
   static constexpr int kAdPosFrog = 122;

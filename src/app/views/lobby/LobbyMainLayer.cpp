@@ -256,10 +256,8 @@ void LobbyMainLayer::refreshRdRoundButton() {
       tips->stopAllActions();
       tips->setVisible(false);
     }
-    if (intOf(*group, "status") == 2) {
-      if (tvb) tvb->setVisible(false);
-      return;
-    }
+    // A taken reward leaves the button still; its video mark stays as it was drawn.
+    if (intOf(*group, "status") == 2) return;
     if (!rdRoundStatSent_) {
       rdRoundStatSent_ = true;
       lobbySources().stLERmbFuncActived(std::to_string(kAdPosDailyTask) + "_" + std::to_string(kTaskCompMatch), 1);
@@ -382,7 +380,8 @@ void LobbyMainLayer::menuOnClicked(int index) {
       if (stack) stack->showHongzuanDrawAlert();
       break;
     case kMenuCall:
-      if (!gAppMiddleMgr().device_callService(0, "")) toast(kToastNoService);
+      // The host's answer is not read: the host tells the player itself when it has no service.
+      gAppMiddleMgr().device_callService(0, "");
       break;
     default:
       return;

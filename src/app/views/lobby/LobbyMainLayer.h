@@ -50,8 +50,6 @@ class LobbyMainLayer : public mvc::LayerBase {
   static constexpr const char* kToastRoundTooFew = "对局数不足，无法领取。";
   static constexpr const char* kToastRoundUsedUp = "红包奖励已领完，请明天再来。";
   static constexpr const char* kToastWumkFinished = "无门槛红包活动已经结束。";
-  // Said when the host has no customer service to open (the desktop has none).
-  static constexpr const char* kToastNoService = "暂时无法联系客服，请稍后再试";
 
   // The menu entries; the index is the entry's number.
   enum Menu {

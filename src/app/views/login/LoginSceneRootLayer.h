@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/scene/WeakRef.h"
 #include "src/app/views/root/SceneRootLayer.h"
 
 namespace app::views {
@@ -30,8 +31,14 @@ class LoginSceneRootLayer : public SceneRootLayer {
   float getProgress() const;
   LoadingBackgroundMediator* getLoadingBackground() const { return bg_.get(); }
 
+  // A slot for a progress node of the screen's own; nothing fills it today. Held weakly: the
+  // node belongs to whoever adds it.
+  engine::Node* getProgressNode() const { return progressNode_.get(); }
+  void setProgressNode(engine::Node* node) { progressNode_ = engine::WeakRef<engine::Node>(node); }
+
  private:
   std::unique_ptr<LoadingBackgroundMediator> bg_;
+  engine::WeakRef<engine::Node> progressNode_;
 };
 
 }  // namespace app::views

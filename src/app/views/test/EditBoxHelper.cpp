@@ -27,11 +27,13 @@ std::shared_ptr<engine::ui::EditBox> EditBoxHelper::replaceTextField(engine::Nod
   auto keep = field->shared_from_this();
   field->removeFromParent();
 
-  // The given nine-patch's picture, else the input frame; no art for the other states.
-  const std::string art = background && !background->getResourceName().empty()
-                              ? background->getResourceName()
-                              : std::string("#public_input_bg_01.png");
-  auto box = engine::ui::EditBox::create(size, art);
+  // The given nine-patch (its picture and cap insets), else the input frame; no art for the
+  // other states.
+  auto box = engine::ui::EditBox::create(size);
+  if (background && !background->getResourceName().empty())
+    box->setBackground(*background);
+  else
+    box->setBackground(kDefaultBackground, kDefaultCapInsets);
   box->setAnchorPoint(anchor);
   box->setPosition(position);
   box->setLocalZOrder(z);

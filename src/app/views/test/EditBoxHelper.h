@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "engine/base/Types.h"
+
 namespace engine {
 class Node;
 namespace ui {
@@ -16,8 +18,11 @@ namespace app::views {
 
 class EditBoxHelper {
  public:
+  static constexpr const char* kDefaultBackground = "#public_input_bg_01.png";
+  static constexpr engine::Rect kDefaultCapInsets{7, 21, 1, 1};
+
   // Null, and nothing changes, unless the node is a text field. Without a nine-patch
-  // background the box is drawn on "#public_input_bg_01.png".
+  // background the box is drawn on the input frame, cut by its cap insets.
   static std::shared_ptr<engine::ui::EditBox> replaceTextField(engine::Node* textField,
                                                                std::optional<int> maxLength = std::nullopt,
                                                                engine::ui::Scale9Sprite* background = nullptr);

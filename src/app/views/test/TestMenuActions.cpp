@@ -93,41 +93,13 @@ const Action kActions[] = {
     {"reset_game_chessboard", [](const json&) { withBoard([](game::GameChessBoard& b) { Op::start_fanfanqi_game(b, 0); }); }},
     {"output_chessboard_info",
      [](const json&) {
-       if (gameManager()) print_manager(testBoardText());
+       if (auto* manager = gameManager()) print_manager(Op::output_chessboard_info(manager->get_game_chess_board()));
      }},
     {"show_enemy_chess", [](const json&) { withBoard(Op::anqi_show_enemy_chess); }},
     {"end_open_all_chess", [](const json&) { withBoard(Op::anqi_open_all_chess); }},
 };
 
 }  // namespace
-
-std::string testBoardText(const std::array<std::array<std::pair<int, int>, 5>, 12>& cells) {
-  std::string text = "\n当前棋盘格式\n{\n";
-  for (std::size_t r = 0; r < cells.size(); ++r) {
-    if (r) text += ",\n";
-    text += "\t{";
-    for (std::size_t c = 0; c < cells[r].size(); ++c) {
-      if (c) text += ",";
-      text += "{" + std::to_string(cells[r][c].first) + "," + std::to_string(cells[r][c].second) + "}";
-    }
-    text += "}";
-  }
-  text += "\n}";
-  return text;
-}
-
-std::string testBoardText() {
-  std::array<std::array<std::pair<int, int>, 5>, 12> cells{};
-  if (auto* manager = gMgr().getGameManager()) {
-    const game::Layout layout = manager->get_game_chess_board().get_layout();
-    for (std::size_t r = 0; r < cells.size() && r < layout.size(); ++r) {
-      for (std::size_t c = 0; c < cells[r].size() && c < layout[r].size(); ++c) {
-        cells[r][c] = {layout[r][c].visible, layout[r][c].id};
-      }
-    }
-  }
-  return testBoardText(cells);
-}
 
 bool testEntryFieldSet(const json& entry, std::string_view field) {
   if (!entry.is_object()) return false;

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "GameTestSupport.h"
@@ -318,7 +320,37 @@ TEST_F(TapTest, DebugRevealMarksTheComputersPiecesWithTheirFaces) {
   const GameChess& c = *board.get_game_chess(SILING2_1);
   EXPECT_EQ(c.is_visible(), 1);
   EXPECT_EQ(c.get_flag_image(), op::get_chess_big_image(SILING2_1));
-  EXPECT_NE(op::output_chessboard_info(board).find("{1, 2101}"), std::string::npos);
+  EXPECT_NE(op::output_chessboard_info(board).find("{1,2101}"), std::string::npos);
+}
+
+// The board dump is the nested table of rows the board loader takes: read back (braces as
+// brackets make it a JSON array) and loaded on a fresh board, it gives the same board.
+TEST_F(TapTest, TheBoardDumpLoadsBackAsTheSameBoard) {
+  op::start_fanfanqi_game(board, 0);
+  op::try_click_chessboard(board, 1, 1);  // one piece face up, so both flags occur
+  const std::string text = op::output_chessboard_info(board);
+  const std::string head = "\n当前棋盘格式\n{\n\t{";
+  ASSERT_TRUE(text.starts_with(head)) << text;
+  ASSERT_TRUE(text.ends_with("}}\n}")) << text;
+  ASSERT_NE(text.find("{1,"), std::string::npos) << text;
+  ASSERT_NE(text.find("{0,0}"), std::string::npos) << "the camps are empty";
+  std::string table = text.substr(std::string("\n当前棋盘格式\n").size());
+  std::replace(table.begin(), table.end(), '{', '[');
+  std::replace(table.begin(), table.end(), '}', ']');
+  const auto rows = nlohmann::json::parse(table, nullptr, false);
+  ASSERT_TRUE(rows.is_array() && rows.size() == kRows) << table;
+  Layout read{};
+  for (int r = 0; r < kRows; ++r) {
+    ASSERT_EQ(rows[r].size(), static_cast<size_t>(kCols));
+    for (int c = 0; c < kCols; ++c) read[r][c] = {rows[r][c][0].get<int>(), rows[r][c][1].get<int>()};
+  }
+  EXPECT_EQ(read, board.get_layout());
+
+  GameChessBoard again({&bus, &random, &dayStore, &rewards, &session});
+  ASSERT_TRUE(again.initialize(testing::shipped_setting()));
+  again.load_game_chess(read);
+  EXPECT_EQ(again.get_layout(), board.get_layout());
+  EXPECT_EQ(op::output_chessboard_info(again), text);
 }
 #endif
 

@@ -187,7 +187,8 @@ TEST_F(LobbyMainLayerTest, MatchCountPacket) {
       {5, 5, 0, "5/5", 100, false, true, true, ""},
       // Progress above the target shows the target over the target and a full bar.
       {7, 5, 0, "5/5", 100, false, true, true, ""},
-      {5, 5, 2, "5/5", 100, false, false, false, ""},
+      // A taken reward stops the pulse and leaves the video mark as the last draw left it.
+      {5, 5, 2, "5/5", 100, false, true, false, ""},
       // A zero target counts as reached, never a division by zero.
       {0, 0, 0, "0/0", 100, false, true, true, ""},
   };
@@ -323,12 +324,12 @@ TEST_F(LobbyMainLayerTest, MenuEntriesOpenTheirDialogsAndReportTheirBadge) {
   EXPECT_EQ(bridge->serviceCalls, std::vector<std::string>{"0:"});
   EXPECT_EQ(toasts.size(), toastsBefore) << "the host opened customer service";
   EXPECT_EQ(fake->clicks, (std::vector<std::pair<std::string, bool>>{{"实名认证", false}})) << "no statistic for the call";
-  // A host without customer service (the desktop's) still answers the tap.
+  // The host's answer is not read: a host without customer service (the desktop's) tells the
+  // player itself, and the lobby adds nothing.
   bridge->serviceAnswer = false;
   main->menuOnClicked(LobbyMainLayer::kMenuCall);
   EXPECT_EQ(bridge->serviceCalls.size(), 2u);
-  ASSERT_EQ(toasts.size(), toastsBefore + 1);
-  EXPECT_EQ(toasts.back(), LobbyMainLayer::kToastNoService);
+  EXPECT_EQ(toasts.size(), toastsBefore);
   EXPECT_TRUE(openViews().empty());
 }
 
@@ -369,7 +370,7 @@ TEST_F(LobbyMainLayerTest, EveryButtonAnswersATapWhereItIsDrawn) {
   struct Row {
     const char* button;
     bool inMore;
-    const char* answer;  // the dialog opened, or "toast", "video", "service"
+    const char* answer;  // the dialog opened, or "host" (customer service), "video"
   };
   const Row rows[] = {
       {"btn_profile", false, "ProfileAlertLayer"},
@@ -389,7 +390,7 @@ TEST_F(LobbyMainLayerTest, EveryButtonAnswersATapWhereItIsDrawn) {
       {"btn_mail", true, "alert.MailAlertLayer"},
       {"btn_shiming", true, "alert.AttestAlertLayer"},
       {"btn_setting", true, "SettingAlertLayer"},
-      {"btn_call", true, "toast"},
+      {"btn_call", true, "host"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.button);
@@ -401,10 +402,12 @@ TEST_F(LobbyMainLayerTest, EveryButtonAnswersATapWhereItIsDrawn) {
     }
     ASSERT_TRUE(ex::isRealVisible(*button));
     const std::size_t toastsBefore = toasts.size(), videosBefore = fake->videos.size();
+    const std::size_t callsBefore = bridge->serviceCalls.size();
     tapNode(*button);
     const std::string answer = r.answer;
-    if (answer == "toast") {
-      EXPECT_EQ(toasts.size(), toastsBefore + 1);
+    if (answer == "host") {
+      EXPECT_EQ(bridge->serviceCalls.size(), callsBefore + 1);
+      EXPECT_EQ(toasts.size(), toastsBefore) << "the host's answer is not read";
       EXPECT_TRUE(openViews().empty());
     } else if (answer == "video") {
       ASSERT_EQ(fake->videos.size(), videosBefore + 1);

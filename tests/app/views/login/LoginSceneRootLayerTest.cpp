@@ -36,6 +36,13 @@ TEST_F(LoginSceneRootLayerTest, LayoutHasTheWholeLoadingBackground) {
   auto* version = ex::findViewByName<engine::ui::Text>(*layer, "Text_version");
   EXPECT_EQ(version->getString().rfind("Ver:", 0), 0u);
   EXPECT_EQ(percentText(), "0%");
+  // The progress-node slot starts empty and holds a node only while it lives.
+  EXPECT_EQ(layer->getProgressNode(), nullptr);
+  auto node = engine::Node::create();
+  layer->setProgressNode(node.get());
+  EXPECT_EQ(layer->getProgressNode(), node.get());
+  node.reset();
+  EXPECT_EQ(layer->getProgressNode(), nullptr);
 }
 
 TEST_F(LoginSceneRootLayerTest, ProgressMovesOverItsTimeAndJumpsWhenItCannotMove) {

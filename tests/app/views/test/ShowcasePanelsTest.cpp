@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
+#include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/actions/PathActions.h"
 #include "engine/ui/EditBox.h"
@@ -11,6 +13,7 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/views/public/NormalAlertLayer.h"
+#include "src/app/views/public/PublicViews.h"
 #include "src/app/views/root/AlertRootLayer.h"
 #include "src/app/views/test/panels/TestAdPanels.h"
 #include "src/app/views/test/panels/TestAlertLayer.h"
@@ -224,6 +227,128 @@ TEST_F(ShowcasePanelsTest, ButtonsMadeInAConstructorReachTheirPanel) {
   EXPECT_EQ(toastPanel->getCount(), 1);
 }
 
+TEST_F(ShowcasePanelsTest, TheAreaSelectorStepsThroughItsAreasAndItsCloseHidesThePanel) {
+  auto* panel = open<TestAddressLayer>(Json{{"name", "地区选择"}});
+  AreaSelectNode* selector = panel->getSelector();
+  ASSERT_NE(selector, nullptr);
+  EXPECT_EQ(selector->getTarget(), panel);
+  const engine::Size win = engine::Director::getInstance().getWinSize();
+  EXPECT_EQ(selector->getPosition(), engine::Vec2(win.width / 2, 0)) << "at the bottom centre";
+  const auto& areas = selector->getAreas();
+  ASSERT_GE(areas.size(), 2u);
+  EXPECT_EQ(selector->getArea(), areas.front());
+  selector->frontOnClicked();
+  EXPECT_EQ(selector->getArea(), areas.back()) << "the list wraps";
+  selector->nextOnClicked();
+  selector->nextOnClicked();
+  EXPECT_EQ(selector->getArea(), areas[1]);
+  auto* done = dynamic_cast<uikit::KVButton*>(selector->getChildByName("确定"));
+  ASSERT_NE(done, nullptr);
+  done->getClickedListener()(*done, false);
+  EXPECT_FALSE(panel->isVisible()) << "its close hides the panel";
+  EXPECT_EQ(AreaSelectNode(Json{{"areas", Json::array()}}).getArea(), "");
+  EXPECT_EQ(AreaSelectNode(Json{{"areas", {"甲", "乙", "丙"}}, {"index", 0}}).getArea(), "丙");
+}
+
+TEST_F(ShowcasePanelsTest, EveryCoinFallsAndBouncesWithinItsTimeThenTheDropCallsBack) {
+  struct Case {
+    const char* what;
+    bool high;       // the random source answers its highest number, else its lowest
+    double seconds;  // when the last coin lies still
+  };
+  const Case cases[] = {{"shortest runs", false, 1.5}, {"longest runs", true, 2.5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ex::setRandomSource([high = c.high](std::int64_t lo, std::int64_t hi) { return high ? hi : lo; });
+    auto drop = std::make_shared<GoldDropAnimateNode>(Json{{"size", {{"width", 400}, {"height", 600}}},
+                                                          {"count", "3"},
+                                                          {"minTotalTime", "1.5"},
+                                                          {"maxTotalTime", "2.5"},
+                                                          {"shuaijian", "0.2"}});
+    int calls = 0;
+    drop->setCallback([&calls](GoldDropAnimateNode& node) {
+      ++calls;
+      node.removeFromParent();
+    });
+    scene->addChild(drop);
+    ASSERT_EQ(drop->getChildrenCount(), 3u);
+    auto* coin = drop->getChildren().front().get();
+    const float ground = coin->getContentSize().height / 2;
+    const float top = 600 + ground;
+    // The coin lands where it first turns up again; the highest point after that is the first
+    // bounce's.
+    float previous = coin->getPositionY(), highestAfterLanding = 0;
+    bool landed = false;
+    for (double t = 0; t < c.seconds - 0.05; t += 0.02) {
+      step(0.02);
+      const float y = coin->getPositionY();
+      EXPECT_GE(y, ground - 0.5f);
+      EXPECT_LE(y, top + 0.5f);
+      if (!landed && y > previous) landed = true;
+      if (landed) highestAfterLanding = std::max(highestAfterLanding, y - ground);
+      previous = y;
+    }
+    EXPECT_EQ(calls, 0) << "not before the last coin's time";
+    EXPECT_TRUE(landed);
+    // The first bounce rises a fifth of the fall, each later one a fifth of the one before.
+    EXPECT_NEAR(highestAfterLanding, (top - ground) * 0.2f, 4);
+    step(0.2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(drop->getParent(), nullptr) << "the callback removed it";
+  }
+}
+
+TEST_F(ShowcasePanelsTest, EachPlayStartsOneMoreDropWithTheTextsAsEntered) {
+  registerPublicViews();  // the frame registers them at start
+  auto* panel = open<TestGoldDropAnimateNode>(Json{{"name", "金币掉落"}});
+  GoldDropAnimateNode* first = panel->play();
+  GoldDropAnimateNode* second = panel->play();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->getCount(), 50);
+  EXPECT_FLOAT_EQ(first->getMinTotalTime(), 1.5f);
+  EXPECT_FLOAT_EQ(first->getMaxTotalTime(), 2.5f);
+  EXPECT_FLOAT_EQ(first->getDecay(), 0.2f);
+  step(1);
+  EXPECT_EQ(first->getParent(), panel);
+  EXPECT_EQ(second->getParent(), panel) << "both run at once";
+  step(1.7);
+  for (const auto& child : panel->getChildren())
+    EXPECT_EQ(dynamic_cast<GoldDropAnimateNode*>(child.get()), nullptr) << "each removed itself when done";
+}
+
+TEST_F(ShowcasePanelsTest, PanelsSayNothingOfWhatTheGameLeavesOut) {
+  std::vector<TestLayerBase*> panels = {open<TestLoginLayer>(), open<TestAddressLayer>(),
+                                        open<TestGoldDropAnimateNode>(), open<TestAdIdLayer>(), open<TestAdLayer>()};
+  for (TestLayerBase* panel : panels) {
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getChildByName("labUnavailable"), nullptr) << panel->getClassName();
+  }
+}
+
+TEST(GoldDropAnimateNodeTest, ArgumentsThatDoNotReadAreHarmless) {
+  struct Case {
+    Json args;
+    int count;
+    float minTime, maxTime, decay;
+  };
+  const Case cases[] = {
+      {Json{{"count", "many"}, {"minTotalTime", "inf"}, {"maxTotalTime", "nan"}, {"shuaijian", " 0.2"}}, 0, 0, 0, 0},
+      {Json{{"count", 1e9}, {"minTotalTime", 3}, {"maxTotalTime", 1}, {"shuaijian", 7}}, GoldDropAnimateNode::kMaxCount,
+       1, 3, 0.95f},
+      {Json{{"count", "-4"}, {"minTotalTime", "-1"}, {"maxTotalTime", "2"}, {"shuaijian", "-0.5"}}, 0, 0, 2, 0},
+      {nullptr, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.dump());
+    GoldDropAnimateNode node(c.args);
+    EXPECT_EQ(node.getCount(), c.count);
+    EXPECT_FLOAT_EQ(node.getMinTotalTime(), c.minTime);
+    EXPECT_FLOAT_EQ(node.getMaxTotalTime(), c.maxTime);
+    EXPECT_FLOAT_EQ(node.getDecay(), c.decay);
+  }
+}
+
 TEST_F(ShowcasePanelsTest, AnEmptyAlertTableSaysSo) {
   auto* panel = open<TestAlertLayer>(Json{{"rows", Json::array()}});
   EXPECT_EQ(panel->getShownAlert(), nullptr);
@@ -290,8 +415,12 @@ TEST_F(ShowcasePanelsTest, TheAccelerometerPanelFreezesAtAHardShake) {
 }
 
 TEST_F(ShowcasePanelsTest, TheDayTableShowsStatementsNewestFirstAndSlides) {
+  // Without ad information: the title, the day table and its button, and no word of what is missing.
+  auto* slots = open<TestAdIdLayer>();
+  EXPECT_EQ(slots->getChildByName("labUnavailable"), nullptr);
   auto* panel = open<TestAdLayer>();
-  EXPECT_EQ(panel->getPositionGrid(), nullptr);  // no ad information in this game
+  EXPECT_EQ(panel->getPositionGrid(), nullptr);
+  EXPECT_EQ(panel->getChildByName("labUnavailable"), nullptr);
   MsgManager::shared().sendMsg("handle_user_day_statement_get_info",
                                Json{{"code", 200},
                                     {"data", {{"dayStatementList", Json::parse(R"([{"date": 1709222400, "payTimes": 2},

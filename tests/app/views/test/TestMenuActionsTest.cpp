@@ -7,6 +7,7 @@
 #include "src/app/views/test/TestEnterNode.h"
 #include "src/app/views/test/TestHomeLayer.h"
 #include "src/app/views/test/layers/TestConnectLayer.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
 
 namespace app::views {
@@ -57,7 +58,13 @@ TEST_F(TestMenuDispatchTest, PanelsAndSubMenusOpenOverTheMenuWithTheEntryAsTitle
   ASSERT_TRUE(controller->getAlertRootLayer()->pushAlertLayer(menu));
   button->homeDidSelected(*menu, {{"name", "通讯调试"}, {"viewName", "app.views.test.layers.TestConnectLayer"}});
   step(0.1);
-  EXPECT_NE(topAlert<TestConnectLayer>(), nullptr);
+  ASSERT_NE(topAlert<TestConnectLayer>(), nullptr);
+  EXPECT_EQ(topAlert<TestConnectLayer>()->getChildByName("labUnavailable"), nullptr);
+  {
+    app::testing::FakeToasts toasts;
+    for (int id = 1; id <= 4; ++id) topAlert<TestConnectLayer>()->connectTest(id);
+    EXPECT_TRUE(toasts->texts.empty()) << "the idle buttons just do nothing";
+  }
   const int open = controller->getAlertRootLayer()->getAlertCount();
   button->homeDidSelected(*menu, {{"name", "更多"},
                                   {"viewName", kTestHomeView},

@@ -232,6 +232,21 @@ TEST_F(TestTTFShowLayerTest, OnlyATextFieldIsReplacedByAnEditBox) {
   EXPECT_EQ(box->getPlaceHolder(), "写点什么");
   EXPECT_EQ(box->getFontSize(), 26);
   EXPECT_EQ(box->getMaxLength(), 8);
+  // The input frame as a nine-patch cut by its own cap insets.
+  ASSERT_NE(box->getBackground(), nullptr);
+  EXPECT_EQ(box->getBackground()->getResourceName(), "public_input_bg_01.png");
+  EXPECT_EQ(box->getBackground()->getCapInsets(), EditBoxHelper::kDefaultCapInsets);
+
+  // A given nine-patch brings its picture and its cap insets.
+  auto other = engine::ui::TextField::create("", "", 30);
+  parent->addChild(other);
+  auto frame = engine::ui::Scale9Sprite::create("#public_input_bg_01.png", {3, 4, 5, 6});
+  auto framed = EditBoxHelper::replaceTextField(other.get(), std::nullopt, frame.get());
+  ASSERT_NE(framed, nullptr);
+  ASSERT_NE(framed->getBackground(), nullptr);
+  EXPECT_EQ(framed->getBackground()->getResourceName(), "public_input_bg_01.png");
+  EXPECT_EQ(framed->getBackground()->getCapInsets(), engine::Rect(3, 4, 5, 6));
+  EXPECT_EQ(framed->getMaxLength(), 0) << "no length given, no limit";
 }
 
 }  // namespace

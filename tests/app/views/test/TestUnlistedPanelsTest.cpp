@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/platform/FileUtils.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "src/app/AppToLaunch.h"
 #include "src/app/ex/NodeEx.h"
+#include "src/app/manager.h"
+#include "src/app/models/pet/PetManager.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "src/app/utils/Utc8Time.h"
+#include "src/app/views/test/layers/TestAddItemsLayer.h"
 #include "src/app/views/test/layers/TestChangeServerLayer.h"
 #include "src/app/views/test/layers/TestChangeTimeLayer.h"
 #include "tests/app/controllers/ControllerTestSupport.h"
@@ -119,6 +126,115 @@ TEST_F(TestUnlistedPanelsTest, TheServerPanelStoresThePathForTheNextStartAndForg
   EXPECT_EQ(text(layout, "labSrvInfo"), "切换服务器失败, code = 40");
   sendMsg("responseAuth", Json{{"code", 200}, {"data", nullptr}});
   EXPECT_EQ(text(layout, "labSrvInfo"), "当前服务器：测试服");
+}
+
+// The item panel works on the pet economy's manager: gold and trial coins at once, diamonds by
+// a request to the player server, pets on a free seat of the field.
+class TestAddItemsLayerTest : public TestUnlistedPanelsTest {
+ protected:
+  void SetUp() override {
+    TestUnlistedPanelsTest::SetUp();
+    Manager::Module module = Manager::managerModule<pet::PetManager>();
+    module.make = [this] {
+      pet::PetServices s;
+      s.readConfig = [](std::string_view name) -> std::optional<Json> {
+        if (name == "PetConfig") return Json::parse(R"([{"level": 1}, {"level": 2}, {"level": 3}])");
+        return std::nullopt;
+      };
+      s.savePath = [] { return savePath(); };
+      s.send = [this](const Json& body, pet::PetReplyHandler, std::string_view name) {
+        sent.emplace_back(std::string(name), body);
+        return true;
+      };
+      s.checkNetword = [] { return true; };
+      return std::static_pointer_cast<void>(std::make_shared<pet::PetManager>(std::move(s)));
+    };
+    gMgr().addModule(ManagerPath::kPet, std::move(module));
+    for (std::string_view name : {"event_res_change", "event_change_trial", "event_add_pet"})
+      regMsg(listener, [this](const MsgEvent& e) { heard.emplace_back(std::string(e.name)); }, name);
+    panel = std::make_shared<TestAddItemsLayer>(Json{{"name", "物品"}});
+    ASSERT_TRUE(controller->getAlertRootLayer()->pushAlertLayer(panel));
+    step(0.1);
+  }
+  void TearDown() override {
+    unregAllMsg(listener);
+    panel.reset();
+    gMgr().clearManager(ManagerPath::kPet);
+    TestUnlistedPanelsTest::TearDown();
+    std::remove(savePath().c_str());
+  }
+  // Inside the writable folder, apart from the game's own saves.
+  static std::string savePath() { return engine::FileUtils::getInstance().getWritablePath() + "zq_items_test.data"; }
+  void type(TestInputNode* input, const std::string& text) { input->getInput()->setText(text); }
+  int heardOf(const std::string& name) const {
+    return static_cast<int>(std::count(heard.begin(), heard.end(), MsgManager::upperName(name)));
+  }
+
+  MsgTarget listener;
+  std::vector<std::string> heard;
+  std::vector<std::pair<std::string, Json>> sent;
+  std::shared_ptr<TestAddItemsLayer> panel;
+};
+
+TEST_F(TestAddItemsLayerTest, GoldAndTrialCoinsChangeAtOnceAndDiamondsAskThePlayerServer) {
+  pet::PetManager& pets = getPetManager();
+  EXPECT_EQ(panel->getChildByName("labUnavailable"), nullptr);
+  EXPECT_EQ(panel->getAmountInput()->getInput()->getText(), "10000");
+  const double gold = pets.getGold(), trial = pets.getTrial();
+  panel->addItem(TestAddItemsLayer::kGold);
+  panel->addItem(TestAddItemsLayer::kTrial);
+  EXPECT_EQ(pets.getGold(), gold + 10000);
+  EXPECT_EQ(pets.getTrial(), trial + 10000);
+  EXPECT_EQ(heardOf("event_res_change"), 1) << "a change of gold is told";
+  EXPECT_EQ(heardOf("event_change_trial"), 1);
+
+  // An amount of 0 or one that is no number changes nothing.
+  for (const char* text : {"0", "", "many", "inf"}) {
+    type(panel->getAmountInput(), text);
+    panel->addItem(TestAddItemsLayer::kGold);
+    EXPECT_EQ(pets.getGold(), gold + 10000) << text;
+  }
+  EXPECT_EQ(heardOf("event_res_change"), 1);
+
+  type(panel->getAmountInput(), "-2500");
+  panel->addItem(TestAddItemsLayer::kGold);
+  EXPECT_EQ(pets.getGold(), gold + 7500);
+  panel->clearItem(TestAddItemsLayer::kGold);
+  panel->clearItem(TestAddItemsLayer::kTrial);
+  EXPECT_EQ(pets.getGold(), 0);
+  EXPECT_EQ(pets.getTrial(), 0);
+  EXPECT_EQ(heardOf("event_res_change"), 3);
+
+  type(panel->getAmountInput(), "30");
+  panel->addItem(TestAddItemsLayer::kDiamond);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first, "chgDiamond");
+  EXPECT_EQ(sent[0].second["chgValue"], 30);
+  EXPECT_EQ(sent[0].second["actId"], pet::PetManager::kDiamondDebugItems);
+  EXPECT_EQ(pets.getDiamond(), 0) << "the server's answer decides";
+}
+
+TEST_F(TestAddItemsLayerTest, APetOfALevelOfTheTableTakesAFreeSeat) {
+  pet::PetManager& pets = getPetManager();
+  struct Case {
+    const char* level;
+    bool added;
+  };
+  const Case cases[] = {{"1", true}, {"3", true}, {"4", false}, {"0", false}, {"-1", false}, {"two", false}};
+  std::size_t count = pets.getPetDatas().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    type(panel->getLevelInput(), c.level);
+    const int before = heardOf("event_add_pet");
+    panel->addPet();
+    EXPECT_EQ(pets.getPetDatas().size(), count + (c.added ? 1 : 0));
+    EXPECT_EQ(heardOf("event_add_pet"), before + (c.added ? 1 : 0));
+    count = pets.getPetDatas().size();
+  }
+  // A full field takes no more.
+  type(panel->getLevelInput(), "1");
+  for (int i = 0; i < pet::PetManager::kMaxPetCount + 2; ++i) panel->addPet();
+  EXPECT_EQ(static_cast<int>(pets.getPetDatas().size()), pets.getMaxSeatCount());
 }
 
 }  // namespace

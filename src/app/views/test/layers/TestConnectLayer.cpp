@@ -6,8 +6,6 @@
 #include "src/app/uikit/button/ButtonHelper.h"
 #include "src/app/uikit/button/KVButton.h"
 #include "src/app/views/root/RootLayerControllerLink.h"
-#include "src/app/views/test/panels/TestPanelWidgets.h"
-#include "src/app/utils/Toasts.h"
 
 namespace app::views {
 
@@ -32,9 +30,6 @@ TestConnectLayer::TestConnectLayer(const mvc::ViewArgs& args) : TestLayerBase(ar
     });
     addChild(button, 5);
   }
-  auto note = testpanels::unavailableNote("授权登录、切换访问、更新数据、获取数据：此版本没有这些功能");
-  note->setPosition(win.width / 2, win.height / 2 + 150);
-  addChild(note, 5);
 }
 
 void TestConnectLayer::connectTest(int id) {
@@ -42,9 +37,8 @@ void TestConnectLayer::connectTest(int id) {
     getLoginManager().closeConnect();
   } else if (id == kOpenSocket) {
     getLoginManager().connectGateServer();
-  } else {
-    toasts().showToast("此版本没有这个功能");
   }
+  // The other buttons have no action.
 }
 
 }  // namespace app::views

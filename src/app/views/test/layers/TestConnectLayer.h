@@ -13,7 +13,7 @@ class TestConnectLayer : public TestLayerBase {
   const char* getClassName() const override { return "TestConnectLayer"; }
 
   // The button with that id: 5 closes the connection without a reconnection, 8 logs in on a
-  // new one; 1 to 4 have no action in this game and say so.
+  // new one; 1 to 4 do nothing.
   void connectTest(int id);
 };
 

@@ -66,10 +66,8 @@ TestAdIdLayer::TestAdIdLayer(const mvc::ViewArgs& args) : TestLayerBase(args) {
   addChild(title, 10);
   const auto& params = getParams();
   const nlohmann::ordered_json configs = params.value("adIdConfigs", nlohmann::ordered_json());
-  if (!configs.is_object() || configs.empty()) {
-    addChild(testpanels::unavailableNote("本游戏的广告管理器没有广告位配置（getAdIdConfigs），无数据可显示"), 5);
-    return;
-  }
+  // Without slot configurations the panel shows only its title.
+  if (!configs.is_object() || configs.empty()) return;
   float y = win.height - 160;
   for (const auto& item : configs.items()) {
     const auto& slot = item.value();
@@ -130,14 +128,6 @@ TestAdLayer::TestAdLayer(const mvc::ViewArgs& args) : TestLayerBase(args) {
     posGrid_->setCellNumber(static_cast<int>(positions_.size()));
     posGrid_->setPosition(10, y - 20 - 380 * posGrid_->getScale());
     addChild(posGrid_, 5);
-  } else {
-    auto note = testpanels::unavailableNote(
-        "本游戏的广告管理器没有广告信息（getAdsInfo），无位置表；也不请求玩家每日数据（requestGetUDSInfo），"
-        "活跃天表只在收到 handle_user_day_statement_get_info 时填充");
-    // Clear of the day table's edge on the right.
-    note->setDimensions(win.width - 140, 0);
-    note->setPosition(win.width / 2 - 30, win.height / 2 + 200);
-    addChild(note, 5);
   }
 
   // The day table starts mostly off the right edge.

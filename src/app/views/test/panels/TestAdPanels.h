@@ -1,8 +1,8 @@
 #pragma once
 // The ad information panels: the configured ad slots, and the day's award counts with a table
-// of ad positions and a sliding table of the player's daily statements. The ad manager of this
-// game offers none of the information they show, so without it each panel says so; the day
-// table fills from "handle_user_day_statement_get_info" whenever that arrives.
+// of ad positions and a sliding table of the player's daily statements. Without ad information a
+// panel shows its title (and the day table); the day table fills from
+// "handle_user_day_statement_get_info" whenever that arrives.
 #include <memory>
 
 #include <nlohmann/json.hpp>

@@ -23,7 +23,11 @@ namespace app::views {
 namespace {
 
 constexpr engine::Color4B kWhite{255, 255, 255, 255};
-constexpr const char* kNoGoldDrop = "本游戏没有金币掉落动画节点（public.GoldDropAnimateNode），播放不了";
+
+const mvc::AppBase& dropFactory() {
+  static const mvc::AppBase factory;
+  return factory;
+}
 
 void toast(std::string_view text) {
   toasts().showToast(text);
@@ -106,10 +110,6 @@ TestLoginLayer::TestLoginLayer(const mvc::ViewArgs& args) : TestLayerBase(args) 
     std::string reason;
     if (!getLoginManager().loginAgain(false, &reason) && !reason.empty()) toast(reason);
   });
-  engine::Size win = engine::Director::getInstance().getWinSize();
-  auto note = testpanels::unavailableNote("本游戏只经合作平台授权登录：没有注册和账号密码登录请求");
-  note->setPosition(win.width / 2, win.height - 760);
-  addChild(note, 5);
 }
 
 // ---- Network pictures ----
@@ -174,10 +174,14 @@ void TestAccelerometerLayer::accelerometerListener(double x, double y, double z)
   }
 }
 
-// ---- Nodes this game does not have ----
+// ---- The area selector and the gold drop ----
 
 TestAddressLayer::TestAddressLayer(const mvc::ViewArgs& args) : TestLayerBase(args) {
-  addChild(testpanels::unavailableNote("本游戏没有地区选择节点（public.AreaSelectNode），此面板无内容"), 5);
+  engine::Size win = engine::Director::getInstance().getWinSize();
+  selector_ = std::make_shared<AreaSelectNode>();
+  selector_->setTarget(this);
+  selector_->setPosition(win.width / 2, 0);
+  addChild(selector_, 5);
 }
 
 void TestAddressLayer::closeOnClicked() { setVisible(false); }
@@ -206,20 +210,35 @@ TestGoldDropAnimateNode::TestGoldDropAnimateNode(const mvc::ViewArgs& args) : Te
     input->setText(row.text);
     input->setPosition(5, 19);
     box->addChild(input);
+    inputs_.push_back(input);
     auto unit = testpanels::panelLabel(row.unit, 32, kWhite);
     unit->setPosition(win.width / 2 + 60, y);
     addChild(unit, 5);
     y -= 60;
   }
-  auto play = uikit::createButtonWithType(0, "播  放");
-  play->setName("btnPlay");
-  play->setAnchorPoint({0.5f, 0.5f});
-  play->setPosition(win.width / 2, y - 20);
-  play->setClickedListener([](uikit::KVButton&, bool) { toast(kNoGoldDrop); });
-  addChild(play, 5);
-  auto note = testpanels::unavailableNote(kNoGoldDrop);
-  note->setPosition(win.width / 2, y - 160);
-  addChild(note, 5);
+  auto button = uikit::createButtonWithType(0, "播  放");
+  button->setName("btnPlay");
+  button->setAnchorPoint({0.5f, 0.5f});
+  button->setPosition(win.width / 2, y - 20);
+  button->setClickedListener([this](uikit::KVButton&, bool) { play(); });
+  addChild(button, 5);
+}
+
+GoldDropAnimateNode* TestGoldDropAnimateNode::play() {
+  std::vector<std::string> texts;
+  for (const auto& box : inputs_) texts.push_back(box->getText());
+  if (texts.size() < 4) return nullptr;
+  const engine::Size win = engine::Director::getInstance().getWinSize();
+  const nlohmann::ordered_json params = {{"size", {{"width", win.width}, {"height", win.height}}},
+                                         {"count", texts[0]},
+                                         {"minTotalTime", texts[1]},
+                                         {"maxTotalTime", texts[2]},
+                                         {"shuaijian", texts[3]}};
+  auto drop = std::dynamic_pointer_cast<GoldDropAnimateNode>(dropFactory().createView("public.GoldDropAnimateNode", params));
+  if (!drop) return nullptr;
+  drop->setCallback([](GoldDropAnimateNode& node) { node.removeFromParent(); });
+  addChild(drop, 10);  // above the panel's content; earlier runs go on
+  return drop.get();
 }
 
 }  // namespace app::views

@@ -1,9 +1,13 @@
 #pragma once
 // Small panels that each try one service: toasts with the marquee request and the debug-toast
-// switch, the login actions, network pictures, the accelerometer, and the two panels whose
-// nodes this game does not have (the area selector and the gold drop), which say so.
+// switch, the login actions, network pictures, the accelerometer, the area selector and the
+// gold drop.
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "src/app/views/public/AreaSelectNode.h"
+#include "src/app/views/public/GoldDropAnimateNode.h"
 #include "src/app/views/test/TestLayerBase.h"
 #include "src/app/views/test/panels/TestPanelRules.h"
 
@@ -67,19 +71,28 @@ class TestAccelerometerLayer : public TestLayerBase {
   std::shared_ptr<engine::Label> readings_, extremesLabel_, message_;
 };
 
-// The area selector and the gold drop: this game has neither node, so each panel says so.
-class TestAddressLayer : public TestLayerBase {
+// The area selector at the bottom centre, the panel as its target: its close hides the panel.
+class TestAddressLayer : public TestLayerBase, public AreaSelectTarget {
  public:
   explicit TestAddressLayer(const mvc::ViewArgs& args = nullptr);
   const char* getClassName() const override { return "TestAddressLayer"; }
-  // Called by the area selector when it closes: hides the panel.
-  void closeOnClicked();
+  void closeOnClicked() override;
+  AreaSelectNode* getSelector() const { return selector_.get(); }
+
+ private:
+  std::shared_ptr<AreaSelectNode> selector_;
 };
 
+// Four inputs and "播  放", which starts one more gold drop with the texts as entered.
 class TestGoldDropAnimateNode : public TestLayerBase {
  public:
   explicit TestGoldDropAnimateNode(const mvc::ViewArgs& args = nullptr);
   const char* getClassName() const override { return "TestGoldDropAnimateNode"; }
+  // The drop it started; null when the inputs are missing.
+  GoldDropAnimateNode* play();
+
+ private:
+  std::vector<std::shared_ptr<engine::ui::EditBox>> inputs_;
 };
 
 }  // namespace app::views
