@@ -1,6 +1,8 @@
 #pragma once
 // A box of a fixed size that scrolls a tall label.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/base/Types.h"
 #include "engine/scene/Node.h"

@@ -36,16 +36,13 @@
 #include "src/app/views/root/AlertRootLayer.h"
 #include "tests/app/FakeServices.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 #include "junqi_source_dir.h"
 
 namespace app::testing {
 namespace {
 
 constexpr double kWait = 5;
-
-const json kAuthData = {{"t", 0}, {"svr_ticket", ""}, {"udid", "cashout-scenario-test"}, {"idfa", ""},
-                        {"channel", 997}, {"ver", "t.1.0.1.100001"}, {"isp", 0},
-                        {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
 
 // The server's own parameter tables, as the launcher would have fetched them.
 class ServerTables : public AppToLaunch {
@@ -66,13 +63,7 @@ class CashoutScenarioTest : public ScenesTest {
     gMgr().reset();
     views::registerCashoutDialogViews();
 
-    devserver::ServerOptions options;
-    options.memory = true;
-    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
+    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }));
     ASSERT_TRUE(login());
     pid = *getUserManager().getUserData().pid;
 
@@ -82,9 +73,7 @@ class CashoutScenarioTest : public ScenesTest {
   }
   void TearDown() override {
     alerts.reset();
-    gSocketClient().close(true);
-    if (server) server->stop();
-    engine::net::runUntil([] { return false; }, 0.02);
+    server.stop();
     gMgr().reset();
     setAppToLaunch(nullptr);
     ScenesTest::TearDown();
@@ -92,14 +81,9 @@ class CashoutScenarioTest : public ScenesTest {
 
   // Connects and logs in as the same device, as the login chain does.
   ::testing::AssertionResult login() {
-    bool opened = false;
-    if (!gSocketClient().connect("ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/", [&] { opened = true; }))
-      return ::testing::AssertionFailure() << "no connect";
-    if (!engine::net::runUntil([&] { return opened; }, kWait)) return ::testing::AssertionFailure() << "not opened";
-    for (const char* name : {"Auth", "Switch", "FetchData"}) {
-      const int code = ask(name, name == std::string("Auth") ? kAuthData : json::object()).value_or(0);
-      if (code != 200) return ::testing::AssertionFailure() << name << " answered " << code;
-    }
+    if (auto in = server.login("cashout-scenario-test"); !in) return in;
+    const int code = ask("FetchData").value_or(0);
+    if (code != 200) return ::testing::AssertionFailure() << "FetchData answered " << code;
     return ::testing::AssertionSuccess();
   }
   bool toasted(const std::string& text) const {
@@ -136,7 +120,7 @@ class CashoutScenarioTest : public ScenesTest {
   }
   int withdrawals() { return static_cast<int>(server->store().withdrawals(pid).size()); }
 
-  std::unique_ptr<devserver::DevServer> server;
+  ScenarioServer server;
   std::shared_ptr<views::AlertRootLayer> alerts;
   app::testing::FakeToasts toasts;
   std::int64_t pid = 0;

@@ -13,6 +13,7 @@
 #include "devserver/DevServer.h"
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
+#include "junqi_source_dir.h"
 #include "src/app/FrameServices.h"
 #include "src/app/configs/AlertIdConfig.h"
 #include "src/app/models/user/UserManager.h"
@@ -26,7 +27,7 @@
 #include "src/app/views/public/NormalAlertLayer.h"
 #include "tests/app/FakeFrame.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
-#include "junqi_source_dir.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace app::testing {
 namespace {
@@ -62,20 +63,9 @@ class LoginScenarioTest : public ScenesTest, public MsgTarget {
   }
 
   void startServer(devserver::ServerOptions options = {}) {
-    options.memory = true;
-    options.clock = [this] { return static_cast<int64_t>(clock->now()); };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
+    ASSERT_TRUE(server.start([this] { return static_cast<int64_t>(clock->now()); }, std::move(options)));
     // What the launcher takes from the resource server's info.json.
-    auto& g = launchGlobals();
-    const std::string http = "http://127.0.0.1:" + std::to_string(server->httpPort());
-    g.srvHeader = http + "/resfile/brumvale/";
-    g.srvPath = "dev";
-    g.paramHttpUrl = g.srvHeader + g.srvPath;
-    g.userUrl = "ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/";
-    g.authHttpUrl = http + "/sdk/auth";
+    server.pointLauncherHere();
   }
   // The packaged server data with a maintenance notice.
   std::string tablesWithNotice(const std::string& content) {
@@ -143,7 +133,7 @@ class LoginScenarioTest : public ScenesTest, public MsgTarget {
     ASSERT_TRUE(waitForClose(before));
   }
 
-  std::unique_ptr<devserver::DevServer> server;
+  ScenarioServer server;
   nlohmann::ordered_json fetched;
   std::vector<std::string> toasts;
   AlertLoginNotice notice;

@@ -9,12 +9,13 @@
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
+#include "junqi_source_dir.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/network/SocketClient.h"
 #include "src/app/utils/MsgManager.h"
 #include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
-#include "junqi_source_dir.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace app {
 namespace {
@@ -58,12 +59,7 @@ class SocketClientServerTest : public ::testing::Test, public MsgTarget {
   }
 
   void start(devserver::ServerOptions options = {}, const Keys* keys = &fileKeys()) {
-    options.memory = true;
-    options.clock = [this] { return now; };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
+    ASSERT_TRUE(server.start([this] { return now; }, std::move(options)));
     client = std::make_unique<SocketClient>(SocketFactory{}, keys);
     client->setTimeSource([this] { return now; });
     client->setLoginFlagSource([this] { return loggedIn; });
@@ -91,7 +87,7 @@ class SocketClientServerTest : public ::testing::Test, public MsgTarget {
   std::optional<app::testing::ToastList> toastList;
   std::optional<app::testing::FakeReplies> replies;
   std::vector<std::pair<std::string, NetPayload>> bus;
-  std::unique_ptr<devserver::DevServer> server;
+  testing::ScenarioServer server;
   std::unique_ptr<SocketClient> client;
   app::testing::TestServices services;
 };

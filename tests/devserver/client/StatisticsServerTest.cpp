@@ -14,13 +14,14 @@
 #include "engine/net/NetLoop.h"
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
+#include "junqi_source_dir.h"
 #include "src/app/configs/Keys.h"
 #include "src/app/models/st/STManager.h"
 #include "src/app/network/HttpClient.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
 #include "tests/app/ServicesTestSupport.h"
-#include "junqi_source_dir.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace app {
 namespace {
@@ -38,13 +39,7 @@ class StatisticsServerTest : public testing::ServicesTest {
   void SetUp() override {
     engine::Director::getInstance().reset();
     ServicesTest::SetUp();
-    devserver::ServerOptions options;
-    options.memory = true;
-    options.clock = [this] { return now; };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
+    ASSERT_TRUE(server.start([this] { return now; }));
     http = std::make_unique<HttpClient>(HttpTransport{}, &fileKeys());
     http->setTimeSource([this] { return now; });
     http->setLogUrl("http://127.0.0.1:" + std::to_string(server->httpPort()) +
@@ -91,7 +86,7 @@ class StatisticsServerTest : public testing::ServicesTest {
 
   std::int64_t now = kStart;
   std::string scene = "LobbyScene";
-  std::unique_ptr<devserver::DevServer> server;
+  testing::ScenarioServer server;
   std::unique_ptr<HttpClient> http;
   std::unique_ptr<STManager> st;
 };

@@ -31,6 +31,7 @@
 #include "src/app/views/test/TestMenuActions.h"
 #include "src/app/views/test/layers/TestConnectLayer.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace app::testing {
 namespace {
@@ -38,10 +39,6 @@ namespace {
 using namespace game::GameConst;
 
 constexpr double kWait = 5;
-
-const json kAuthData = {{"t", 0}, {"svr_ticket", ""}, {"udid", "debug-menu-scenario-test"}, {"idfa", ""},
-                        {"channel", 997}, {"ver", "t.1.0.1.100001"}, {"isp", 0},
-                        {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
 
 class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
  protected:
@@ -58,36 +55,17 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
     // The bridges read the launcher's globals through the built services.
     launchGlobals().srvPath = "dev";
 
-    devserver::ServerOptions options;
-    options.memory = true;
-    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
-    bool opened = false;
-    ASSERT_TRUE(gSocketClient().connect("ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/",
-                                        [&] { opened = true; }));
-    ASSERT_TRUE(engine::net::runUntil([&] { return opened; }, kWait));
-    ASSERT_EQ(ask("Auth", kAuthData), 200);
-    ASSERT_EQ(ask("Switch"), 200);
+    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }));
+    ASSERT_TRUE(server.login("debug-menu-scenario-test"));
   }
   void TearDown() override {
     unregAllMsg(*this);
     AdManager::setServices({});
     resetLaunchGlobals();
-    gSocketClient().close(true);
-    if (server) server->stop();
-    engine::net::runUntil([] { return false; }, 0.02);
+    server.stop();
     ScenesTest::TearDown();
   }
 
-  std::optional<int> ask(const std::string& name, const json& data = json::object()) {
-    std::optional<int> code;
-    if (!gSocketClient().sendGameServer(data, [&](RequestBase& r) { code = r.getCode(); }, name)) return std::nullopt;
-    engine::net::runUntil([&] { return code.has_value(); }, kWait);
-    return code;
-  }
   game::GameManager& gm() { return *gMgr().getGameManager(); }
 
   // A flip-mode match opened on the server and shown.
@@ -153,7 +131,7 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
     return n;
   }
 
-  std::unique_ptr<devserver::DevServer> server;
+  ScenarioServer server;
   std::vector<json> settlements;
   double replyAt = 0;
 };
@@ -199,8 +177,8 @@ TEST_F(DebugMenuScenarioTest, AForcedWinEndsOnTheSettlementDialogAndTheServerCre
   EXPECT_EQ(server->store().ledgerSum(pid), ledgerBefore);
   EXPECT_EQ(settlements[0]["data"].value("add_amount", -1), 0);
   // Nor does the settlement's video reward pay for it, even after a finished video.
-  EXPECT_EQ(ask("OpenAd", {{"positionId", 102}}), 200);
-  EXPECT_NE(ask("RcCompleteMatchReward", {{"positionId", 102}, {"result", 1}}), 200);
+  EXPECT_EQ(server.ask("OpenAd", {{"positionId", 102}}), 200);
+  EXPECT_NE(server.ask("RcCompleteMatchReward", {{"positionId", 102}, {"result", 1}}), 200);
   EXPECT_EQ(server->store().ledgerSum(pid), ledgerBefore);
   EXPECT_EQ(server->store().account(pid)->amount, before->amount);
 }

@@ -13,12 +13,13 @@
 #include "engine/net/NetTesting.h"
 #include "engine/scene/Director.h"
 #include "src/app/AppToLaunch.h"
-#include "tests/app/FakeHost.h"
 #include "src/launch/LaunchManager.h"
 #include "src/launch/models/st/STManager.h"
 #include "src/launch/network/LaunchHttpManager.h"
 #include "src/launch/utils/LaunchAppMiddleManager.h"
+#include "tests/app/FakeHost.h"
 #include "tests/app/utils/StoreTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace launch {
 namespace {
@@ -30,13 +31,7 @@ class LaunchStatisticsServerTest : public ::testing::Test {
     setLaunchAppMiddleMgr(nullptr);
     gLaunchMgr().reset();
     app::resetLaunchGlobals();
-    devserver::ServerOptions options;
-    options.memory = true;
-    options.clock = [] { return std::int64_t{1700000000}; };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
+    ASSERT_TRUE(server.start([] { return std::int64_t{1700000000}; }));
     app::launchGlobals().logUrl = "http://127.0.0.1:" + std::to_string(server->httpPort()) +
                                   std::string(devserver::HttpApi::kStatisticsPath);
   }
@@ -52,7 +47,7 @@ class LaunchStatisticsServerTest : public ::testing::Test {
   app::testing::QuietLog quiet;
   app::testing::FakeOutput output;  // the console stays quiet
   app::testing::TempWritableDir dir;
-  std::unique_ptr<devserver::DevServer> server;
+  app::testing::ScenarioServer server;
 };
 
 TEST_F(LaunchStatisticsServerTest, TheServerAcceptsTheActivationAndItsSignature) {

@@ -39,6 +39,7 @@
 #include "src/app/views/public/LoadingBackgroundMediator.h"
 #include "tests/app/FakeFrame.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace app::testing {
 namespace {
@@ -64,20 +65,8 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
       regMsg(*this, [this, name](const MsgEvent& e) { replies.emplace_back(name, e.msg()); }, name);
     toastList.emplace(toasts);
 
-    devserver::ServerOptions options;
-    options.memory = true;
-    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
-    auto& g = launchGlobals();
-    const std::string http = "http://127.0.0.1:" + std::to_string(server->httpPort());
-    g.srvHeader = http + "/resfile/brumvale/";
-    g.srvPath = "dev";
-    g.paramHttpUrl = g.srvHeader + g.srvPath;
-    g.userUrl = "ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/";
-    g.authHttpUrl = http + "/sdk/auth";
+    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }));
+    server.pointLauncherHere();
   }
   void TearDown() override {
     unregAllMsg(*this);
@@ -131,7 +120,7 @@ class LobbyLoginScenarioTest : public ScenesTest, public MsgTarget {
     return static_cast<int>(std::count_if(replies.begin(), replies.end(), [&](auto& r) { return r.first == name; }));
   }
 
-  std::unique_ptr<devserver::DevServer> server;
+  ScenarioServer server;
   std::vector<std::string> toasts;
   std::optional<app::testing::ToastList> toastList;
   std::vector<std::pair<std::string, json>> replies;

@@ -44,6 +44,7 @@
 #include "tests/app/FakeDialogServices.h"
 #include "tests/app/FakeFrame.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace app::testing {
 namespace {
@@ -71,20 +72,8 @@ class SocialScenarioTest : public ScenesTest, public MsgTarget {
       logLines.push_back(std::string(tag) + " " + std::string(text));
     });
 
-    devserver::ServerOptions options;
-    options.memory = true;
-    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
-    auto& g = launchGlobals();
-    const std::string http = "http://127.0.0.1:" + std::to_string(server->httpPort());
-    g.srvHeader = http + "/resfile/brumvale/";
-    g.srvPath = "dev";
-    g.paramHttpUrl = g.srvHeader + g.srvPath;
-    g.userUrl = "ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/";
-    g.authHttpUrl = http + "/sdk/auth";
+    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }));
+    server.pointLauncherHere();
   }
   void TearDown() override {
     engine::setLogSink({});
@@ -194,7 +183,7 @@ class SocialScenarioTest : public ScenesTest, public MsgTarget {
     return code;
   }
 
-  std::unique_ptr<devserver::DevServer> server;
+  ScenarioServer server;
   std::unique_ptr<SocketClient> other;
   std::vector<std::string> toasts;
   InFront<Toasts, ToastsInto> shownToasts{toasts};

@@ -28,6 +28,7 @@
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "src/app/views/table/GameCountDown.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace app::testing {
 namespace {
@@ -36,10 +37,6 @@ using namespace game::GameConst;
 namespace Op = game::GameOperator;
 
 constexpr double kWait = 5;
-
-const json kAuthData = {{"t", 0}, {"svr_ticket", ""}, {"udid", "match-scenario-test"}, {"idfa", ""},
-                        {"channel", 997}, {"ver", "t.1.0.1.100001"}, {"isp", 0},
-                        {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
 
 class MatchScenarioTest : public ScenesTest, public MsgTarget {
  protected:
@@ -57,34 +54,14 @@ class MatchScenarioTest : public ScenesTest, public MsgTarget {
         replyAt = clock->now();
       }, name);
 
-    devserver::ServerOptions options;
-    options.memory = true;
-    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
-    bool opened = false;
-    ASSERT_TRUE(gSocketClient().connect("ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/",
-                                        [&] { opened = true; }));
-    ASSERT_TRUE(engine::net::runUntil([&] { return opened; }, kWait));
-    ASSERT_EQ(ask("Auth", kAuthData), 200);
-    ASSERT_EQ(ask("Switch"), 200);
+    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }));
+    ASSERT_TRUE(server.login("match-scenario-test"));
     rng.seed(20261228);
   }
   void TearDown() override {
     unregAllMsg(*this);
-    gSocketClient().close(true);
-    if (server) server->stop();
-    engine::net::runUntil([] { return false; }, 0.02);
+    server.stop();
     ScenesTest::TearDown();
-  }
-
-  std::optional<int> ask(const std::string& name, const json& data = json::object()) {
-    std::optional<int> code;
-    if (!gSocketClient().sendGameServer(data, [&](RequestBase& r) { code = r.getCode(); }, name)) return std::nullopt;
-    engine::net::runUntil([&] { return code.has_value(); }, kWait);
-    return code;
   }
 
   game::GameManager& gm() { return *gMgr().getGameManager(); }
@@ -191,7 +168,7 @@ class MatchScenarioTest : public ScenesTest, public MsgTarget {
     return actions;
   }
 
-  std::unique_ptr<devserver::DevServer> server;
+  ScenarioServer server;
   // Steps to `seconds` after the last reply.
   void stepToAfterReply(double seconds) {
     const double left = replyAt + seconds - clock->now();

@@ -41,6 +41,7 @@
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 #include "junqi_source_dir.h"
 
 namespace app::testing {
@@ -51,28 +52,13 @@ namespace Op = game::GameOperator;
 
 constexpr double kWait = 5;
 
-const json kAuthData = {{"t", 0}, {"svr_ticket", ""}, {"udid", "match-reward-scenario-test"}, {"idfa", ""},
-                        {"channel", 997}, {"ver", "t.1.0.1.100001"}, {"isp", 0},
-                        {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
-
 class MatchRewardScenarioTest : public ScenesTest, public MsgTarget {
  protected:
   void SetUp() override {
     ScenesTest::SetUp();
     views::registerRewardDialogViews();
-    devserver::ServerOptions options;
-    options.memory = true;
-    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
-    bool opened = false;
-    ASSERT_TRUE(gSocketClient().connect("ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/",
-                                        [&] { opened = true; }));
-    ASSERT_TRUE(engine::net::runUntil([&] { return opened; }, kWait));
-    ASSERT_EQ(ask("Auth", kAuthData), 200);
-    ASSERT_EQ(ask("Switch"), 200);
+    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }));
+    ASSERT_TRUE(server.login("match-reward-scenario-test"));
 
     // The parameter tables the server serves, as the launcher would have fetched them; red-packet
     // pieces from the first match on, so a new player sees them.
@@ -92,7 +78,7 @@ class MatchRewardScenarioTest : public ScenesTest, public MsgTarget {
     views::matchScreenServices() = {};
     views::installMatchScreenManagers();
     json login;
-    ASSERT_EQ(ask("FetchData", json::object(), &login), 200);
+    ASSERT_EQ(server.ask("FetchData", json::object(), &login), 200);
     getUserManager().takeLoginData(login);
     getRedManager().takeLoginData(login);
     getTaskManager().takeLoginData(login);
@@ -124,22 +110,10 @@ class MatchRewardScenarioTest : public ScenesTest, public MsgTarget {
     unregAllMsg(*this);
     AdManager::setServices({});
     setAppToLaunch(nullptr);
-    gSocketClient().close(true);
-    if (server) server->stop();
-    engine::net::runUntil([] { return false; }, 0.02);
+    server.stop();
     ScenesTest::TearDown();
   }
 
-  std::optional<int> ask(const std::string& name, const json& data = json::object(), json* reply = nullptr) {
-    std::optional<int> code;
-    if (!gSocketClient().sendGameServer(data, [&](RequestBase& r) {
-          code = r.getCode();
-          if (reply) *reply = r.getResponseModel();
-        }, name))
-      return std::nullopt;
-    engine::net::runUntil([&] { return code.has_value(); }, kWait);
-    return code;
-  }
   int replyCount(const std::string& name) const {
     return static_cast<int>(std::count_if(replies.begin(), replies.end(), [&](auto& r) { return r.first == name; }));
   }
@@ -258,7 +232,7 @@ class MatchRewardScenarioTest : public ScenesTest, public MsgTarget {
     }
   }
 
-  std::unique_ptr<devserver::DevServer> server;
+  ScenarioServer server;
   std::int64_t pid = 0;
   std::vector<std::pair<std::string, json>> replies;
   std::vector<int> taken;  // computer pieces removed, in order

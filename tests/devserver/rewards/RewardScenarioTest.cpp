@@ -51,16 +51,13 @@
 #include "src/app/views/public/RedPointNode.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 #include "junqi_source_dir.h"
 
 namespace app::testing {
 namespace {
 
 constexpr double kWait = 5;
-
-const json kAuthData = {{"t", 0}, {"svr_ticket", ""}, {"udid", "reward-scenario-test"}, {"idfa", ""},
-                        {"channel", 997}, {"ver", "t.1.0.1.100001"}, {"isp", 0},
-                        {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
 
 enum class VideoSource { SimulatedScreen, AtOnce };
 
@@ -80,19 +77,8 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
     views::setLobbySources(views::makeManagerLobbySources());
     // The desktop host plays its simulated video on the development server's path.
     launchGlobals().srvPath = "dev";
-    devserver::ServerOptions options;
-    options.memory = true;
-    options.clock = [this] { return static_cast<std::int64_t>(clock->now()); };
-    std::string error;
-    server = devserver::DevServer::create(std::move(options), &error);
-    ASSERT_TRUE(server) << error;
-    ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
-    bool opened = false;
-    ASSERT_TRUE(gSocketClient().connect("ws://127.0.0.1:" + std::to_string(server->wsPort()) + "/",
-                                        [&] { opened = true; }));
-    ASSERT_TRUE(engine::net::runUntil([&] { return opened; }, kWait));
-    ASSERT_EQ(ask("Auth", kAuthData), 200);
-    ASSERT_EQ(ask("Switch"), 200);
+    ASSERT_TRUE(server.start([this] { return static_cast<std::int64_t>(clock->now()); }));
+    ASSERT_TRUE(server.login("reward-scenario-test"));
     // The parameter tables the server serves, as the launcher would have fetched them.
     auto launcher = std::make_unique<TablesLauncher>();
     std::ifstream tables(std::string(JUNQI_SOURCE_DIR) + "/devserver/data/game_configs.json");
@@ -101,7 +87,7 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
     setAppToLaunch(std::move(launcher));
     gMgr().reset();
     json login;
-    ASSERT_EQ(ask("FetchData", json::object(), &login), 200);
+    ASSERT_EQ(server.ask("FetchData", json::object(), &login), 200);
     // The login's hand-over, for the managers these paths read.
     getUserManager().takeLoginData(login);
     getRedManager().takeLoginData(login);
@@ -142,21 +128,8 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
     views::matchScreenServices() = {};
     resetLaunchGlobals();
     setAppToLaunch(nullptr);
-    gSocketClient().close(true);
-    if (server) server->stop();
-    engine::net::runUntil([] { return false; }, 0.02);
+    server.stop();
     ScenesTest::TearDown();
-  }
-
-  std::optional<int> ask(const std::string& name, const json& data = json::object(), json* reply = nullptr) {
-    std::optional<int> code;
-    if (!gSocketClient().sendGameServer(data, [&](RequestBase& r) {
-          code = r.getCode();
-          if (reply) *reply = r.getResponseModel();
-        }, name))
-      return std::nullopt;
-    engine::net::runUntil([&] { return code.has_value(); }, kWait);
-    return code;
   }
 
   const json* reply(const std::string& name) const {
@@ -265,7 +238,7 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
     replies.clear();
   }
 
-  std::unique_ptr<devserver::DevServer> server;
+  ScenarioServer server;
   std::int64_t startAmount = 0;
   std::vector<std::pair<std::string, json>> replies;
 };
@@ -437,9 +410,9 @@ TEST_P(RewardScenarioTest, ADailyTaskReachedByAVideoIsClaimedAndTheLobbyShowsIts
 // plays its video and the server's amount ends in the pop-up over the redrawn lobby.
 TEST_P(RewardScenarioTest, TheMatchCountPacketIsClaimedFromTheLobbyAfterAMatch) {
   json opened;
-  ASSERT_EQ(ask("RtOpenMatch", {{"room_id", 1}}, &opened), 200);
+  ASSERT_EQ(server.ask("RtOpenMatch", {{"room_id", 1}}, &opened), 200);
   json settled;
-  ASSERT_EQ(ask("RtCompleteMatch", {{"result", 1}, {"match_id", opened["match_id"]}, {"reason", 1}}, &settled), 200);
+  ASSERT_EQ(server.ask("RtCompleteMatch", {{"result", 1}, {"match_id", opened["match_id"]}, {"reason", 1}}, &settled), 200);
   getUserManager().updUserProperty(settled);  // the lobby shows it at its next redraw
   getTaskManager().increaseDailyTaskData(TaskManager::kCompMatch);
   ASSERT_TRUE(getTaskManager().requestFetchTaskData());
