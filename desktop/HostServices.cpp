@@ -4,7 +4,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <optional>
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
@@ -35,18 +34,6 @@ bool openWithSystem(std::string_view url) {
 }  // namespace
 
 bool DesktopHostActions::openUrl(std::string_view url) { return openWithSystem(url); }
-
-bool DesktopHostActions::setClipboardText(std::string_view text) {
-  return SDL_SetClipboardText(std::string(text).c_str()) == 0;
-}
-
-std::optional<std::string> DesktopHostActions::clipboardText() {
-  char* text = SDL_GetClipboardText();
-  if (!text) return std::nullopt;
-  std::string copy = text;
-  SDL_free(text);
-  return copy;
-}
 
 void DesktopHostActions::exitProcess() { app::utils::exit(); }
 

@@ -1,7 +1,6 @@
 #pragma once
 // What the desktop provides to the engine and the game besides the window: the network poll in
-// the frame loop, the mixer, the clipboard, opening web addresses and keyboard text input.
-#include <optional>
+// the frame loop, the mixer, opening web addresses and keyboard text input.
 #include <string>
 #include <string_view>
 
@@ -11,13 +10,10 @@ union SDL_Event;
 
 namespace desktop {
 
-// Addresses go to xdg-open, the clipboard is SDL's (it fails without SDL's video, as in headless
-// runs) and the exit is the director's.
+// Addresses go to xdg-open and the exit is the director's.
 class DesktopHostActions final : public app::HostActions {
  public:
   bool openUrl(std::string_view url) override;
-  bool setClipboardText(std::string_view text) override;
-  std::optional<std::string> clipboardText() override;
   void exitProcess() override;
 };
 
