@@ -74,7 +74,7 @@ void toastOnController(std::string_view text) { toasts().showToast(text); }
 void endSession() {
   getLoginManager().closeConnect();
   UserDefaultManager::shared().setValueForKey(kLoginType, nullptr);
-  if (auto* game = currentApp()) game->enterScene("AuthorizeScene");
+  if (auto* game = currentApp()) game->enterScene("AuthorizeScene", nullptr, std::nullopt, 0.0f);
 }
 
 void showDataErrorAlert(std::string_view text) {

@@ -38,7 +38,7 @@ class FrameServicesTest : public testing::ControllerTest {
     setLoginManagerForTest(std::make_unique<RecordingLoginManager>(&closes));
     initNetworkServices();
     appHooks().showScene = [this](const SceneRequest& request) -> std::shared_ptr<GameController> {
-      scenes.push_back(request.name);
+      scenes.push_back(request.name + (request.transition.empty() && request.time == 0 ? "" : " with a transition"));
       return nullptr;
     };
   }
