@@ -49,19 +49,8 @@ constexpr KeyMapping kKeys[] = {
     {SDLK_KP_ENTER, KeyCode::Enter}, {SDLK_TAB, KeyCode::Tab},       {SDLK_SPACE, KeyCode::Space},
     {SDLK_DELETE, KeyCode::Delete}, {SDLK_UP, KeyCode::Up},         {SDLK_DOWN, KeyCode::Down},
     {SDLK_LEFT, KeyCode::Left},     {SDLK_RIGHT, KeyCode::Right},   {SDLK_HOME, KeyCode::Home},
-    {SDLK_END, KeyCode::End},
+    {SDLK_END, KeyCode::End},        {SDLK_BACKSPACE, KeyCode::Backspace},
 };
-
-KeyCode mapKey(SDL_Keycode sym) {
-  // Backspace is the back key unless a text field is taking typed text.
-  if (sym == SDLK_BACKSPACE) return SDL_IsTextInputActive() ? KeyCode::Backspace : KeyCode::Back;
-  for (const KeyMapping& m : kKeys)
-    if (m.sdl == sym) return m.key;
-  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
-  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (sym - SDLK_0));
-  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
-  return KeyCode::Unknown;
-}
 
 // Ctrl-C ends a headless run through the normal shutdown, so pending saves are written.
 volatile std::sig_atomic_t gInterrupted = 0;
@@ -76,6 +65,15 @@ bool parseSeconds(const char* text, double* out) {
 }
 
 }  // namespace
+
+engine::KeyCode mapKey(std::int32_t sym) {
+  for (const KeyMapping& m : kKeys)
+    if (m.sdl == sym) return m.key;
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sym - SDLK_F1));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Num0) + (sym - SDLK_0));
+  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (sym - SDLK_a));
+  return KeyCode::Unknown;
+}
 
 ParsedArguments parseArguments(int argc, const char* const* argv) {
   ParsedArguments parsed;
@@ -195,7 +193,7 @@ std::string usage(const std::string& program) {
          "                         TestNormalValueLayer, TestChangeTimeLayer (development builds)\n"
 #endif
          "  --help                 this text\n"
-         "In the window: the left mouse button touches, Escape or Backspace is the back key.\n";
+         "In the window: the left mouse button touches, Escape is the back key.\n";
 }
 
 std::string defaultResourceDir() {

@@ -3,9 +3,12 @@
 // run: a window with a real-time event loop; headless (no window, no drawing); or a screenshot
 // (an off-screen frame after some simulated time, saved as PNG, no display needed). Simulated
 // time runs ahead of the wall clock only while nothing waits on the network (NetworkPacing.h).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/scene/EventListenerKeyboard.h"
 
 namespace app {
 class HostActions;
@@ -41,6 +44,9 @@ struct ParsedArguments {
 
 ParsedArguments parseArguments(int argc, const char* const* argv);
 std::string usage(const std::string& program);
+// The game's key for an SDL key code. Escape is the back key; Backspace stays Backspace, which
+// only an Android controller counts as back.
+engine::KeyCode mapKey(std::int32_t sym);
 // The res/ folder of the source tree when it exists, otherwise ./res.
 std::string defaultResourceDir();
 

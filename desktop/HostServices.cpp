@@ -6,7 +6,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -47,18 +46,6 @@ bool DesktopHostActions::openUrl(std::string_view url) {
   if (opener_(url)) return true;
   shower_(url);
   return false;
-}
-
-bool DesktopHostActions::setClipboardText(std::string_view text) {
-  return SDL_SetClipboardText(std::string(text).c_str()) == 0;
-}
-
-std::optional<std::string> DesktopHostActions::clipboardText() {
-  char* text = SDL_GetClipboardText();
-  if (!text) return std::nullopt;
-  std::string copy = text;
-  SDL_free(text);
-  return copy;
 }
 
 void DesktopHostActions::exitProcess() { app::utils::exit(); }

@@ -1,6 +1,6 @@
 #pragma once
 // What the desktop provides to the engine and the game besides the window: the network poll in
-// the frame loop, the mixer, the clipboard, opening web addresses and keyboard text input.
+// the frame loop, the mixer, opening web addresses and keyboard text input.
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,9 +12,8 @@ union SDL_Event;
 
 namespace desktop {
 
-// Addresses go to xdg-open, the clipboard is SDL's (it fails without SDL's video, as in headless
-// runs) and the exit is the director's. An address the system does not open is shown on the
-// screen instead, as a phone's browser would have shown it.
+// Addresses go to xdg-open and the exit is the director's. An address the system does not open
+// is shown on the screen instead, as a phone's browser would have shown it.
 class DesktopHostActions final : public app::HostActions {
  public:
   using Opener = std::function<bool(std::string_view url)>;
@@ -22,8 +21,6 @@ class DesktopHostActions final : public app::HostActions {
   // Empty opener: xdg-open. Empty shower: the address panel on the running scene.
   explicit DesktopHostActions(Opener opener = {}, AddressShower shower = {});
   bool openUrl(std::string_view url) override;
-  bool setClipboardText(std::string_view text) override;
-  std::optional<std::string> clipboardText() override;
   void exitProcess() override;
 
  private:

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-// Back is the device's back key; the desktop maps Escape to it (and Backspace when no text
-// field has the focus).
+// Back is the device's back key; the desktop maps Escape to it.
 enum class KeyCode {
   Unknown, Back, Enter, Tab, Space, Backspace, Delete, Up, Down, Left, Right, Home, End,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,

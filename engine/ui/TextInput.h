@@ -2,7 +2,7 @@
 // The keyboard focus of the editable widgets. One editable at a time receives typed text; the
 // desktop host feeds this hub from its window events:
 //   - SDL_TEXTINPUT            -> TextInput::instance().insertText(event.text.text)
-//   - Backspace (while focused) -> deleteBackward()   (otherwise the host's Back mapping)
+//   - Backspace (while focused) -> deleteBackward()
 //   - Return / keypad Enter    -> submit()
 //   - Escape (while focused)    -> blur()
 //   - paste (Ctrl+V)           -> insertText(clipboard text)

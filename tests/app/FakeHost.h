@@ -22,28 +22,17 @@
 
 namespace app::testing {
 
-// Every address opened (the answer is `openAnswer`), the exits, and a clipboard when the test
-// gives one (`hasClipboard`): without, copying fails as on a host without one.
+// Every address opened (the answer is `openAnswer`) and the exits.
 class RecordedHostActions : public HostActions {
  public:
   bool openUrl(std::string_view url) override {
     opened.emplace_back(url);
     return openAnswer;
   }
-  bool setClipboardText(std::string_view text) override {
-    if (!hasClipboard) return false;
-    clipboard = std::string(text);
-    return true;
-  }
-  std::optional<std::string> clipboardText() override {
-    return hasClipboard ? clipboard : std::nullopt;
-  }
   void exitProcess() override { ++exits; }
 
   std::vector<std::string> opened;
   bool openAnswer = true;
-  bool hasClipboard = false;
-  std::optional<std::string> clipboard;
   int exits = 0;
 };
 

@@ -35,6 +35,19 @@ class RecordingLoginManager : public LoginManager {
   int* closes_;
 };
 
+// Each scene asked for by name, marked when it comes with a transition.
+class ScenesByTransition : public testing::RecordedScenes {
+ public:
+  explicit ScenesByTransition(std::vector<std::string>* names) : names_(names) {}
+  std::shared_ptr<GameController> showScene(const SceneRequest& request) override {
+    names_->push_back(request.name + (request.transition.empty() && request.time == 0 ? "" : " with a transition"));
+    return nullptr;
+  }
+
+ private:
+  std::vector<std::string>* names_;
+};
+
 class FrameServicesTest : public testing::ControllerTest {
  protected:
   void SetUp() override {
@@ -60,7 +73,7 @@ class FrameServicesTest : public testing::ControllerTest {
   ScreenToasts screenToasts;
   int closes = 0;
   std::vector<std::string> scenes;
-  std::optional<app::testing::FakeScenes> fakeScenes;
+  std::optional<app::testing::InFront<SceneHost, ScenesByTransition>> fakeScenes;
 };
 
 TEST_F(FrameServicesTest, TransportFailureToastsOnTheCurrentScreen) {

@@ -308,8 +308,7 @@ void ControllerBase::showNetworkError(const std::string& reason) {
 }
 
 void ControllerBase::onKeyReleased(engine::KeyCode key) {
-  // The desktop already reports Escape (and Backspace outside text fields) as Back; Android's
-  // hardware back arrives as either.
+  // The desktop reports Escape as Back; on Android the backspace key counts too.
   const bool back = key == engine::KeyCode::Back ||
                     (key == engine::KeyCode::Backspace && targetPlatformName() == "android");
   if (back) didClickedBackKey();

@@ -1,5 +1,7 @@
 #include "src/app/services/GameReplyEffects.h"
 
+#include <optional>
+
 #include "src/app/GameApp.h"
 #include "src/app/models/login/LoginManager.h"
 #include "src/app/utils/GameStateConfig.h"
@@ -14,7 +16,7 @@ void GameReplyEffects::syncTime(double serverTime) { KVTime::shared().SynTime(se
 void GameReplyEffects::endSession() {
   getLoginManager().closeConnect();
   UserDefaultManager::shared().setValueForKey(kLoginType, nullptr);
-  if (auto* game = currentApp()) game->enterScene("AuthorizeScene");
+  if (auto* game = currentApp()) game->enterScene("AuthorizeScene", nullptr, std::nullopt, 0.0f);
 }
 
 bool GameReplyEffects::debugToastEnabled() {

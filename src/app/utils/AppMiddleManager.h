@@ -126,7 +126,6 @@ class AppMiddleManager : public bridge::HostBridge {
   virtual void device_deletePushWeightedTags(std::string_view tags);
   virtual std::optional<std::string> device_getPushToken();
   virtual bool device_isSupportSmsPay();
-  // On the desktop this is the real clipboard when the desktop host has installed it.
   virtual bool device_copyString(std::string_view str);
   virtual std::string device_getPasteString();
 

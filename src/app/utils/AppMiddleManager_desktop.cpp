@@ -115,14 +115,6 @@ HostValue adVisible(HostBridge&, const OpRow&, const Args& a) {
   return nullptr;
 }
 
-HostValue copyString(HostBridge&, const OpRow&, const Args& a) {
-  return hostActions().setClipboardText(bridge::toText(arg(a, 0)));
-}
-
-HostValue pasteString(HostBridge&, const OpRow&, const Args&) {
-  return hostActions().clipboardText().value_or("");
-}
-
 HostValue exitProcess(HostBridge&, const OpRow&, const Args&) {
   hostActions().exitProcess();
   return true;
@@ -141,18 +133,6 @@ HostValue simulateAuthorisation(HostBridge& b, const OpRow&, const Args&) {
   return nullptr;
 }
 
-// The simulated partner platform binds the way's account at once and reports it as a host
-// would, so the partner cash-out can be played through on the desktop.
-HostValue simulateCashBind(HostBridge&, const OpRow&, const Args& a) {
-  const int way = bridge::toInt(arg(a, 0));
-  if (way != 20000 && way != 20001) return false;
-  const HostValue result = {{"way", way}, {"str", way == 20000 ? "模拟微信账号" : "模拟支付宝账号"}, {"error", ""}};
-  HostValue payload = {{"code", 200}, {"data", result.dump()}};
-  engine::Director::getInstance().getScheduler().scheduleOnce(
-      [payload](float) { MsgManager::shared().sendMsg("e_middle_cash_bind_finished", payload); }, 0.6f);
-  return true;
-}
-
 HostValue launchFromCenter(HostBridge&, const OpRow&, const Args&) {
   auto v = gameReadings().userValue("debugLaunchFromCenter");
   return v && v->is_boolean() && v->get<bool>();
@@ -165,8 +145,10 @@ HostValue speechEffect(HostBridge&, const OpRow&, const Args& a) {
   return nullptr;
 }
 
+// Answers true whether or not the page opened: the desktop has no store to report back.
 HostValue storePage(HostBridge& b, const OpRow&, const Args&) {
-  return bridge::openUrl(b.desktopSettings().storePageUrl);
+  bridge::openUrl(b.desktopSettings().storePageUrl);
+  return true;
 }
 
 void noAdOutsideDev() {
@@ -295,8 +277,8 @@ const bridge::Profile& profile() {
           local("device_getUUID", ops::prefixedUdid, "mac_"),
           fixed("device_getIDFA", "MAC_SIMULATOR_IDFA_IS_NIL"),
           fixed("device_isSupportSmsPay", false),
-          local("device_copyString", copyString),
-          local("device_getPasteString", pasteString),
+          fixed("device_copyString", false),
+          fixed("device_getPasteString", ""),
           fixed("device_getIMEI", "simulator"),
 
           local("app_setUid", ops::consoleLine, {{"line", "uid:"}, {"sep", ","}}),
@@ -327,7 +309,7 @@ const bridge::Profile& profile() {
           nothing("update_player_info"),
           nothing("update_player_more_info"),
 
-          local("cash_vemoBind", simulateCashBind),
+          fixed("cash_vemoBind", false),
           // The simulated partner identity; the game server refuses a partner payout without one.
           fixed("cash_vemoGetDeviceInfo", R"({"tuid":"000","tk":"000"})"),
           consoleArgs("report_vemo_info", "AppMiddleManager:report_vemo_info:"),

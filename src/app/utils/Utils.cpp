@@ -164,7 +164,7 @@ bool checkIsCCodeByStr(std::string_view text) {
     ++i;
     while (i < text.size() && byte(i) >= 0x80 && byte(i) <= 0xBF) ++i;
   }
-  return sawCharacter;
+  return sawCharacter;  // bytes that hold no character at all are no such text
 }
 
 bool checkYMD(std::int64_t year, std::int64_t month, std::int64_t day) {

@@ -214,6 +214,23 @@ TEST_F(ControllerBaseTest, BackKeyReachesTheSceneOnlyTwoWholeSecondsAfterEntry) 
   }
 }
 
+// Outside Android only the back key (Escape on the desktop) routes back; Backspace is a key.
+TEST_F(ControllerBaseTest, OnlyTheBackKeyRoutesBackOutsideAndroid) {
+  const std::pair<engine::KeyCode, bool> keys[] = {
+      {engine::KeyCode::Back, true}, {engine::KeyCode::Backspace, false}, {engine::KeyCode::Enter, false}};
+  for (auto [key, reaches] : keys) {
+    SCOPED_TRACE(static_cast<int>(key));
+    clock.set(kStart);
+    auto controller = enter();
+    clock.advance(3);
+    auto& dispatcher = engine::Director::getInstance().getEventDispatcher();
+    dispatcher.dispatchKey(key, true);
+    dispatcher.dispatchKey(key, false);
+    EXPECT_EQ(controller->calls.size(), reaches ? 1u : 0u);
+    controller->removeFromParent();
+  }
+}
+
 TEST_F(ControllerBaseTest, ReturnFromTheBackgroundRestartsTheBackKeyDelay) {
   auto controller = enter();
   advance(10);

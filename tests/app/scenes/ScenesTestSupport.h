@@ -33,6 +33,7 @@
 #include "src/app/scenes/SceneFactory.h"
 #include "src/app/scenes/SceneHost.h"
 #include "src/app/services/DirectorSceneHost.h"
+#include "src/app/utils/AppMiddleCallbacks.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
@@ -70,8 +71,17 @@ class RecordingBridge : public AppMiddleManager {
     ++exits;
     return true;  // the host ends the program
   }
+  // A phone's partner app binds the account and calls back as the host does; the desktop answers
+  // false and binds nothing.
+  bool cash_vemoBind(int way, int amount) override {
+    if (!bindsPartner) return AppMiddleManager::cash_vemoBind(way, amount);
+    const json result = {{"way", way}, {"str", "partner-account"}, {"error", ""}};
+    gameEventCallBack("app.cashBind|200|" + result.dump());
+    return true;
+  }
 
   bool answerAuthorize = false;
+  bool bindsPartner = false;
   bool serviceAnswer = true;  // whether the host could open customer service
   std::vector<int> authorizeTypes;
   std::vector<std::string> serviceCalls;

@@ -71,7 +71,7 @@ TEST_F(DesktopBridge, FixedAnswers) {
       {"app_authorizeDidEnterScene", [](auto& b) { return b.app_authorizeDidEnterScene(1); }, false},
       {"customized_isLaunchFromCenter", [](auto& b) { return b.customized_isLaunchFromCenter(); }, false},
       {"customized_openGameCenter", [](auto& b) { return b.customized_openGameCenter(); }, false},
-      {"cash_vemoBind (another way)", [](auto& b) { return b.cash_vemoBind(3, 30); }, false},
+      {"cash_vemoBind", [](auto& b) { return b.cash_vemoBind(20001, 30); }, false},
       {"cash_vemoGetDeviceInfo", [](auto& b) { return HostValue::parse(b.cash_vemoGetDeviceInfo()); },
        {{"tuid", "000"}, {"tk", "000"}}},
       {"speech_startRecord", [](auto& b) { return b.speech_startRecord(); }, false},
@@ -80,8 +80,8 @@ TEST_F(DesktopBridge, FixedAnswers) {
       {"ad_getSurportSdkIds", [](auto& b) { return *b.ad_getSurportSdkIds(); }, "1,2,3,4,5,6,7,8,9,99"},
       {"ad_isSpecifyPhone", [](auto& b) { return b.ad_isSpecifyPhone(); }, true},
       {"ad_getIsHasSdk", [](auto& b) { return b.ad_getIsHasSdk(); }, true},
-      {"device_copyString (no clipboard)", [](auto& b) { return b.device_copyString("x"); }, false},
-      {"device_getPasteString (no clipboard)", [](auto& b) { return b.device_getPasteString(); }, ""},
+      {"device_copyString", [](auto& b) { return b.device_copyString("x"); }, false},
+      {"device_getPasteString", [](auto& b) { return b.device_getPasteString(); }, ""},
   };
   for (const auto& row : rows) EXPECT_EQ(row.call(bridge), row.expected) << row.op;
 }
@@ -160,22 +160,17 @@ TEST_F(DesktopBridge, SimulatedAuthorisationAnswersEachCallAfterSixTenths) {
                          {"ticket", "Gp4Lw9KxQ2bR7vNc0Ts3h"}}}}));
 }
 
-TEST_F(DesktopBridge, SimulatedPartnerBindsTheWayAfterSixTenths) {
+// The desktop has no partner platform and no clipboard: nothing starts and nothing is copied,
+// even when the host could open addresses.
+TEST_F(DesktopBridge, NoPartnerBindingAndNoClipboard) {
   listenGame("e_middle_cash_bind_finished");
-  EXPECT_TRUE(bridge.cash_vemoBind(20001, 30));
-  runFor(0.59);
-  EXPECT_TRUE(recorder.heard.empty());
-  runFor(0.02);
-  ASSERT_EQ(recorder.heard.size(), 1u);
-  const HostValue& payload = recorder.heard[0].payload;
-  EXPECT_EQ(payload.at("code"), 200);
-  const HostValue result = HostValue::parse(payload.at("data").get<std::string>());
-  EXPECT_EQ(result.at("way"), 20001);
-  EXPECT_FALSE(result.at("str").get<std::string>().empty());
-  // A way the partner does not have is refused at once.
-  EXPECT_FALSE(bridge.cash_vemoBind(3, 30));
+  EXPECT_FALSE(bridge.cash_vemoBind(20001, 30));
+  EXPECT_FALSE(bridge.cash_vemoBind(20000, 30));
   runFor(1);
-  EXPECT_EQ(recorder.heard.size(), 1u);
+  EXPECT_TRUE(recorder.heard.empty());
+
+  EXPECT_FALSE(bridge.device_copyString("邀请码 42"));
+  EXPECT_EQ(bridge.device_getPasteString(), "");
 }
 
 TEST_F(DesktopBridge, PushOperationsReportNotSupportedBeforeReturning) {
@@ -305,10 +300,6 @@ TEST_F(DesktopBridge, HostServicesGoThroughTheirHooks) {
   EXPECT_FALSE(bridge.share_thirdSdk("标题", "d", "i", "l"));
   EXPECT_EQ(toasts, std::vector<std::string>{"第三方分享:标题"});
 
-  host->hasClipboard = true;
-  EXPECT_TRUE(bridge.device_copyString("邀请码 42"));
-  EXPECT_EQ(bridge.device_getPasteString(), "邀请码 42");
-
   bridge.speech_play("voice.mp3");
   EXPECT_EQ(effects, std::vector<std::string>{"speech:voice.mp3"});
 
@@ -320,13 +311,17 @@ TEST_F(DesktopBridge, HostServicesGoThroughTheirHooks) {
   EXPECT_EQ(consoleLines, (std::vector<std::string>{"AppMiddleManager:st_pay:1,2,3,4,5", "uid:99"}));
 }
 
-TEST_F(DesktopBridge, StorePageOpensOnlyAsHttps) {
+// The answer is true whatever happened; only an https page is handed to the system.
+TEST_F(DesktopBridge, StorePageOpensOnlyAsHttpsAndAnswersTrue) {
   EXPECT_TRUE(bridge.rateToMarketApp("a", "b"));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+  host->openAnswer = false;
+  EXPECT_TRUE(bridge.rateToMarketApp("a", "b"));
+  EXPECT_EQ(opened.size(), 2u);
   bridge.desktopSettings().storePageUrl = "file:///etc/passwd";
-  EXPECT_FALSE(bridge.rateToMarketApp("a", "b"));
-  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(bridge.rateToMarketApp("a", "b"));
+  EXPECT_EQ(opened.size(), 2u);
 }
 
 TEST(OpenableUrl, OnlyHttpAndHttpsWithAHost) {

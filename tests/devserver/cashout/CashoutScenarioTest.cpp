@@ -1,5 +1,5 @@
 // The payout road against the development server on the same network loop: the cash-out centre
-// with the server's tiers, the partner information, the simulated host binding, one payout per
+// with the server's tiers, the partner information, a host's partner binding, one payout per
 // Commit however often it is tapped, the result panel, and the withdrawal in the history.
 #include <gtest/gtest.h>
 
@@ -147,7 +147,8 @@ TEST_F(CashoutScenarioTest, BindSubmitResultAndTheWithdrawalInTheHistory) {
   ASSERT_EQ(partner->getCommitKind(), views::VemoCashoutAlertLayer::CommitKind::Bind);
   EXPECT_EQ(partner->getTexts().account, "未绑定支付宝");
 
-  // Bind through the simulated host: Commit waits, then turns to submit.
+  // Bind through the partner app of a phone's host: Commit waits, then turns to submit.
+  bridge->bindsPartner = true;
   tapNode(partner->getCommitButton());
   EXPECT_TRUE(partner->isWaiting());
   ASSERT_TRUE(until([&] { return !partner->isWaiting(); }));

@@ -77,6 +77,7 @@ LoginManager::~LoginManager() {
   if (!engine::Director::isAlive()) return;
   scheduler().cancel(reconnectTimer_);
   scheduler().cancel(connectRetry_);
+  scheduler().cancel(heartBeatHandle_);
   for (engine::TimerId id : fetchTimers_) scheduler().cancel(id);
 }
 
@@ -247,6 +248,12 @@ bool LoginManager::loginAgain(bool force, std::string* reason) {
   isLogining_ = false;
   setReason(reason, kReasonNotSent);
   return false;
+}
+
+void LoginManager::startHeartBeatHandle() {
+  if (heartBeatHandle_ != engine::kInvalidTimer && scheduler().isScheduled(heartBeatHandle_)) return;
+  heartBeatHandle_ = scheduler().scheduleGlobal(
+      [this](float) { socket().sendGameServer(Value::object(), nullptr, "ht"); }, kHeartBeatHandleSeconds, true);
 }
 
 // ---- reconnect ----

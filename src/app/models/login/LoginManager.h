@@ -27,6 +27,7 @@ class LoginManager {
   static constexpr float kReconnectTimeoutSeconds = 15;
   static constexpr float kConnectRetrySeconds = 1.1f;
   static constexpr int kLoginReconnectCount = 2;
+  static constexpr float kHeartBeatHandleSeconds = 120;
   static constexpr int kSdkLoginType = 3;
   static constexpr int kPhoneLoginType = 1;
   static constexpr int kDeviceLoginType = 0;
@@ -72,6 +73,9 @@ class LoginManager {
   virtual void didLoginSuccess();
   // Unless forced, refused with kReasonLogining while a login is under way; else requestAuth.
   virtual bool loginAgain(bool force = false, std::string* reason = nullptr);
+  // The request "ht" {} every 120 s from now on; nothing in the game starts it (the socket's
+  // own ping keeps the connection).
+  void startHeartBeatHandle();
 
   // ---- reconnect ----
   int getReconnectCount() const { return reconnectCount_; }
@@ -151,6 +155,7 @@ class LoginManager {
   engine::TimerId reconnectTimer_ = engine::kInvalidTimer;
   engine::TimerId connectRetry_ = engine::kInvalidTimer;
   std::vector<engine::TimerId> fetchTimers_;
+  engine::TimerId heartBeatHandle_ = engine::kInvalidTimer;
   std::optional<engine::net::HttpRequestId> notice_;
 };
 

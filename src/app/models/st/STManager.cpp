@@ -226,17 +226,17 @@ void STManager::stLEActive() {
   const std::string device = sources_.deviceInfo ? sources_.deviceInfo() : gAppMiddleMgr().device_getDeviceInfo();
   const std::string udid = sources_.udid ? sources_.udid() : gAppMiddleMgr().device_getUDID();
   const std::string idfa = sources_.idfa ? sources_.idfa() : gAppMiddleMgr().device_getIDFA();
-  addEvent(kEventActive, joinLabel({now(), networkName(), device, udid, idfa}));
+  addEvent(kLEActive, joinLabel({now(), networkName(), device, udid, idfa}));
 }
 
-void STManager::stLELoadingTime(std::string_view text) { addEvent(kEventLoadingTime, std::string(text)); }
+void STManager::stLELoadingTime(std::string_view text) { addEvent(kLELoadingTime, std::string(text)); }
 
 void STManager::stLENetworkError(std::string_view reason) {
-  addEvent(kEventNetworkError, joinLabel({networkName(), getSceneName(), std::string(reason)}));
+  addEvent(kLENetworkError, joinLabel({networkName(), getSceneName(), std::string(reason)}));
 }
 
 void STManager::stLEClientError(std::string_view error) {
-  addEvent(kEventClientError, joinLabel({getSceneName(), changeString(error)}));
+  addEvent(kLEClientError, joinLabel({getSceneName(), changeString(error)}));
 }
 
 void STManager::stLEClientError(const ClientErrorReport& report) {
@@ -246,41 +246,41 @@ void STManager::stLEClientError(const ClientErrorReport& report) {
 
 void STManager::stLESceneButtonClicked(const Value& name, const Value& flag, const Value& extra) {
   const int inLobby = getSceneName() == "LobbyScene" ? 1 : 2;
-  addEvent(kEventSceneButtonClicked,
+  addEvent(kLESceneButtonClicked,
            joinLabel({name, flagSet(flag) ? 1 : 0, inLobby, extra.is_null() ? Value(0) : extra}));
 }
 
 void STManager::stLEMatchButtonClicked(const Value& name, const Value& flag) {
-  addEvent(kEventMatchButtonClicked, joinLabel({name, flagSet(flag) ? 1 : 0}));
+  addEvent(kLEMatchButtonClicked, joinLabel({name, flagSet(flag) ? 1 : 0}));
 }
 
 void STManager::stLEHongzuanAlertClicked(const Value& button, const Value& amount) {
-  addEvent(kEventHongzuanAlertClicked, joinLabel({button, amount}));
+  addEvent(kLEHongzuanAlertClicked, joinLabel({button, amount}));
 }
 
 void STManager::stLERmbFuncActived(const Value& adKey, const Value& status, const Value& text, const Value& sdkId) {
-  addEvent(kEventRmbFuncActived, joinLabel({adKey, status, text, sdkId}));
+  addEvent(kLERmbFuncActived, joinLabel({adKey, status, text, sdkId}));
 }
 
 void STManager::stLETaskCompleted(const Value& taskId, const Value& description) {
-  addEvent(kEventTaskCompleted, joinLabel({taskId, description}));
+  addEvent(kLETaskCompleted, joinLabel({taskId, description}));
 }
 
 void STManager::stLESettleButtonClicked(const Value& result, const Value& button) {
-  addEvent(kEventSettleButtonClicked, joinLabel({result, button}));
+  addEvent(kLESettleButtonClicked, joinLabel({result, button}));
 }
 
 void STManager::stLEWxCashoutAlertClicked(const Value& button) {
-  addEvent(kEventWxCashoutAlertClicked, partText(button));
+  addEvent(kLEWxCashoutAlertClicked, partText(button));
 }
 
 void STManager::stLEAliCashoutAlertClicked(const Value& button) {
-  addEvent(kEventAliCashoutAlertClicked, partText(button));
+  addEvent(kLEAliCashoutAlertClicked, partText(button));
 }
 
-void STManager::stLEShareGameAlertClicked(const Value& value) { addEvent(kEventShareGameAlert, partText(value)); }
+void STManager::stLEShareGameAlertClicked(const Value& value) { addEvent(kLEShareGameAlertClicked, partText(value)); }
 
-void STManager::stLEDataChanged(const Value& a, const Value& b) { addEvent(kEventDataChanged, joinLabel({a, b})); }
+void STManager::stLEDataChanged(const Value& a, const Value& b) { addEvent(kLEDataChanged, joinLabel({a, b})); }
 
 void STManager::stLESceneDuration(std::string_view sceneName, double seconds) {
   addEvent(kEventSceneDuration, joinLabel({std::string(sceneName), seconds}));

@@ -68,20 +68,20 @@ class STManager {
   static constexpr std::string_view kUnknownVersion = "unkown";
 
   // KVEventKeyConfig
-  static constexpr int kEventActive = 100;
-  static constexpr int kEventLoadingTime = 101;
-  static constexpr int kEventNetworkError = 103;
-  static constexpr int kEventClientError = 104;
-  static constexpr int kEventDataChanged = 105;
-  static constexpr int kEventSceneButtonClicked = 120;
-  static constexpr int kEventMatchButtonClicked = 121;
-  static constexpr int kEventHongzuanAlertClicked = 125;
-  static constexpr int kEventRmbFuncActived = 130;
-  static constexpr int kEventTaskCompleted = 131;
-  static constexpr int kEventSettleButtonClicked = 133;
-  static constexpr int kEventWxCashoutAlertClicked = 155;
-  static constexpr int kEventAliCashoutAlertClicked = 156;
-  static constexpr int kEventShareGameAlert = 160;
+  static constexpr int kLEActive = 100;
+  static constexpr int kLELoadingTime = 101;
+  static constexpr int kLENetworkError = 103;
+  static constexpr int kLEClientError = 104;
+  static constexpr int kLEDataChanged = 105;
+  static constexpr int kLESceneButtonClicked = 120;
+  static constexpr int kLEMatchButtonClicked = 121;
+  static constexpr int kLEHongzuanAlertClicked = 125;
+  static constexpr int kLERmbFuncActived = 130;
+  static constexpr int kLETaskCompleted = 131;
+  static constexpr int kLESettleButtonClicked = 133;
+  static constexpr int kLEWxCashoutAlertClicked = 155;
+  static constexpr int kLEAliCashoutAlertClicked = 156;
+  static constexpr int kLEShareGameAlertClicked = 160;
   // The id table has no scene-duration id.
   static constexpr int kEventSceneDuration = 0;
 

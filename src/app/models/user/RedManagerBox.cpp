@@ -53,11 +53,22 @@ const std::vector<RedManager::Value>& RedManager::getRdDrawConfig() {
 
 namespace {
 
-// The reply's fields as they were sent, without defaults; a field it lacks stays as it was.
+// The reward replies' fields; a field such a reply lacks stays as it was.
 void copyFields(RedManager::Value& state, const RedManager::Value& reply,
                 std::initializer_list<std::pair<const char*, const char*>> fields) {
   for (const auto& [from, to] : fields)
     if (auto it = reply.find(from); it != reply.end() && !it->is_null()) state[to] = *it;
+}
+
+// The reply's fields as they were sent: a field it lacks is gone from the state too.
+void setFields(RedManager::Value& state, const RedManager::Value& reply,
+               std::initializer_list<std::pair<const char*, const char*>> fields) {
+  for (const auto& [from, to] : fields) {
+    if (auto it = reply.find(from); it != reply.end() && !it->is_null())
+      state[to] = *it;
+    else
+      state.erase(to);
+  }
 }
 
 }  // namespace
@@ -70,9 +81,9 @@ bool RedManager::requestGetRdBoxData(std::string* reason) {
   return send("GetAmountBoxData", Value::object(), [this](int code, const Value& reply, const Value&) {
     if (code == NetCode::OK) {
       if (!rdBoxData_) rdBoxData_ = Value::object();
-      copyFields(*rdBoxData_, reply,
-                 {{"rem_count", "count"}, {"rec_time", "rcEndTp"}, {"end_time", "endTp"},
-                  {"max_amount", "maxAmount"}, {"recover_time", "recoverTime"}});
+      setFields(*rdBoxData_, reply,
+                {{"rem_count", "count"}, {"rec_time", "rcEndTp"}, {"end_time", "endTp"},
+                 {"max_amount", "maxAmount"}, {"recover_time", "recoverTime"}});
     } else {
       toastFailure(code, "获取红包宝箱数据失败");
     }
@@ -98,9 +109,9 @@ bool RedManager::requestRecRdBoxRw(std::string* reason) {
 bool RedManager::requestGetRdDrawData(std::string* reason) {
   return send("GetLuckDrawData", Value::object(), [this](int code, const Value& reply, const Value&) {
     if (code == NetCode::OK) {
-      copyFields(rdDrawData_, reply,
-                 {{"rem_count", "count"}, {"rec_time", "rcEndTp"}, {"end_time", "endTp"},
-                  {"recover_time", "recoverTime"}});
+      setFields(rdDrawData_, reply,
+                {{"rem_count", "count"}, {"rec_time", "rcEndTp"}, {"end_time", "endTp"},
+                 {"recover_time", "recoverTime"}});
     } else {
       toastFailure(code, "网络处理异常，请稍后再试");
     }

@@ -10,8 +10,6 @@ namespace {
 class NoHostActions final : public HostActions {
  public:
   bool openUrl(std::string_view) override { return false; }
-  bool setClipboardText(std::string_view) override { return false; }
-  std::optional<std::string> clipboardText() override { return std::nullopt; }
   void exitProcess() override { utils::exit(); }
 };
 

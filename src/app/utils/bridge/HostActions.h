@@ -1,10 +1,9 @@
 #pragma once
 // What the host does for the game and the launcher outside the game itself: opening a web
-// address with the system, the clipboard and ending the process. The desktop host installs its
-// own (xdg-open, SDL's clipboard); without it nothing is opened, copying fails and the exit goes
-// to the director, so the bridges never need a host to run.
+// address with the system and ending the process. The desktop host installs its own
+// (xdg-open); without it nothing is opened and the exit goes to the director, so the bridges
+// never need a host to run.
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,9 +14,6 @@ class HostActions {
   virtual ~HostActions() = default;
   // Hands an http or https address (checked by the caller) to the system; true when it took it.
   virtual bool openUrl(std::string_view url) = 0;
-  virtual bool setClipboardText(std::string_view text) = 0;
-  // None when there is no clipboard or nothing on it.
-  virtual std::optional<std::string> clipboardText() = 0;
   virtual void exitProcess() = 0;
 };
 

@@ -68,7 +68,7 @@ class LoggingBridge : public AppMiddleManager {
   bool device_copyString(std::string_view text) override {
     const auto& queued = gKVSTMgr().queued();
     for (; seenStats_ < queued.size(); ++seenStats_)
-      if (queued[seenStats_].id == STManager::kEventShareGameAlert) log_.push_back("st160 " + queued[seenStats_].label);
+      if (queued[seenStats_].id == STManager::kLEShareGameAlertClicked) log_.push_back("st160 " + queued[seenStats_].label);
     log_.push_back("copy " + std::string(text));
     return copyWorks_;
   }

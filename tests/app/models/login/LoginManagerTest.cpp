@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -480,6 +481,23 @@ TEST_F(LoginManagerTest, LoginAgainRefusesWhileLoggingInUnlessForced) {
   EXPECT_FALSE(login.loginAgain(true, &reason));
   EXPECT_FALSE(login.getIsLogining());
   EXPECT_EQ(reason, LoginManager::kReasonNotSent);
+}
+
+TEST_F(LoginManagerTest, HeartBeatHandleSendsHtEvery120SecondsOnOneTimer) {
+  loginUpToFetchData();
+  auto hts = [&] {
+    return std::count_if(made[0]->sent.begin(), made[0]->sent.end(),
+                         [](const std::string& frame) { return frame != "ping" && decode(frame).name == "ht"; });
+  };
+  login.startHeartBeatHandle();
+  login.startHeartBeatHandle();
+  step(119.5);
+  EXPECT_EQ(hts(), 0);
+  step(1);
+  EXPECT_EQ(hts(), 1);
+  EXPECT_EQ(lastSent().data, Payload::object());
+  step(120);
+  EXPECT_EQ(hts(), 2);
 }
 
 TEST_F(LoginManagerTest, ClosingEndsTheSessionSilently) {

@@ -171,6 +171,14 @@ TEST_F(RedBoxWheel, RecoveryTimeIsTheSettingAndRepliesAreTakenAsSent) {
   EXPECT_EQ(red->getRdDrawData()["count"], 0);
   EXPECT_EQ(red->getRdDrawData()["endTp"], kNow + 99);
   ASSERT_EQ(bus.size(), 2u);
+
+  // A field a reply lacks is gone, not kept from before and not defaulted.
+  ASSERT_TRUE(red->requestGetRdBoxData());
+  answer(0, {{"rem_count", 3}, {"max_amount", nullptr}});
+  EXPECT_EQ(*red->getRdBoxData(), (Value{{"count", 3}}));
+  ASSERT_TRUE(red->requestGetRdDrawData());
+  answer(0, {{"rem_count", 2}, {"end_time", -1}});
+  EXPECT_EQ(red->getRdDrawData(), (Value{{"count", 2}, {"endTp", -1}}));
 }
 
 TEST_F(RedBoxWheel, WheelRowsAreThePlayersGroupInTableOrder) {

@@ -102,7 +102,7 @@ class AlertRootLayerBuildersTest : public AlertRootTest {
   AlertRootLayer& layer() { return alerts ? *alerts : *root; }
   static int networkErrorEvents() {
     int n = 0;
-    for (const STEvent& e : gKVSTMgr().queued()) n += e.id == STManager::kEventNetworkError;
+    for (const STEvent& e : gKVSTMgr().queued()) n += e.id == STManager::kLENetworkError;
     return n;
   }
 
