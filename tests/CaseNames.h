@@ -34,7 +34,11 @@ struct NamedByPrint {
   std::string operator()(const ::testing::TestParamInfo<T>& info) const {
     bool dropped = false;
     std::string name = identifierOf(::testing::PrintToString(info.param), &dropped);
-    if (name.empty() || dropped) name += (name.empty() ? "" : "_") + std::to_string(info.index);
+    if (name.empty() || dropped) {
+      // Appended piece by piece: GCC 12 at -O3 takes "_" + text for an overlapping copy.
+      if (!name.empty()) name += '_';
+      name += std::to_string(info.index);
+    }
     return name;
   }
 };
