@@ -3,8 +3,8 @@
 // conversation, listed by ascending `time` and replaced by `msgId`. Both ids of a conversation
 // must be decimal digits: they name the file, so nothing else may reach the path. A record file
 // that cannot be read is moved aside and the conversation starts empty. A save file holds one
-// table, so the list is written under its "list".
-#include <functional>
+// table, so the list is written under its "list". The player and the folder come from
+// messageRecordPlace().
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,12 +24,6 @@ class MessageRecordManager {
  public:
   using Value = nlohmann::ordered_json;
   static constexpr double kSaveDelay = 0.1;
-
-  struct Services {
-    std::function<Value()> pid;            // empty: the user store's `pid`
-    std::function<std::string()> folder;   // empty: the host's user-data folder
-  };
-  static void setServices(Services services);
 
   static void init() {}
   // "<pid>_<other id>", or none when either id is not all decimal digits.
