@@ -13,9 +13,8 @@
 #include "src/app/ex/FunctionsEx.h"
 #include "src/app/ex/GlobalHelpers.h"
 #include "src/app/ex/NodeEx.h"
-#include "src/app/network/DownloadManager.h"
-#include "src/app/uikit/netimage/NetImageServices.h"
 #include "src/app/uikit/netimage/NetImageView.h"
+#include "src/app/uikit/netimage/PictureCache.h"
 #include "src/app/uikit/richlabel/LabelBuilders.h"
 #include "src/app/utils/AppLog.h"
 
@@ -141,7 +140,7 @@ std::optional<std::string> NetHeadImageUrl(std::optional<std::string_view> name,
 void checkDownloadImage(std::string_view name) {
   auto url = NetImageUrl(name);
   if (!url || url->empty()) return;
-  auto& cache = uikit::netImageServices().cache();
+  auto& cache = uikit::pictureCache();
   if (!uikit::localFileExists(cache.getImageFullPathWithUrl(*url))) cache.downloadImage(*url);
 }
 
