@@ -9,7 +9,9 @@
 #include "src/app/network/SocketClient.h"
 #include "src/app/services/AppRouting.h"
 #include "src/app/services/DialogServices.h"
+#include "src/app/services/DownloadPictures.h"
 #include "src/app/services/ManagedCurrentGame.h"
+#include "src/app/services/ManagerToolkit.h"
 #include "src/app/services/ScreenRequests.h"
 #include "src/app/services/ScreenToasts.h"
 #include "src/app/services/ServiceReadings.h"
@@ -57,6 +59,9 @@ AppServices::AppServices(std::string_view platformName) {
   build(requests_, std::unique_ptr<GameRequests>(std::make_unique<ScreenRequests>()));
   build(routing_, std::unique_ptr<Routing>(std::make_unique<AppRouting>()));
   build(currentGame_, std::unique_ptr<CurrentGame>(std::make_unique<ManagedCurrentGame>()));
+  build(pictures_, std::unique_ptr<uikit::PictureCache>(std::make_unique<DownloadPictures>()));
+  build(videos_, std::unique_ptr<uikit::RewardedVideos>(std::make_unique<ManagerVideos>()));
+  build(marquee_, std::unique_ptr<uikit::MarqueeMessages>(std::make_unique<ManagerMarquee>()));
 }
 
 AppServices::~AppServices() {
@@ -66,6 +71,9 @@ AppServices::~AppServices() {
     installService(static_cast<decltype(slot.get())>(nullptr));
     slot.reset();
   };
+  down(marquee_);
+  down(videos_);
+  down(pictures_);
   down(requests_);
   down(readings_);
   dialogs_.reset();

@@ -33,6 +33,11 @@ class GameRequests;
 class Routing;
 class CurrentGame;
 class UserDefaultManager;
+namespace uikit {
+class MarqueeMessages;
+class PictureCache;
+class RewardedVideos;
+}  // namespace uikit
 
 class AppServices {
  public:
@@ -81,6 +86,9 @@ class AppServices {
   std::unique_ptr<GameRequests> requests_;
   std::unique_ptr<Routing> routing_;
   std::unique_ptr<CurrentGame> currentGame_;
+  std::unique_ptr<uikit::PictureCache> pictures_;
+  std::unique_ptr<uikit::RewardedVideos> videos_;
+  std::unique_ptr<uikit::MarqueeMessages> marquee_;
 };
 
 // The program's services: built at the first call and kept for the rest of the process.

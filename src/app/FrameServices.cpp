@@ -6,7 +6,6 @@
 #include "src/app/configs/BuildConfig.h"
 #include "src/app/controllers/ControllerBase.h"
 #include "src/app/manager.h"
-#include "src/app/models/advertisement/AdManager.h"
 #include "src/app/models/chess/ChessManager.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/login/LoginManager.h"
@@ -27,6 +26,8 @@
 #include "src/app/services/GameLoginSession.h"
 #include "src/app/services/GameReplyEffects.h"
 #include "src/app/services/ManagerStatistics.h"
+#include "src/app/services/ScreenAds.h"
+#include "src/app/services/TaskAdAccount.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/UserDefaultManager.h"
@@ -80,6 +81,8 @@ struct FrameObjects {
   ManagerStatistics statistics;
   GameLoginSession session;
   AlertLoginNotice loginNotice;
+  ScreenAds adScreen;
+  TaskAdAccount adAccount;
 };
 
 FrameObjects& frameObjects() {
@@ -154,12 +157,11 @@ void installFrameServices() {
   if (!gMgr().hasModule(ManagerPath::kChess)) installChessManager(gMgr());
   installDormantServices();
   views::installAdvertisementServices();
+  installService(static_cast<AdScreen*>(&frame.adScreen));
+  installService(static_cast<AdAccount*>(&frame.adAccount));
   // The match screen and its dialogs reach the player's record, tasks, videos and statistics.
   views::installMatchScreenManagers();
   views::setLobbySources(views::makeManagerLobbySources());
-  AdManager::services().increaseDailyTaskData = [](int taskId, int count) {
-    for (int i = 0; i < count; ++i) getTaskManager().increaseDailyTaskData(taskId);
-  };
   installService(&frame.session);
   installService(&frame.loginNotice);
   // The error alert comes from the controller's "on.debug" listener: none is installed.

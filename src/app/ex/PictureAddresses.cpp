@@ -2,9 +2,8 @@
 
 #include "src/app/AppToLaunch.h"
 #include "src/app/ex/GlobalHelpers.h"
-#include "src/app/network/DownloadManager.h"
-#include "src/app/uikit/netimage/NetImageServices.h"
 #include "src/app/uikit/netimage/NetImageView.h"
+#include "src/app/uikit/netimage/PictureCache.h"
 
 namespace app::ex {
 
@@ -24,7 +23,7 @@ std::optional<std::string> NetHeadImageUrl(std::optional<std::string_view> name,
 void checkDownloadImage(std::string_view name) {
   auto url = NetImageUrl(name);
   if (!url || url->empty()) return;
-  auto& cache = uikit::netImageServices().cache();
+  auto& cache = uikit::pictureCache();
   if (!uikit::localFileExists(cache.getImageFullPathWithUrl(*url))) cache.downloadImage(*url);
 }
 

@@ -6,6 +6,8 @@
 #include "src/app/utils/GameState.h"
 #include "src/app/utils/GameStateList.h"
 #include "src/app/utils/GameStateConfig.h"
+#include "src/app/utils/MessageRecordPlace.h"
+#include "src/app/utils/ServiceSlot.h"
 #include "src/app/utils/StoreHost.h"
 #include "src/app/utils/UserDefaultManager.h"
 
@@ -20,8 +22,15 @@ struct Conversation {
   std::unique_ptr<GameState> store;
 };
 
-MessageRecordManager::Services& services() {
-  static MessageRecordManager::Services s;
+class StoredPlace final : public MessageRecordPlace {
+ public:
+  nlohmann::ordered_json pid() override { return UserDefaultManager::shared().getValueForKey(kPid, 0); }
+  std::string folder() override { return storeHost().userDataSavePath(); }
+};
+
+ServiceSlot<MessageRecordPlace, WhenMissing::FirstUse>& placeSlot() {
+  static ServiceSlot<MessageRecordPlace, WhenMissing::FirstUse> s(
+      "message record place", []() -> std::unique_ptr<MessageRecordPlace> { return std::make_unique<StoredPlace>(); });
   return s;
 }
 
@@ -47,10 +56,11 @@ double timeOf(const nlohmann::ordered_json& message) {
 
 }  // namespace
 
-void MessageRecordManager::setServices(Services s) { services() = std::move(s); }
+MessageRecordPlace& messageRecordPlace() { return placeSlot().get(); }
+void replaceService(std::unique_ptr<MessageRecordPlace> place) { placeSlot().replace(std::move(place)); }
 
 std::optional<std::string> MessageRecordManager::conversationKey(const Value& otherId) {
-  const Value pid = services().pid ? services().pid() : UserDefaultManager::shared().getValueForKey(kPid, 0);
+  const Value pid = messageRecordPlace().pid();
   auto own = digits(pid);
   auto other = digits(otherId);
   if (!own || !other) return std::nullopt;
@@ -61,7 +71,7 @@ MessageRecordManager::Value* MessageRecordManager::initGameState(const std::stri
   auto [it, made] = conversations().try_emplace(key);
   Conversation& c = it->second;
   if (!made && c.store) return &c.list;
-  const std::string folder = services().folder ? services().folder() : storeHost().userDataSavePath();
+  const std::string folder = messageRecordPlace().folder();
   char name[128];
   std::snprintf(name, sizeof name, std::string(kMessageRecordFileName).c_str(), key.c_str());
   const SaveFileKeys keys = SaveFileKeys::fromSettings();
@@ -133,7 +143,6 @@ void MessageRecordManager::reset() {
   for (auto& [key, c] : conversations())
     if (c.store) c.store->flush();
   conversations().clear();
-  services() = {};
 }
 
 }  // namespace app

@@ -3,7 +3,8 @@
 // conversation, listed by ascending `time` and replaced by `msgId`. Both ids of a conversation
 // must be decimal digits: they name the file, so nothing else may reach the path. A record file
 // that cannot be read is moved aside and the conversation starts empty. The file holds the list
-// itself; a file of an earlier version, which wrapped it under "list", is still read.
+// itself; a file of an earlier version, which wrapped it under "list", is still read. The player
+// and the folder come from messageRecordPlace().
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,12 +25,6 @@ class MessageRecordManager {
  public:
   using Value = nlohmann::ordered_json;
   static constexpr double kSaveDelay = 0.1;
-
-  struct Services {
-    std::function<Value()> pid;            // empty: the user store's `pid`
-    std::function<std::string()> folder;   // empty: the host's user-data folder
-  };
-  static void setServices(Services services);
 
   static void init() {}
   // "<pid>_<other id>", or none when either id is not all decimal digits.

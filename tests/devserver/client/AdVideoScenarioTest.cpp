@@ -27,6 +27,7 @@
 #include "tests/app/FakeHost.h"
 #include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/SimulatedVideo.h"
+#include "tests/app/FakeAds.h"
 #include "tests/app/FakeFrame.h"
 #include "tests/app/ServicesTestSupport.h"
 
@@ -116,6 +117,26 @@ struct Sent {
   std::optional<int> code;
 };
 
+// The report goes on the game's socket as the manager would send it, noted in order.
+class NotedOpenAds final : public AdAccount {
+ public:
+  explicit NotedOpenAds(std::vector<Sent>& sent) : sent_(sent) {}
+  bool sendOpenAd(const Value& data, Reply onReply) override {
+    sent_.push_back({"OpenAd", data, std::nullopt});
+    const std::size_t index = sent_.size() - 1;
+    return gSocketClient().sendGameServer(
+        data,
+        [this, index, onReply = std::move(onReply)](RequestBase& r) {
+          sent_[index].code = r.getCode();
+          onReply(r.getCode(), r.getResponseModel());
+        },
+        "OpenAd");
+  }
+
+ private:
+  std::vector<Sent>& sent_;
+};
+
 class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
  protected:
   void SetUp() override {
@@ -144,22 +165,8 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
     ASSERT_TRUE(server->start(engine::net::ioContextForTests(), &error)) << error;
     gSocketClient().setTimeSource([this] { return static_cast<std::int64_t>(clock->now()); });
 
-    AdManager::Services s;
-    s.checkNetwork = [] { return true; };
-    s.toast = [this](std::string_view text) { toasts.emplace_back(text); };
-    // The report goes on the game's socket as the manager would send it, noted in order.
-    s.sendOpenAd = [this](const Value& data, std::function<void(int, const Value&)> onReply) {
-      sent.push_back({"OpenAd", data, std::nullopt});
-      const std::size_t index = sent.size() - 1;
-      return gSocketClient().sendGameServer(
-          data,
-          [this, index, onReply = std::move(onReply)](RequestBase& r) {
-            sent[index].code = r.getCode();
-            onReply(r.getCode(), r.getResponseModel());
-          },
-          "OpenAd");
-    };
-    AdManager::setServices(std::move(s));
+    adScreen.emplace();
+    adAccount.emplace(sent);
     for (const AwardRow& row : awardRows()) {
       keep.push_back(AdManager::awards().add(row.position, "test award", [this, &row](const Value& award) {
         auto [name, data] = row.request(award);
@@ -173,7 +180,8 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
     ads.reset();
     keep.clear();
     bridge::resetHostEntries();
-    AdManager::setServices({});
+    adAccount.reset();
+    adScreen.reset();
     gSocketClient().close(true);
     if (server) server->stop();
     engine::net::runUntil([] { return false; }, 0.02);
@@ -279,6 +287,8 @@ class AdVideoScenarioTest : public ::testing::Test, public MsgTarget {
   std::vector<std::pair<std::string, Value>> heard;
   std::vector<std::string> toasts;
   std::optional<app::testing::ToastList> toastList;
+  std::optional<app::testing::InFront<AdScreen, app::testing::OnlineAdScreen>> adScreen;
+  std::optional<app::testing::InFront<AdAccount, NotedOpenAds>> adAccount;
   std::optional<app::testing::FakeReplies> replies;
 };
 

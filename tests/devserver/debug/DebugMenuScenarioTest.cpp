@@ -31,6 +31,8 @@
 #include "src/app/views/test/TestHomeLayer.h"
 #include "src/app/views/test/TestMenuActions.h"
 #include "src/app/views/test/layers/TestConnectLayer.h"
+#include "tests/app/FakeAds.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "tests/devserver/ScenarioServer.h"
 
@@ -61,7 +63,6 @@ class DebugMenuScenarioTest : public ScenesTest, public MsgTarget {
   }
   void TearDown() override {
     unregAllMsg(*this);
-    AdManager::setServices({});
     resetLaunchGlobals();
     server.stop();
     ScenesTest::TearDown();
@@ -246,9 +247,7 @@ TEST_F(DebugMenuScenarioTest, TheSocketEntryEndsTheSessionWithoutReconnecting) {
 }
 
 TEST_F(DebugMenuScenarioTest, TheTestVideoStartsAtItsOwnPositionOnTheDevelopmentServerOnly) {
-  AdManager::Services services;
-  services.checkNetwork = [] { return true; };
-  AdManager::setServices(std::move(services));
+  app::testing::InFront<AdScreen, app::testing::OnlineAdScreen> screen;
   installAdManagerModule();
   openMatch();
   AdManager* ads = getAdManager();

@@ -24,6 +24,7 @@
 #include "src/app/ex/RandomEx.h"
 #include "src/app/manager.h"
 #include "src/app/models/advertisement/AdManager.h"
+#include "src/app/services/TaskAdAccount.h"
 #include "src/app/models/game/GameConst.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/game/GameObserver.h"
@@ -40,6 +41,8 @@
 #include "src/app/views/match/MatchRootLayer.h"
 #include "src/app/views/match/MatchScreenManagers.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
+#include "tests/app/FakeAds.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "tests/devserver/ScenarioServer.h"
 #include "junqi_source_dir.h"
@@ -85,10 +88,9 @@ class MatchRewardScenarioTest : public ScenesTest, public MsgTarget {
     ASSERT_TRUE(getUserManager().getUserData().pid.has_value());
     pid = *getUserManager().getUserData().pid;
 
-    AdManager::Services s;
-    s.checkNetwork = [] { return true; };
-    s.increaseDailyTaskData = [](int task, int) { getTaskManager().increaseDailyTaskData(task); };
-    AdManager::setServices(std::move(s));
+    // Online, and a finished video steps the daily task as in the program.
+    adScreen.emplace();
+    adAccount.emplace();
     installAdManagerModule();
     // The source that needs no host: a video is rewarded as soon as it starts.
     getAdManager()->getSdkConfig() = json{{"sdk_id", AdManager::kSdkImmediate}, {"video_limit", 1000}, {"task_id", 1}};
@@ -108,7 +110,8 @@ class MatchRewardScenarioTest : public ScenesTest, public MsgTarget {
   }
   void TearDown() override {
     unregAllMsg(*this);
-    AdManager::setServices({});
+    adAccount.reset();
+    adScreen.reset();
     setAppToLaunch(nullptr);
     server.stop();
     ScenesTest::TearDown();
@@ -237,6 +240,8 @@ class MatchRewardScenarioTest : public ScenesTest, public MsgTarget {
   std::vector<std::pair<std::string, json>> replies;
   std::vector<int> taken;  // computer pieces removed, in order
   std::mt19937 rng;
+  std::optional<InFront<AdScreen, OnlineAdScreen>> adScreen;
+  std::optional<InFront<AdAccount, TaskAdAccount>> adAccount;
 };
 
 TEST_F(MatchRewardScenarioTest, ComputerPiecesTakenCountTowardTheirMatchTasksAndTheServerPaysTheTask) {

@@ -27,6 +27,7 @@
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/match/MatchServices.h"
 #include "src/app/models/advertisement/AdManager.h"
+#include "src/app/services/TaskAdAccount.h"
 #include "src/app/models/sign/SignManager.h"
 #include "src/app/models/user/RedManager.h"
 #include "src/app/models/user/RedValues.h"
@@ -50,6 +51,8 @@
 #include "src/app/views/match/MatchScreenServices.h"
 #include "src/app/views/public/RedPointNode.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
+#include "tests/app/FakeAds.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/scenes/ScenesTestSupport.h"
 #include "tests/devserver/ScenarioServer.h"
 #include "junqi_source_dir.h"
@@ -97,10 +100,9 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
     // The program's wiring of the ad screens; the host's video opens on the current alert root
     // through the built services.
     views::installAdvertisementServices();
-    AdManager::Services s;
-    s.checkNetwork = [] { return true; };
-    s.increaseDailyTaskData = [](int task, int) { getTaskManager().increaseDailyTaskData(task); };
-    AdManager::setServices(std::move(s));
+    // Online, and a finished video steps the daily task as in the program.
+    adScreen.emplace();
+    adAccount.emplace();
     if (GetParam() == VideoSource::SimulatedScreen) {
       // The host's ad network 1, whose videos the desktop plays on its simulated screen.
       getAdManager()->getSdkConfig() =
@@ -122,7 +124,8 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
   }
   void TearDown() override {
     unregAllMsg(*this);
-    AdManager::setServices({});
+    adAccount.reset();
+    adScreen.reset();
     views::SignAlertLayer::setOffsetSource({});
     views::setLobbySources(nullptr);
     views::matchScreenServices() = {};
@@ -241,6 +244,8 @@ class RewardScenarioTest : public ScenesTest, public MsgTarget, public ::testing
   ScenarioServer server;
   std::int64_t startAmount = 0;
   std::vector<std::pair<std::string, json>> replies;
+  std::optional<InFront<AdScreen, OnlineAdScreen>> adScreen;
+  std::optional<InFront<AdAccount, TaskAdAccount>> adAccount;
 };
 
 TEST_P(RewardScenarioTest, TheCoveredPacketsOpenOnTheirVideoWithTheCreditedAmount) {

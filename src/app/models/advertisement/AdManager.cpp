@@ -8,17 +8,16 @@
 #include "engine/scene/Director.h"
 #include "src/app/AppGlobals.h"
 #include "src/app/manager.h"
+#include "src/app/models/advertisement/AdAccount.h"
+#include "src/app/models/advertisement/AdReports.h"
+#include "src/app/models/advertisement/AdScreen.h"
 #include "src/app/models/game/GameManager.h"
 #include "src/app/models/advertisement/AdAwardRegistry.h"
-#include "src/app/models/st/STManager.h"
-#include "src/app/network/RequestBase.h"
-#include "src/app/network/SocketClient.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/AudioManager.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/KVTime.h"
-#include "src/app/utils/NetworkManager.h"
 #include "src/app/utils/OnlineParamManager.h"
 #include "src/app/utils/Toasts.h"
 #include "src/app/utils/TodayManager.h"
@@ -65,15 +64,7 @@ AdManager::Value field(const AdManager::Value& event, std::string_view key) {
 
 int positionOf(const AdManager::Value& event) { return static_cast<int>(intOf(event, "positionId")); }
 
-AdManager::Services& servicesSlot() {
-  static AdManager::Services services;
-  return services;
-}
-
 }  // namespace
-
-void AdManager::setServices(Services services) { servicesSlot() = std::move(services); }
-AdManager::Services& AdManager::services() { return servicesSlot(); }
 
 AdAwardRegistry& AdManager::awards() { return gAdAwardRegistry(); }
 
@@ -146,12 +137,7 @@ void AdManager::clear() {
 
 int64_t AdManager::now() const { return KVTime::shared().GetCurrentTime(); }
 
-int AdManager::registerDay() const {
-  if (services().registerDay) return services().registerDay();
-  const Value stored = UserDefaultManager::shared().getValueForKey("registerTime", nullptr);
-  const int64_t t = stored.is_number() ? stored.get<int64_t>() : now();
-  return static_cast<int>(KVTime::getDeltaDay(now(), t > 0 ? t : now()) + 1);
-}
+int AdManager::registerDay() const { return adAccount().registerDay(); }
 
 const AdManager::Value* AdManager::getSurportSdkData(int sdkId) const {
   const auto it = surportSdkIdDict_.find(sdkId);
@@ -196,7 +182,7 @@ bool AdManager::showVideoAd(int positionId, const Value& awardData, const Value&
     print_manager("AdManager: a video is under way, position {} is not started", positionId);
     return false;
   }
-  const bool online = services().checkNetwork ? services().checkNetwork() : gNetworkManager().getNetStatus() != 0;
+  const bool online = adScreen().checkNetwork();
   if (!online) {
     toast(kNoNetworkToast);
     return false;
@@ -231,8 +217,7 @@ void AdManager::loadAndShowAd(int positionId) {
   report(positionId, kStRequested, "", sdkId);
   if (sdkId == kSdkSelfAd) {
     request["adConfig"] = *config;
-    if (services().showSelfAdAlertLayer) services().showSelfAdAlertLayer(request);
-    else print_manager("AdManager: no in-house ad screen to show");
+    adScreen().showSelfAd(request);
     return;
   }
   if (sdkId == kSdkImmediate) {
@@ -254,7 +239,7 @@ void AdManager::onAdShowed(const Value& event) {
   const int code = static_cast<int>(intOf(event, "code"));
   const int position = positionOf(event);
   if (code == 200) {
-    const bool android = services().isAndroid ? services().isAndroid() : targetPlatformName() == "android";
+    const bool android = targetPlatformName() == "android";
     if (!android) gAudioMgr().pauseBackgroundMusic();
     report(position, kStShowed, "", field(event, "sdkId"));
     return;
@@ -332,11 +317,7 @@ void AdManager::handleClose(const Value& event) {
     // The server pays a position's reward only against a reported finished video, so the report
     // goes first; both leave before the dialogs hear of the close.
     const Value data = {{"positionId", position}};
-    const bool sent = services().sendOpenAd
-                          ? services().sendOpenAd(data, [this](int code, const Value& reply) { responseAdPlayEnd(code, reply); })
-                          : gSocketClient().sendGameServer(
-                                data, [this](RequestBase& r) { responseAdPlayEnd(r.getCode(), r.getResponseModel()); },
-                                "OpenAd");
+    const bool sent = adAccount().sendOpenAd(data, [this](int code, const Value& reply) { responseAdPlayEnd(code, reply); });
     if (!sent) print_manager("AdManager: OpenAd was not sent");
     const Value* award = getAwardItem(position);
     awards().request(position, award ? *award : Value::object());
@@ -374,7 +355,7 @@ void AdManager::countPlay(const Value& event, int64_t t) {
 void AdManager::responseAdPlayEnd(int code, const Value& reply) {
   if (code == 200) {
     adTotal_ = intOf(reply, "ad_total", adTotal_);
-    if (services().increaseDailyTaskData) services().increaseDailyTaskData(kAdPlayEndTask, 1);
+    adAccount().increaseDailyTaskData(kAdPlayEndTask, 1);
   }
   sendMsg(kEventUpdateAdTotal, Value::object());
 }
@@ -388,25 +369,16 @@ std::string AdManager::statisticsKey(int positionId) const {
 
 void AdManager::report(int positionId, int status, const std::string& text, const Value& sdkId) {
   const std::string key = statisticsKey(positionId);
-  if (services().funnel) {
-    services().funnel(key, status, text, sdkId);
-    return;
-  }
-  gKVSTMgr().stLERmbFuncActived(key.empty() ? Value() : Value(key), status, text, sdkId);
+  adReports().funnel(key, status, text, sdkId);
 }
 
 void AdManager::note(std::string_view stage, const Value& event) {
   const std::string key = statisticsKey(positionOf(event));
-  if (services().sdkMsg) {
-    services().sdkMsg(stage, key, event);
-    return;
-  }
-  gKVSTMgr().setSDKMsg(std::string(stage), field(event, "code"), key, field(event, "sdkId"));
+  adReports().note(stage, key, event);
 }
 
 void AdManager::toast(std::string_view text) {
-  if (services().toast) services().toast(text);
-  else toasts().showToast(text);
+  toasts().showToast(text);
 }
 
 void AdManager::sendToManager(std::string_view name, const Value& payload) { sendMsg(name, payload); }

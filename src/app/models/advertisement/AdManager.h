@@ -6,10 +6,12 @@
 // owner entered in the award table (AdAwardRegistry). Dialogs learn the outcome from
 // "event_mgr_ad_showed" (no video) and "event_mgr_ad_closed" (the video ended).
 //
+// What it needs of the screens, of the player's account and of the statistics it reaches
+// through adScreen(), adAccount() and adReports(); its messages go to toasts().
+//
 // One video at a time: from the start of a video until its outcome is sent (or the socket
 // closes, or 15 s pass) further requests are ignored, so two quick taps start one video.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,33 +30,6 @@ class AdAwardRegistry;
 class AdManager : public ManagerBase, public LoginDataTaker {
  public:
   using Value = nlohmann::ordered_json;
-
-  // What the manager needs from the layers above it and from managers not built yet. app_main
-  // installs the screen's hooks; an empty member uses the default noted.
-  struct Services {
-    // The current controller's network check, which shows the network-error alert itself.
-    // Default: the polled network type is not 0.
-    std::function<bool()> checkNetwork;
-    // Default: the application's toast hook.
-    std::function<void(std::string_view text)> toast;
-    // Opens the in-house ad screen with the request. Default: none (logged).
-    std::function<void(const Value& request)> showSelfAdAlertLayer;
-    // Register day (UTC+8 days since registration, plus 1). Default: from the user store's
-    // "registerTime", 1 when unset.
-    std::function<int()> registerDay;
-    // The statistics funnel (key, status, text, source id) and the debug panel's notes (stage,
-    // statistics key, event). Default: the statistics manager (gKVSTMgr).
-    std::function<void(const std::string& key, int status, const std::string& text, const Value& sdkId)> funnel;
-    std::function<void(std::string_view stage, const std::string& key, const Value& event)> sdkMsg;
-    // The daily task counter of a finished video (task id, steps). Default: none.
-    std::function<void(int taskId, int count)> increaseDailyTaskData;
-    // Sends "OpenAd"; the reply handler gets (code, D). Default: the game server's socket.
-    std::function<bool(const Value& data, std::function<void(int code, const Value& reply)> onReply)> sendOpenAd;
-    // True on Android, where the host pauses the music itself. Default: the build's platform.
-    std::function<bool()> isAndroid;
-  };
-  static void setServices(Services services);
-  static Services& services();
 
   static constexpr int kStatusNone = 0;
   static constexpr int kStatusRewarded = 2;

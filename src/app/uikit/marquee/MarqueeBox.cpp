@@ -5,7 +5,7 @@
 #include "engine/ui/DrawNode.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "src/app/ex/RandomEx.h"
-#include "src/app/models/marquee/MarqueeManager.h"
+#include "src/app/uikit/marquee/MarqueeMessages.h"
 #include "src/app/uikit/richlabel/RichLabel.h"
 
 namespace app::uikit {
@@ -56,7 +56,7 @@ void MarqueeBox::resetContent() {
 void MarqueeBox::showMessage() {
   if (scrolling_ || isScheduled(kScrollKey)) return;
   unschedule(kCheckKey);
-  std::optional<std::string> text = source_ ? source_() : getMarqueeManager().getMessage();
+  std::optional<std::string> text = source_ ? source_() : marqueeMessages().getMessage();
   if (!text) {
     startMsgCheck();
     return;

@@ -4,8 +4,7 @@
 
 #include "engine/ui/ImageView.h"
 #include "src/app/ex/NodeEx.h"
-#include "src/app/network/DownloadManager.h"
-#include "src/app/uikit/netimage/NetImageServices.h"
+#include "src/app/uikit/netimage/PictureCache.h"
 #include "src/app/utils/MsgManager.h"
 
 namespace app::uikit {
@@ -43,7 +42,7 @@ void NetImage::setUrl(const std::string& url) {
     setSpriteFrame(getDefaultSpriteFrame());
     return;
   }
-  std::string path = netImageServices().cache().getImageFullPathWithUrl(url);
+  std::string path = pictureCache().getImageFullPathWithUrl(url);
   if (localFileExists(path)) {
     // What is shown stays until the load completes.
     asyncShowImage(path);
@@ -54,21 +53,21 @@ void NetImage::setUrl(const std::string& url) {
 }
 
 void NetImage::loadImage(const std::string& url) {
-  const auto& services = netImageServices();
-  MsgManager& bus = services.messages();
+  PictureCache& cache = pictureCache();
+  MsgManager& bus = cache.bus();
   waitingOn_ = &bus;
   bus.regMsg(*this, [this, url, &bus](const MsgEvent&) {
     bus.unregMsg(*this, url);
-    std::string path = netImageServices().cache().getImageFullPathWithUrl(url);
+    std::string path = pictureCache().getImageFullPathWithUrl(url);
     if (localFileExists(path)) asyncShowImage(path);
   }, url);
   // The cache starts no second download of a file in flight; its one message reaches all.
-  services.cache().downloadImage(url);
+  cache.downloadImage(url);
 }
 
 void NetImage::asyncShowImage(const std::string& localPath) {
   if (!localFileExists(localPath)) return;
-  MsgManager& bus = netImageServices().messages();
+  MsgManager& bus = pictureCache().bus();
   waitingOn_ = &bus;
   bus.regMsg(*this, [this, localPath, &bus](const MsgEvent&) {
     bus.unregMsg(*this, localPath);

@@ -1,7 +1,6 @@
 #include "src/app/uikit/netimage/NetVideoView.h"
 
-#include "src/app/network/DownloadManager.h"
-#include "src/app/uikit/netimage/NetImageServices.h"
+#include "src/app/uikit/netimage/PictureCache.h"
 #include "src/app/utils/MsgManager.h"
 
 namespace app::uikit {
@@ -35,7 +34,7 @@ void NetVideo::setUrl(const std::string& url) {
   dropWaits();
   url_ = url;
   if (url.empty()) return;
-  std::string path = netImageServices().cache().getImageFullPathWithUrl(url);
+  std::string path = pictureCache().getImageFullPathWithUrl(url);
   if (localFileExists(path)) {
     asyncPlayVideo(path);
   } else {
@@ -44,14 +43,14 @@ void NetVideo::setUrl(const std::string& url) {
 }
 
 void NetVideo::loadVideo(const std::string& url) {
-  const auto& services = netImageServices();
-  MsgManager& bus = services.messages();
+  PictureCache& cache = pictureCache();
+  MsgManager& bus = cache.bus();
   waitingOn_ = &bus;
   bus.regMsg(*this, [this, url, &bus](const MsgEvent&) {
     bus.unregMsg(*this, url);
-    asyncPlayVideo(netImageServices().cache().getImageFullPathWithUrl(url));
+    asyncPlayVideo(pictureCache().getImageFullPathWithUrl(url));
   }, url);
-  services.cache().downloadImage(url);
+  cache.downloadImage(url);
 }
 
 void NetVideo::asyncPlayVideo(const std::string& localPath) {

@@ -1,7 +1,7 @@
 #include "src/app/uikit/reward/VideoGate.h"
 
 #include "engine/scene/Director.h"
-#include "src/app/models/advertisement/AdManager.h"
+#include "src/app/uikit/reward/RewardedVideos.h"
 
 namespace app::uikit {
 
@@ -17,13 +17,13 @@ VideoGate::~VideoGate() {
 }
 
 bool VideoGate::start(int positionId, const Value& awardData, const Value& suffix) {
-  AdManager* ads = getAdManager();
-  if (!ads || ads->isVideoGateLocked()) return false;
+  RewardedVideos& videos = rewardedVideos();
+  if (!videos.canStart()) return false;
   pending_ = true;
   arm();
-  ads->showVideoAd(positionId, awardData, suffix);
+  videos.showVideoAd(positionId, awardData, suffix);
   // Refused without a word (no network): nothing locked, nothing will be heard.
-  if (pending_ && !ads->isVideoGateLocked()) {
+  if (pending_ && !videos.isGateLocked()) {
     settle();
     return false;
   }

@@ -29,7 +29,7 @@ class VideoGate : public MsgTarget {
 
   void setGiveBack(GiveBack onGiveBack) { giveBack_ = std::move(onGiveBack); }
 
-  // Starts the rewarded video of the position through the ad manager. False when none started:
+  // Starts the rewarded video of the position through rewardedVideos(). False when none started:
   // no ad manager, a video already under way, or refused at once (no network); the caller gives
   // its controls back. True also when the outcome arrived during the call.
   bool start(int positionId, const Value& awardData = Value::object(), const Value& suffix = nullptr);

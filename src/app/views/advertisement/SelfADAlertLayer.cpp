@@ -19,7 +19,6 @@
 #include "src/app/uikit/netimage/NetVideoView.h"
 #include "src/app/utils/AppLog.h"
 #include "src/app/utils/MsgManager.h"
-#include "src/app/utils/NetworkManager.h"
 #include "src/app/utils/bridge/HostActions.h"
 #include "src/app/utils/bridge/SimulatedVideo.h"
 #include "src/app/views/advertisement/ADTestAlertLayer.h"
@@ -249,15 +248,6 @@ void SelfADAlertLayer::send(std::string_view name) const { sendMsg(name, payload
 
 void installAdvertisementServices() {
   installAdManagerModule();
-  AdManager::Services& services = AdManager::services();
-  services.checkNetwork = [] {
-    if (auto* controller = currentController()) return controller->checkNetword();
-    return gNetworkManager().getNetStatus() != 0;
-  };
-  services.showSelfAdAlertLayer = [](const Payload& request) {
-    if (auto* root = currentAlertRoot()) root->showSelfAdAlertLayer(request);
-    else print_app("SelfADAlertLayer: no screen to show the in-house ad on");
-  };
 }
 
 void showSimulatedVideoDialog(const nlohmann::ordered_json& request) {

@@ -89,8 +89,7 @@ class SelfADAlertLayer : public AlertLayerBase {
   bool closed_ = false;
 };
 
-// Points the ad manager's screen hooks at the alert root of the current screen. app_main calls
-// it once at start.
+// Enters the ad manager's module. app_main calls it once at start.
 void installAdvertisementServices();
 // The desktop host's simulated video as the dialog a person can watch; without a screen the
 // stand-in plays the same course unseen.

@@ -1,8 +1,8 @@
 #include "src/app/views/public/TitleIconNode.h"
 
 #include "src/app/ex/GlobalHelpers.h"
-#include "src/app/models/user/RedValues.h"
 #include "src/app/uikit/netimage/NetImageView.h"
+#include "src/app/utils/JsonFields.h"
 
 namespace app::views {
 
@@ -11,7 +11,7 @@ TitleIconNode::TitleIconNode(const nlohmann::ordered_json& params) {
   picture_ = uikit::NetImage::create({}, std::string(kPlaceholder));
   picture_->setScale(0.34f);
   addChild(picture_, 2);
-  setTitle(red::intOf(params.is_object() ? params : nlohmann::ordered_json::object(), "id", kDefaultId));
+  setTitle(fields::intOf(params.is_object() ? params : nlohmann::ordered_json::object(), "id", kDefaultId));
 }
 
 void TitleIconNode::setTitle(std::int64_t id) {

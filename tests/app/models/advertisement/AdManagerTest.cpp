@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Clock.h"
 #include "engine/scene/Director.h"
 #include "src/app/configs/AdPositionIdConfig.h"
+#include "src/app/models/advertisement/AdAccount.h"
 #include "src/app/models/advertisement/AdAwardRegistry.h"
 #include "src/app/models/advertisement/AdManager.h"
+#include "src/app/models/advertisement/AdReports.h"
+#include "src/app/models/advertisement/AdScreen.h"
 #include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
+#include "tests/app/FakeAds.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app {
@@ -36,8 +42,35 @@ struct Heard {
   Value msg;
 };
 
+class AdManagerTest;
+
+// The fixture's register day; the task steps and the "OpenAd" reports noted in the fixture.
+class TestAccount final : public AdAccount {
+ public:
+  explicit TestAccount(AdManagerTest& test) : test_(test) {}
+  int registerDay() override;
+  bool sendOpenAd(const Value& data, Reply onReply) override;
+  void increaseDailyTaskData(int taskId, int count) override;
+
+ private:
+  AdManagerTest& test_;
+};
+
+// The funnel's steps noted in the fixture; the notes go to the statistics manager.
+class TestReports final : public AdReports {
+ public:
+  explicit TestReports(AdManagerTest& test) : test_(test) {}
+  void funnel(const std::string& key, int status, const std::string& text, const Value& sdk) override;
+
+ private:
+  AdManagerTest& test_;
+};
+
 class AdManagerTest : public views::testing::ViewsTest, public MsgTarget {
  protected:
+  friend class TestAccount;
+  friend class TestReports;
+
   void SetUp() override {
     ViewsTest::SetUp();
     clock = std::make_shared<engine::ManualClock>(kStart, true);
@@ -47,21 +80,10 @@ class AdManagerTest : public views::testing::ViewsTest, public MsgTarget {
     bridge = recording.get();
     setAppMiddleMgr(std::move(recording));
 
-    AdManager::Services s;
-    s.checkNetwork = [this] { return online; };
-    s.toast = [this](std::string_view text) { toasts.emplace_back(text); };
-    s.showSelfAdAlertLayer = [this](const Value& request) { selfAds.push_back(request); };
-    s.registerDay = [this] { return registerDay; };
-    s.funnel = [this](const std::string& key, int status, const std::string& text, const Value& sdk) {
-      funnel.push_back(Value{{"key", key}, {"status", status}, {"text", text}, {"sdk", sdk}});
-    };
-    s.increaseDailyTaskData = [this](int task, int count) { taskSteps.push_back({task, count}); };
-    s.sendOpenAd = [this](const Value& data, std::function<void(int, const Value&)> reply) {
-      order.push_back("OpenAd " + data.dump());
-      openAdReplies.push_back(std::move(reply));
-      return true;
-    };
-    AdManager::setServices(std::move(s));
+    screen.emplace(online, &selfAds);
+    account.emplace(*this);
+    reports.emplace(*this);
+    toastTexts.emplace(toasts);
 
     for (std::string_view name : {AdManager::kEventShowed, AdManager::kEventClosed, AdManager::kEventUpdateAdTotal})
       regMsg(*this,
@@ -86,7 +108,10 @@ class AdManagerTest : public views::testing::ViewsTest, public MsgTarget {
   void TearDown() override {
     ads.reset();
     awardKeep.clear();
-    AdManager::setServices({});
+    toastTexts.reset();
+    reports.reset();
+    account.reset();
+    screen.reset();
     KVTime::shared().setClock(nullptr);
     ViewsTest::TearDown();
   }
@@ -144,7 +169,23 @@ class AdManagerTest : public views::testing::ViewsTest, public MsgTarget {
   std::vector<Value> awardsAsked;
   std::vector<AdAwardRegistry::Registration> awardKeep;
   std::vector<Heard> heard;
+  std::optional<app::testing::InFront<AdScreen, app::testing::FakeAdScreen>> screen;
+  std::optional<app::testing::InFront<AdAccount, TestAccount>> account;
+  std::optional<app::testing::InFront<AdReports, TestReports>> reports;
+  std::optional<app::testing::ToastList> toastTexts;
 };
+
+int TestAccount::registerDay() { return test_.registerDay; }
+bool TestAccount::sendOpenAd(const Value& data, Reply onReply) {
+  test_.order.push_back("OpenAd " + data.dump());
+  test_.openAdReplies.push_back(std::move(onReply));
+  return true;
+}
+void TestAccount::increaseDailyTaskData(int taskId, int count) { test_.taskSteps.push_back({taskId, count}); }
+
+void TestReports::funnel(const std::string& key, int status, const std::string& text, const Value& sdk) {
+  test_.funnel.push_back(Value{{"key", key}, {"status", status}, {"text", text}, {"sdk", sdk}});
+}
 
 TEST_F(AdManagerTest, AvailabilityFollowsSourceFlagWindowLimitAndCounters) {
   const int64_t now = static_cast<int64_t>(kStart);

@@ -5,21 +5,37 @@
 #include "src/app/utils/GameStateList.h"
 #include "src/app/utils/GameStateConfig.h"
 #include "src/app/utils/MessageRecordManager.h"
+#include "src/app/utils/MessageRecordPlace.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/models/pet/PetTestSupport.h"
 
 namespace app::pet::testing {
 namespace {
 
+// Player 1001's records in the test's folder.
+class TestPlace final : public MessageRecordPlace {
+ public:
+  explicit TestPlace(std::string dir) : dir_(std::move(dir)) {}
+  Json pid() override { return id; }
+  std::string folder() override { return dir_; }
+  Json id = 1001;
+
+ private:
+  std::string dir_;
+};
+
 class MessageRecordTest : public PetFixture {
  public:
   void SetUp() override {
     PetFixture::SetUp();
-    MessageRecordManager::setServices({[] { return Json(1001); }, [this] { return dir.path(); }});
+    place = std::make_unique<app::testing::InFront<MessageRecordPlace, TestPlace>>(dir.path());
   }
   void TearDown() override {
     MessageRecordManager::reset();
+    place.reset();
     PetFixture::TearDown();
   }
+  std::unique_ptr<app::testing::InFront<MessageRecordPlace, TestPlace>> place;
   std::string file() const { return dir.file("zq_msg_1001_42.data"); }
   std::unique_ptr<GameState> store() const {
     const SaveFileKeys keys = SaveFileKeys::fromSettings();
@@ -60,7 +76,6 @@ TEST_F(MessageRecordTest, ARoundTripThroughTheEncryptedFile) {
   EXPECT_FALSE(std::filesystem::exists(file()));  // nothing to delete, nothing written
 
   MessageRecordManager::reset();
-  MessageRecordManager::setServices({[] { return Json(1001); }, [this] { return dir.path(); }});
   Json* reopened = MessageRecordManager::getMessageRecordByUid(42);
   ASSERT_NE(reopened, nullptr);
   MessageRecordManager::delaySaveRecordBuyUid(42, *reopened, 0.1);
@@ -99,7 +114,7 @@ TEST_F(MessageRecordTest, OnlyDecimalIdsNameAConversation) {
     EXPECT_EQ(MessageRecordManager::getMessageRecordByUid(id), nullptr) << id;
     EXPECT_FALSE(MessageRecordManager::addMessageRecordByUid(id, {{"msgId", 1}, {"time", 1}}).has_value());
   }
-  MessageRecordManager::setServices({[] { return Json("1/2"); }, [this] { return dir.path(); }});
+  (*place)->id = Json("1/2");
   EXPECT_EQ(MessageRecordManager::getMessageRecordByUid(42), nullptr);
   step(0.2);
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

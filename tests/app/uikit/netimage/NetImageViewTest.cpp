@@ -14,6 +14,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,10 @@
 #include "engine/ui/ImageView.h"
 #include "src/app/ex/NodeEx.h"
 #include "src/app/network/DownloadManager.h"
-#include "src/app/uikit/netimage/NetImageServices.h"
+#include "src/app/services/DownloadPictures.h"
 #include "src/app/uikit/netimage/NetVideoView.h"
 #include "src/app/utils/MsgManager.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/ServicesTestSupport.h"
 #include "tests/app/utils/StoreTestSupport.h"
 
@@ -139,14 +141,14 @@ class NetImageTest : public ::testing::Test {
     engine::installPngImageSizer();
     scene_ = engine::Scene::create();
     d.runWithScene(scene_);
-    setNetImageServices({&cache_, &bus_});
+    pictures_.emplace(&cache_, &bus_);
     server_.serve("/a.png", pngHeader(200, 50));
     server_.serve("/b.png", pngHeader(40, 40));
     server_.serve("/v.mp4", "video bytes");
   }
   void TearDown() override {
     cache_.cancelAll();
-    setNetImageServices({});
+    pictures_.reset();
     scene_.reset();
     engine::Director::getInstance().reset();
   }
@@ -175,6 +177,7 @@ class NetImageTest : public ::testing::Test {
   testing::TempWritableDir dir_;
   MsgManager bus_;
   DownloadManager cache_;
+  std::optional<app::testing::InFront<uikit::PictureCache, DownloadPictures>> pictures_;
   PictureServer server_;
   std::shared_ptr<engine::Scene> scene_;
   app::testing::TestServices services;

@@ -27,6 +27,7 @@
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
 #include "src/app/views/alert/RewardDialogViews.h"
+#include "tests/app/FakeAds.h"
 #include "tests/app/FakeFrame.h"
 #include "tests/app/FakeServices.h"
 #include "tests/app/models/user/RedManagerTestSupport.h"
@@ -60,21 +61,12 @@ class RewardDialogTest : public ViewsTest, public MsgTarget {
     auto launcher = std::make_unique<app::testing::TablesLauncher>();
     launcher_ = launcher.get();
     setAppToLaunch(std::move(launcher));
-    AdManager::Services s;
-    s.checkNetwork = [this] { return online; };
-    s.toast = [this](std::string_view text) { toasts.emplace_back(text); };
-    s.sendOpenAd = [this](const json& data, std::function<void(int, const json&)>) {
-      openAds.push_back(data);
-      return true;
-    };
-    AdManager::setServices(std::move(s));
     setTables(json::object());
     // Half-way through the clock's second, so a count-down's ticks never fall on its edge.
     step(0.5);
   }
   void TearDown() override {
     unregAllMsg(*this);
-    AdManager::setServices({});
     setAppToLaunch(nullptr);
     gMgr().reset();
     ex::setClickSoundPlayer({});
@@ -134,6 +126,8 @@ class RewardDialogTest : public ViewsTest, public MsgTarget {
   std::vector<std::string> toasts;
   app::testing::InFront<Toasts, app::testing::ToastsInto> shownToasts{toasts};
   std::vector<json> openAds;
+  app::testing::InFront<AdScreen, app::testing::FakeAdScreen> adScreen{online};
+  app::testing::InFront<AdAccount, app::testing::SentOpenAds> adAccount{&openAds};
   std::vector<std::pair<std::string, json>> heard;
 };
 

@@ -15,6 +15,8 @@
 #include "src/app/models/user/UserManager.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/views/match/MatchScreenServices.h"
+#include "tests/app/FakeAds.h"
+#include "tests/app/FakeServices.h"
 #include "tests/app/views/public/ViewsTestSupport.h"
 
 namespace app::views {
@@ -33,7 +35,6 @@ class MatchScreenManagersTest : public testing::ViewsTest, public MsgTarget {
   }
   void TearDown() override {
     unregAllMsg(*this);
-    AdManager::setServices({});
     matchScreenServices() = kept;
     ViewsTest::TearDown();
   }
@@ -109,10 +110,8 @@ TEST_F(MatchScreenManagersTest, WithNothingInstalledTheServicesHaveNothing) {
 // The immediate source rewards without a video: one frame later the close is rewarded, and the
 // funnel's steps reach the statistics manager under the position's key.
 TEST_F(MatchScreenManagersTest, VideosGoThroughTheAdManagerAndItsFunnelIsCounted) {
-  AdManager::Services services;
-  services.checkNetwork = [this] { return online; };
-  services.sendOpenAd = [](const json&, std::function<void(int, const json&)>) { return true; };
-  AdManager::setServices(std::move(services));
+  app::testing::InFront<AdScreen, app::testing::FakeAdScreen> screen(online);
+  app::testing::InFront<AdAccount, app::testing::SentOpenAds> account;
   installAdManagerModule();
   AdManager* manager = getAdManager();
   ASSERT_NE(manager, nullptr);
