@@ -47,7 +47,7 @@ inline app::pet::PetServices petServices() {
   s.videoStatus = [] { return 0; };
   s.controllerClassName = [] { return std::string("LobbyController"); };
   s.networkAvailable = [] { return true; };
-  s.adAllowed = [](int, int) { return false; };
+  s.checkAdAllowShowByPositionId = [](int, int) { return false; };
   s.readConfig = [](std::string_view name) -> std::optional<Json> {
     if (name == "PetConfig") {
       Json rows = Json::array();
