@@ -20,16 +20,17 @@
 #include "src/app/models/advertisement/AdAwardRegistry.h"
 #include "src/app/models/advertisement/AdManager.h"
 #include "src/app/network/SocketClient.h"
+#include "src/app/utils/AppMiddleManager.h"
 #include "src/app/utils/KVTime.h"
 #include "src/app/utils/MsgManager.h"
 #include "src/app/utils/TodayManager.h"
-#include "src/app/utils/AppMiddleManager.h"
-#include "tests/app/FakeHost.h"
 #include "src/app/utils/bridge/HostEntries.h"
 #include "src/app/utils/bridge/SimulatedVideo.h"
 #include "tests/app/FakeAds.h"
 #include "tests/app/FakeFrame.h"
+#include "tests/app/FakeHost.h"
 #include "tests/app/ServicesTestSupport.h"
+#include "tests/devserver/ScenarioServer.h"
 
 namespace app {
 namespace {
@@ -37,9 +38,7 @@ namespace {
 using Value = NetPayload;
 constexpr double kStart = 1700000000.0;
 
-const NetPayload kAuthData = {{"t", 0}, {"svr_ticket", ""}, {"udid", "ad-video-scenario"}, {"idfa", ""},
-                              {"channel", 997}, {"ver", "t.1.0.1.100001"}, {"isp", 0},
-                              {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
+const NetPayload kAuthData = testing::scenarioAuth("ad-video-scenario");
 
 // The award table as the reward managers fill it: the server request of each ad position with
 // the data it sends, read from the dialog's award data.

@@ -34,9 +34,7 @@ Keys keysWithSocketKey(const std::string& socketKey) {
   return *Keys::fromJsonText(keys.dump());
 }
 
-const NetPayload kAuthData = {{"t", 0}, {"svr_ticket", ""}, {"udid", "socket-client-test"}, {"idfa", ""},
-                              {"channel", 997}, {"ver", "t.1.0.1.100001"}, {"isp", 0},
-                              {"phone", "Simulator|Mac|1136*640"}, {"net_state", 1}};
+const NetPayload kAuthData = testing::scenarioAuth("socket-client-test");
 
 class SocketClientServerTest : public ::testing::Test, public MsgTarget {
  protected:
